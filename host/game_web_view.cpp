@@ -1,0 +1,67 @@
+#include "host/game_web_view.h"
+
+#include "framework/gobject_ptr.h"
+#include "host/media_bridge.h"
+#include "host/resource_address.h"
+#include "host/resource_store.h"
+
+#include <string>
+
+namespace marrowbay {
+
+namespace {
+
+const std::string& OwnProgramPath() {
+    static const std::string path = ProgramFilePath().value_or(std::string());
+    return path;
+}
+
+void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    auto resource = ServeResourceAddress(uri ? uri : "", OwnProgramPath());
+    if (!resource) {
+        GErrorPtr error(
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", uri ? uri : ""));
+        webkit_uri_scheme_request_finish_error(request, error.get());
+        return;
+    }
+    const auto size = static_cast<gint64>(g_bytes_get_size(resource->bytes.get()));
+    auto stream = adopt(g_memory_input_stream_new_from_bytes(resource->bytes.get()));
+    auto response = adopt(webkit_uri_scheme_response_new(stream.get(), size));
+    const std::string type(ContentTypeOf(resource->kind));
+    webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+    webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+} // namespace
+
+WebKitWebView* CreateGameWebView() {
+    auto context = adopt(webkit_web_context_new_ephemeral());
+    webkit_web_context_register_uri_scheme(context.get(), "res", ServeResRequest, nullptr, nullptr);
+    // The media bridge fetches sounds through the page's own res address.
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "res");
+
+    auto content = adopt(webkit_user_content_manager_new());
+    const std::string source(MediaBridgeScript());
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content.get(), script);
+    webkit_user_script_unref(script);
+
+    // Without this the background music waits for a click that never comes.
+    auto policies = adopt(
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
+                                              "user-content-manager", content.get(),
+                                              "website-policies", policies.get(), nullptr));
+    // The view must not outlive the context that serves its pages.
+    g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
+                           g_object_unref);
+    return view;
+}
+
+} // namespace marrowbay

@@ -1,0 +1,15 @@
+#pragma once
+
+// The web view that shows this program's stored pages.
+
+#include <webkit2/webkit2.h>
+
+namespace marrowbay {
+
+// A new WebKitWebView ready to show this program's stored pages: an ephemeral WebKitWebContext
+// with the "res" scheme registered (serving only this program's own file), the media bridge script
+// injected at document start, website policies with autoplay WEBKIT_AUTOPLAY_ALLOW.
+// Returns a floating reference like webkit_web_view_new().
+WebKitWebView* CreateGameWebView();
+
+} // namespace marrowbay

@@ -1,0 +1,40 @@
+#pragma once
+
+// Resource addresses: "res://" + the program file's path + "/" + a key. Display-free.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marrowbay {
+
+// The program file's full path from /proc/self/exe; nullopt when it cannot be read.
+std::optional<std::string> ProgramFilePath();
+
+// "res://" + the path percent-encoded (RFC 3986: keep unreserved and '/', encode everything else,
+// so a space, '#', '%', '?' survive) + "/" + the number in decimal.
+std::string FormResourceAddress(std::string_view programPath, unsigned number);
+
+// The same form with a key that is already address-safe (a stored name such as "LEVEL2.HTML").
+std::string FormResourceAddress(std::string_view programPath, std::string_view key);
+
+// RFC 3986 percent-encoding that keeps unreserved characters and '/'.
+std::string PercentEncodePath(std::string_view text);
+
+// Decodes %XX escapes; nullopt for a malformed escape or a decoded NUL byte.
+std::optional<std::string> PercentDecode(std::string_view text);
+
+struct ResourceAddressParts {
+    std::string file; // the program file the address names, decoded
+    std::string key;  // the resource name or number, decoded
+};
+
+// Upper bounds past which an address is refused outright rather than decoded.
+inline constexpr std::size_t kMaxResourceAddressLength = 16384;
+inline constexpr std::size_t kMaxResourceKeyLength = 255;
+
+// Splits "res://<file>/<key>" (scheme in any case, a fragment ignored) after decoding it, at the
+// last "/". nullopt for another scheme, a bad escape, a NUL, an empty key or an overlong address.
+std::optional<ResourceAddressParts> SplitResourceAddress(std::string_view address);
+
+} // namespace marrowbay

@@ -1,0 +1,186 @@
+#include "host/resource_store.h"
+
+#include "host/resource_address.h"
+
+#include <array>
+#include <charconv>
+#include <gio/gio.h>
+
+extern "C" GResource* marrowbay_pages_get_resource(void);
+
+namespace marrowbay {
+
+namespace {
+
+constexpr std::string_view kBundlePrefix = "/example/marrowbay/pages/";
+
+constexpr std::string_view kLevelOne = "level1.html";
+constexpr std::string_view kLevelTwo = "level2.html";
+
+constexpr std::array kCatalogue = {
+    // The two level pages, under their numbers and names.
+    CatalogueEntry{"", 130, kLevelOne},
+    CatalogueEntry{"PICTURE.HTML", 0, kLevelOne},
+    CatalogueEntry{"PICTURE2.HTML", 0, kLevelOne},
+    CatalogueEntry{"LEVEL2.HTML", 0, kLevelTwo},
+    CatalogueEntry{"", 136, kLevelTwo},
+    // The information pages.
+    CatalogueEntry{"INDEX.HTML", 0, "info/index.html"},
+    CatalogueEntry{"MENU.HTML", 0, "info/menu.html"},
+    CatalogueEntry{"WELCOME.HTML", 0, "info/welcome.html"},
+    CatalogueEntry{"GAMES.HTML", 0, "info/games.html"},
+    CatalogueEntry{"SERVICES.HTML", 0, "info/services.html"},
+    CatalogueEntry{"CONTACT.HTML", 0, "info/contact.html"},
+    CatalogueEntry{"STRIP.HTML", 0, "info/strip.html"},
+    // The pictures.
+    CatalogueEntry{"DOGR", 0, "pictures/dogr.gif"},
+    CatalogueEntry{"DOGL", 0, "pictures/dogl.gif"},
+    CatalogueEntry{"FISH1", 0, "pictures/fish1.gif"},
+    CatalogueEntry{"FISH2", 0, "pictures/fish2.gif"},
+    CatalogueEntry{"CAT1R.GIF", 0, "pictures/cat1r.gif"},
+    CatalogueEntry{"CAT1L.GIF", 0, "pictures/cat1l.gif"},
+    CatalogueEntry{"DINO1R.GIF", 0, "pictures/dino1r.gif"},
+    CatalogueEntry{"DINO1L.GIF", 0, "pictures/dino1l.gif"},
+    CatalogueEntry{"BIGDINO2R.GIF", 0, "pictures/bigdino2r.gif"},
+    CatalogueEntry{"BIGDINO2L.GIF", 0, "pictures/bigdino2l.gif"},
+    CatalogueEntry{"THIEF1", 0, "pictures/thief1.gif"},
+    CatalogueEntry{"THIEF2", 0, "pictures/thief2.gif"},
+    CatalogueEntry{"BERRY", 0, "pictures/berry.gif"},
+    CatalogueEntry{"BANANA", 0, "pictures/banana.gif"},
+    CatalogueEntry{"HAMBURG", 0, "pictures/hamburg.gif"},
+    CatalogueEntry{"WALL.GIF", 0, "pictures/wall.gif"},
+    CatalogueEntry{"HOUSE1.GIF", 0, "pictures/house1.gif"},
+    // The sounds.
+    CatalogueEntry{"S1.WAV", 0, "sounds/s1.wav"},
+    CatalogueEntry{"EAT2.WAV", 0, "sounds/eat2.wav"},
+    CatalogueEntry{"TAKE2.WAV", 0, "sounds/take2.wav"},
+};
+
+bool IsDecimal(std::string_view key) {
+    if (key.empty()) {
+        return false;
+    }
+    for (const char c : key) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string AsciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+const CatalogueEntry* FindEntry(std::string_view key) {
+    if (IsDecimal(key)) {
+        std::uint16_t number = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+        if (error != std::errc() || end != key.data() + key.size()) {
+            return nullptr; // beyond 16 bits: no such number
+        }
+        for (const auto& entry : kCatalogue) {
+            if (entry.name.empty() && entry.number == number) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    const std::string name = AsciiUpper(key);
+    for (const auto& entry : kCatalogue) {
+        if (!entry.name.empty() && entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ContentKind SniffContentKind(std::string_view firstBytes) {
+    if (firstBytes.starts_with("GIF89a") || firstBytes.starts_with("GIF87a")) {
+        return ContentKind::Picture;
+    }
+    if (firstBytes.size() >= 12 && firstBytes.starts_with("RIFF") &&
+        firstBytes.substr(8, 4) == "WAVE") {
+        return ContentKind::Sound;
+    }
+    return ContentKind::Page;
+}
+
+std::string_view ContentTypeOf(ContentKind kind) {
+    switch (kind) {
+    case ContentKind::Picture:
+        return "image/gif";
+    case ContentKind::Sound:
+        return "audio/wav";
+    case ContentKind::Page:
+        break;
+    }
+    return "text/html";
+}
+
+std::string_view ContentKindName(ContentKind kind) {
+    switch (kind) {
+    case ContentKind::Picture:
+        return "picture";
+    case ContentKind::Sound:
+        return "sound";
+    case ContentKind::Page:
+        break;
+    }
+    return "page";
+}
+
+std::span<const CatalogueEntry> ResourceCatalogue() {
+    return kCatalogue;
+}
+
+std::string KeyText(const CatalogueEntry& entry) {
+    return entry.name.empty() ? std::to_string(entry.number) : std::string(entry.name);
+}
+
+std::string_view StoredResource::view() const {
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    return data ? std::string_view(data, size) : std::string_view();
+}
+
+std::optional<StoredResource> LoadCatalogueEntry(const CatalogueEntry& entry) {
+    std::string path(kBundlePrefix);
+    path += entry.alias;
+    GErrorOut error;
+    GBytes* bytes = g_resource_lookup_data(marrowbay_pages_get_resource(), path.c_str(),
+                                           G_RESOURCE_LOOKUP_FLAGS_NONE, error);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    StoredResource resource{GBytesPtr(bytes), ContentKind::Page, entry.alias};
+    resource.kind = SniffContentKind(resource.view().substr(0, 12));
+    return resource;
+}
+
+std::optional<StoredResource> LookupResource(std::string_view key) {
+    const CatalogueEntry* entry = FindEntry(key);
+    if (!entry) {
+        return std::nullopt;
+    }
+    return LoadCatalogueEntry(*entry);
+}
+
+std::optional<StoredResource> ServeResourceAddress(std::string_view address,
+                                                   std::string_view programPath) {
+    auto parts = SplitResourceAddress(address);
+    if (!parts || programPath.empty() || parts->file != programPath) {
+        return std::nullopt;
+    }
+    return LookupResource(parts->key);
+}
+
+} // namespace marrowbay
