@@ -78,7 +78,9 @@ std::string AsciiUpper(std::string_view text) {
     return out;
 }
 
-const CatalogueEntry* FindEntry(std::string_view key) {
+} // namespace
+
+const CatalogueEntry* FindCatalogueEntry(std::string_view key) {
     if (IsDecimal(key)) {
         std::uint16_t number = 0;
         const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
@@ -100,8 +102,6 @@ const CatalogueEntry* FindEntry(std::string_view key) {
     }
     return nullptr;
 }
-
-} // namespace
 
 ContentKind SniffContentKind(std::string_view firstBytes) {
     if (firstBytes.starts_with("GIF89a") || firstBytes.starts_with("GIF87a")) {
@@ -167,7 +167,7 @@ std::optional<StoredResource> LoadCatalogueEntry(const CatalogueEntry& entry) {
 }
 
 std::optional<StoredResource> LookupResource(std::string_view key) {
-    const CatalogueEntry* entry = FindEntry(key);
+    const CatalogueEntry* entry = FindCatalogueEntry(key);
     if (!entry) {
         return std::nullopt;
     }

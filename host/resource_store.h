@@ -45,8 +45,11 @@ struct StoredResource {
     std::string_view view() const;
 };
 
-// A name in any letter case (exact otherwise, extension included) or a key of decimal digits
-// only, which is a number. nullopt for a key with no entry.
+// The catalogue entry of a key: a name in any letter case (exact otherwise, extension included),
+// or a key of decimal digits only, which is a number. nullptr for a key with no entry.
+const CatalogueEntry* FindCatalogueEntry(std::string_view key);
+
+// The content stored under a key (as FindCatalogueEntry); nullopt for a key with no entry.
 std::optional<StoredResource> LookupResource(std::string_view key);
 
 // The bytes a catalogue entry stands for; nullopt when its file is not bundled.
