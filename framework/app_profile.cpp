@@ -1,0 +1,47 @@
+#include "framework/app_profile.h"
+
+namespace marrowbay {
+
+namespace {
+constexpr std::string_view kRecentSection = "Recent File List";
+constexpr std::string_view kRecentEntryPrefix = "File";
+constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::string_view kPreviewPages = "PreviewPages";
+} // namespace
+
+CAppProfile::CAppProfile(std::filesystem::path configFolder, std::string_view registryKey,
+                         std::string_view appName)
+    : store_(std::move(configFolder), registryKey, appName) {}
+
+void CAppProfile::LoadStdProfileSettings(int maxMRU) {
+    store_.Load();
+    recent_.emplace(kRecentSection, kRecentEntryPrefix, maxMRU);
+    recent_->ReadList(store_);
+    numPreviewPages_ = store_.GetProfileInt(kSettingsSection, kPreviewPages, 0);
+}
+
+bool CAppProfile::SaveStdProfileSettings() {
+    if (unregistered_) {
+        return false;
+    }
+    if (recent_) {
+        recent_->WriteList(store_);
+    }
+    if (numPreviewPages_ != 0) {
+        store_.WriteProfileInt(kSettingsSection, kPreviewPages, numPreviewPages_);
+    }
+    return store_.Save();
+}
+
+void CAppProfile::Unregister() {
+    store_.Remove();
+    unregistered_ = true;
+}
+
+void CAppProfile::AddToRecentFileList(std::string_view path) {
+    if (recent_) {
+        recent_->Add(path);
+    }
+}
+
+} // namespace marrowbay

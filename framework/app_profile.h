@@ -1,0 +1,43 @@
+#pragma once
+
+// The application's standard per-user settings: the settings store, the recent-file list and the
+// number of preview pages, loaded at start-up and written at exit. Display-free.
+
+#include "framework/recent_file_list.h"
+#include "framework/settings_store.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace marrowbay {
+
+class CAppProfile {
+  public:
+    CAppProfile(std::filesystem::path configFolder, std::string_view registryKey,
+                std::string_view appName);
+
+    // Creates the recent-file list of maxMRU entries and reads it and "PreviewPages" from the file.
+    void LoadStdProfileSettings(int maxMRU);
+    // Rewrites "Recent File List" and writes "PreviewPages" when it is not 0, then the file.
+    // Does nothing after Unregister. A failed write is ignored: false tells tests only.
+    bool SaveStdProfileSettings();
+
+    // Deletes the file and its folder when empty; nothing is written at exit afterwards.
+    void Unregister();
+    bool Unregistered() const { return unregistered_; }
+
+    void AddToRecentFileList(std::string_view path);
+    const CRecentFileList* RecentFileList() const { return recent_ ? &*recent_ : nullptr; }
+    int NumPreviewPages() const { return numPreviewPages_; }
+
+    CSettingsStore& Store() { return store_; }
+
+  private:
+    CSettingsStore store_;
+    std::optional<CRecentFileList> recent_;
+    int numPreviewPages_ = 0;
+    bool unregistered_ = false;
+};
+
+} // namespace marrowbay

@@ -1,0 +1,191 @@
+#include "framework/file_access.h"
+
+#include "framework/command_line_info.h"
+#include "framework/gobject_ptr.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace marrowbay {
+
+namespace {
+
+std::optional<std::string> RealPath(const std::string& path) {
+    GCharPtr real(realpath(path.c_str(), nullptr)); // g_free is free
+    if (!real) {
+        return std::nullopt;
+    }
+    return std::string(real.get());
+}
+
+std::string FoldCase(std::string_view text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        GCharPtr folded(g_utf8_casefold(text.data(), static_cast<gssize>(text.size())));
+        return folded.get();
+    }
+    GCharPtr lower(g_ascii_strdown(text.data(), static_cast<gssize>(text.size())));
+    return lower.get();
+}
+
+// Refuses whatever is not a regular file, by errno: folders EISDIR, everything else EACCES.
+int RefuseUnlessRegular(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return 0;
+    }
+    return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports what close said (0 or an errno value).
+    int Close() {
+        const int result = close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+std::string MakeFullPath(std::string_view path) {
+    std::filesystem::path full(path);
+    if (full.is_relative()) {
+        std::error_code error;
+        const auto current = std::filesystem::current_path(error);
+        if (!error) {
+            full = current / full;
+        }
+    }
+    bool hasParentStep = false;
+    for (const auto& part : full) {
+        hasParentStep = hasParentStep || part == "..";
+    }
+    if (hasParentStep) {
+        // By the text, "link/.." would lead somewhere else than the system goes.
+        if (auto real = RealPath(full.string())) {
+            return *real;
+        }
+        return full.lexically_normal().string();
+    }
+    std::string out;
+    for (const auto& part : full) {
+        const std::string name = part.string();
+        if (name.empty() || name == "." || name == "/") {
+            continue;
+        }
+        out += '/';
+        out += name;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
+    return FoldCase(a) == FoldCase(b);
+}
+
+std::string PrepareOpenPath(std::string_view path) {
+    const std::string full = MakeFullPath(StripEnclosingQuotes(path));
+    struct stat info {};
+    if (lstat(full.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (auto target = RealPath(full)) {
+            return *target;
+        }
+    }
+    return full;
+}
+
+int CheckFileForOpen(const std::string& path) {
+    // Looked at before opening: opening a FIFO or a device can block or act on the device.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno;
+    }
+    if (const int refused = RefuseUnlessRegular(info.st_mode)) {
+        return refused;
+    }
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return errno;
+    }
+    // The path may have been swapped for something else since the look above.
+    if (fstat(file.get(), &info) != 0) {
+        return errno;
+    }
+    if (const int refused = RefuseUnlessRegular(info.st_mode)) {
+        return refused;
+    }
+    // Others may read the file while it is open, but not write it.
+    if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
+        return errno;
+    }
+    return file.Close();
+}
+
+bool IsWritableExistingFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    // Permission bits count even for root, for whom access() grants everything.
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
+CreateFileResult CreateEmptyFile(const std::string& path) {
+    struct stat info {};
+    const bool existed = stat(path.c_str(), &info) == 0;
+    if (existed) {
+        if (const int refused = RefuseUnlessRegular(info.st_mode)) {
+            return {refused, false};
+        }
+    }
+    // Not truncated on open: only once the file is held for exclusive use.
+    FileDescriptor file(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        return {errno, false};
+    }
+    CreateFileResult result{0, !existed};
+    if (fstat(file.get(), &info) != 0) {
+        result.error = errno;
+    } else if (const int refused = RefuseUnlessRegular(info.st_mode)) {
+        result.error = refused;
+    } else if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        result.error = errno;
+    } else if (ftruncate(file.get(), 0) != 0) {
+        result.error = errno;
+    } else {
+        result.error = file.Close();
+    }
+    return result;
+}
+
+std::string DisplayPath(const std::string& path) {
+    GCharPtr name(g_filename_display_name(path.c_str()));
+    return name.get();
+}
+
+std::string DisplayFileTitle(const std::string& path) {
+    GCharPtr name(g_filename_display_basename(path.c_str()));
+    return name.get();
+}
+
+} // namespace marrowbay

@@ -1,0 +1,252 @@
+#include "framework/file_access.h"
+#include "framework/file_error.h"
+#include "framework/gobject_ptr.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace marrowbay {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileErrorText, EveryCauseWithTheFullPath) {
+    const std::string p = "/home/player/My Game.mrw";
+    const struct {
+        FileErrorCause cause;
+        std::string text;
+    } cases[] = {
+        {FileErrorCause::none, "No error occurred."},
+        {FileErrorCause::genericException, "An unknown error occurred while accessing " + p + "."},
+        {FileErrorCause::fileNotFound, p + " was not found."},
+        {FileErrorCause::badPath, p + " contains an invalid path."},
+        {FileErrorCause::tooManyOpenFiles,
+         p + " could not be opened because there are too many open files."},
+        {FileErrorCause::accessDenied, "Access to " + p + " was denied."},
+        {FileErrorCause::invalidFile, "An invalid file handle was associated with " + p + "."},
+        {FileErrorCause::removeCurrentDir,
+         p + " could not be removed because it is the current directory."},
+        {FileErrorCause::directoryFull, p + " could not be created because the directory is full."},
+        {FileErrorCause::badSeek, "Seek failed on " + p},
+        {FileErrorCause::hardIO, "A hardware I/O error was reported while accessing " + p + "."},
+        {FileErrorCause::sharingViolation,
+         "A sharing violation occurred while accessing " + p + "."},
+        {FileErrorCause::lockViolation, "A locking violation occurred while accessing " + p + "."},
+        {FileErrorCause::diskFull, "Disk full while accessing " + p + "."},
+        {FileErrorCause::endOfFile, "An attempt was made to access " + p + " past its end."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileErrorText(c.cause, p), c.text);
+    }
+}
+
+TEST(FileErrorText, ErrnoToMessage) {
+    const std::string p = "/x/y";
+    const struct {
+        int error;
+        std::string open;
+        std::string save;
+    } cases[] = {
+        {0, "Failed to open document.", "Failed to save document."},
+        {ENOENT, "/x/y was not found.", "/x/y was not found."},
+        {ENOTDIR, "/x/y contains an invalid path.", "/x/y contains an invalid path."},
+        {ENAMETOOLONG, "/x/y contains an invalid path.", "/x/y contains an invalid path."},
+        {ELOOP, "/x/y contains an invalid path.", "/x/y contains an invalid path."},
+        {EMFILE, "/x/y could not be opened because there are too many open files.",
+         "/x/y could not be opened because there are too many open files."},
+        {ENFILE, "/x/y could not be opened because there are too many open files.",
+         "/x/y could not be opened because there are too many open files."},
+        {EACCES, "Access to /x/y was denied.", "Access to /x/y was denied."},
+        {EPERM, "Access to /x/y was denied.", "Access to /x/y was denied."},
+        {EROFS, "Access to /x/y was denied.", "Access to /x/y was denied."},
+        {EISDIR, "Access to /x/y was denied.", "Access to /x/y was denied."},
+        {ENXIO, "Access to /x/y was denied.", "Access to /x/y was denied."},
+        {EBADF, "An invalid file handle was associated with /x/y.",
+         "An invalid file handle was associated with /x/y."},
+        {EMLINK, "/x/y could not be created because the directory is full.",
+         "/x/y could not be created because the directory is full."},
+        {ESPIPE, "Seek failed on /x/y", "Seek failed on /x/y"},
+        {EIO, "A hardware I/O error was reported while accessing /x/y.",
+         "A hardware I/O error was reported while accessing /x/y."},
+        {EWOULDBLOCK, "A sharing violation occurred while accessing /x/y.",
+         "A sharing violation occurred while accessing /x/y."},
+        {ETXTBSY, "A sharing violation occurred while accessing /x/y.",
+         "A sharing violation occurred while accessing /x/y."},
+        {ENOLCK, "A locking violation occurred while accessing /x/y.",
+         "A locking violation occurred while accessing /x/y."},
+        {ENOSPC, "Disk full while accessing /x/y.", "Disk full while accessing /x/y."},
+        {EDQUOT, "Disk full while accessing /x/y.", "Disk full while accessing /x/y."},
+        {EINVAL, "An unknown error occurred while accessing /x/y.",
+         "An unknown error occurred while accessing /x/y."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpenFailureMessage(c.error, p), c.open) << c.error;
+        EXPECT_EQ(SaveFailureMessage(c.error, p), c.save) << c.error;
+    }
+}
+
+class FileAccessTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        GErrorOut error;
+        GCharPtr made(g_dir_make_tmp("marrowbay-files-XXXXXX", error));
+        ASSERT_TRUE(made) << error.message();
+        dir_ = made.get();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileAccessTest, OpenCheckAcceptsOnlyRegularFilesAndNeverBlocks) {
+    Write("game.mrw", "content");
+    Write("empty", "");
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "game.mrw", dir_ / "link");
+    fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {P("game.mrw"), 0},
+        {P("empty"), 0},
+        {P("link"), 0},
+        {P("missing"), ENOENT},
+        {P("dangling"), ENOENT},
+        {P("folder"), EISDIR},
+        {P("fifo"), EACCES}, // a blocking open would hang the test here
+        {"/dev/null", EACCES},
+        {P("game.mrw/inside"), ENOTDIR},
+        {"/" + std::string(5000, 'x'), ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckFileForOpen(c.path), c.error) << c.path;
+    }
+    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("folder")), P("folder")),
+              "Access to " + P("folder") + " was denied.");
+}
+
+TEST_F(FileAccessTest, OpenCheckRefusesAFileHeldForWriting) {
+    Write("held", "x");
+    const int holder = open(P("held").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("held")), P("held")),
+              "A sharing violation occurred while accessing " + P("held") + ".");
+    close(holder);
+    EXPECT_EQ(CheckFileForOpen(P("held")), 0);
+}
+
+TEST_F(FileAccessTest, CreateEmptyFile) {
+    Write("old", "precious bytes");
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        int error;
+        bool created;
+    } cases[] = {
+        {P("new"), 0, true},
+        {P("old"), 0, false},
+        {P("folder"), EISDIR, false},
+        {P("fifo"), EACCES, false},
+        {P("no-folder/new"), ENOENT, false},
+        {"/dev/null", EACCES, false},
+    };
+    for (const auto& c : cases) {
+        const CreateFileResult result = CreateEmptyFile(c.path);
+        EXPECT_EQ(result.error, c.error) << c.path;
+        EXPECT_EQ(result.created, c.created) << c.path;
+    }
+    EXPECT_EQ(fs::file_size(dir_ / "new"), 0u);
+    EXPECT_EQ(fs::file_size(dir_ / "old"), 0u);
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+}
+
+TEST_F(FileAccessTest, CreateEmptyFileLeavesAFileHeldByAnotherProgram) {
+    Write("held", "still here");
+    const int holder = open(P("held").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_SH | LOCK_NB), 0);
+    EXPECT_EQ(CreateEmptyFile(P("held")).error, EWOULDBLOCK);
+    close(holder);
+    EXPECT_EQ(fs::file_size(dir_ / "held"), 10u);
+}
+
+TEST_F(FileAccessTest, WritableExistingFile) {
+    Write("rw", "");
+    Write("ro", "");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(dir_ / "folder");
+    EXPECT_TRUE(IsWritableExistingFile(P("rw")));
+    EXPECT_FALSE(IsWritableExistingFile(P("ro"))); // read-only even for root
+    EXPECT_FALSE(IsWritableExistingFile(P("folder")));
+    EXPECT_FALSE(IsWritableExistingFile(P("missing")));
+}
+
+TEST_F(FileAccessTest, FullPaths) {
+    fs::create_directories(dir_ / "real" / "sub");
+    fs::create_directory_symlink(dir_ / "real" / "sub", dir_ / "link");
+    Write("real/f", "");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    GCharPtr realFolder(realpath(P("real").c_str(), nullptr));
+    ASSERT_TRUE(realFolder);
+    const std::string real = realFolder.get();
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"a/./b", P("a/b")},        {"/x//y/./z/", "/x/y/z"}, {"/", "/"},
+        {"link/../f", real + "/f"}, // ".." taken through the real folders
+        {"missing/../f", P("f")},   // by the text when there is nothing to follow
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeFullPath(c.in), c.out) << c.in;
+    }
+    fs::current_path(before);
+}
+
+TEST_F(FileAccessTest, PrepareOpenPath) {
+    Write("target", "");
+    fs::create_symlink(dir_ / "target", dir_ / "link");
+    fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+    GCharPtr real(realpath(P("target").c_str(), nullptr));
+    ASSERT_TRUE(real);
+    EXPECT_EQ(PrepareOpenPath("\"" + P("target") + "\""), P("target"));
+    EXPECT_EQ(PrepareOpenPath(P("link")), real.get());
+    EXPECT_EQ(PrepareOpenPath(P("dangling")), P("dangling"));
+    EXPECT_EQ(PrepareOpenPath(P("./target")), P("target"));
+}
+
+TEST(FilePaths, SameIgnoringCase) {
+    EXPECT_TRUE(SamePathIgnoringCase("/Tmp/Game.MRW", "/tmp/game.mrw"));
+    EXPECT_TRUE(SamePathIgnoringCase("/tmp/ÄRGER", "/tmp/ärger"));
+    EXPECT_TRUE(SamePathIgnoringCase("/tmp/\xff-A", "/tmp/\xff-a"));
+    EXPECT_FALSE(SamePathIgnoringCase("/tmp/a", "/tmp/b"));
+    EXPECT_FALSE(SamePathIgnoringCase("/tmp/a", "/tmp/a/"));
+}
+
+TEST(FilePaths, DisplayForms) {
+    EXPECT_EQ(DisplayFileTitle("/home/player/My Game.mrw"), "My Game.mrw");
+    EXPECT_TRUE(g_utf8_validate(DisplayPath("/tmp/\xff").c_str(), -1, nullptr));
+}
+
+} // namespace
+} // namespace marrowbay
