@@ -1,0 +1,155 @@
+#include "art/src/gif.h"
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace art {
+namespace {
+
+class BitWriter {
+  public:
+    void put(unsigned code, int bits) {
+        acc_ |= static_cast<std::uint32_t>(code) << count_;
+        count_ += bits;
+        while (count_ >= 8) {
+            out_.push_back(static_cast<std::uint8_t>(acc_ & 0xffu));
+            acc_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    std::vector<std::uint8_t> finish() {
+        if (count_ > 0) {
+            out_.push_back(static_cast<std::uint8_t>(acc_ & 0xffu));
+        }
+        return std::move(out_);
+    }
+
+  private:
+    std::vector<std::uint8_t> out_;
+    std::uint32_t acc_ = 0;
+    int count_ = 0;
+};
+
+void put16(std::vector<std::uint8_t>& out, int v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xff));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
+}
+
+int tableBits(std::size_t colours) {
+    int bits = 1;
+    while ((std::size_t{1} << bits) < colours) {
+        ++bits;
+    }
+    return bits;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize) {
+    const unsigned clear = 1u << minCodeSize;
+    const unsigned end = clear + 1;
+    BitWriter bits;
+    std::unordered_map<std::uint32_t, unsigned> table; // (prefix << 8 | byte) -> code
+    int size = minCodeSize + 1;
+    unsigned next = end + 1;
+    bits.put(clear, size);
+    if (indices.empty()) {
+        bits.put(end, size);
+        return bits.finish();
+    }
+    unsigned prefix = indices[0];
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const std::uint8_t k = indices[i];
+        const std::uint32_t key = (static_cast<std::uint32_t>(prefix) << 8) | k;
+        if (auto it = table.find(key); it != table.end()) {
+            prefix = it->second;
+            continue;
+        }
+        bits.put(prefix, size);
+        if (next < 4096) {
+            table.emplace(key, next);
+            // The decoder widens its codes once the table reaches the next power of two.
+            if (next == (1u << size) && size < 12) {
+                ++size;
+            }
+            ++next;
+        } else {
+            // Table full: start afresh so that long images keep compressing.
+            bits.put(clear, size);
+            table.clear();
+            size = minCodeSize + 1;
+            next = end + 1;
+        }
+        prefix = k;
+    }
+    bits.put(prefix, size);
+    bits.put(end, size);
+    return bits.finish();
+}
+
+std::vector<std::uint8_t> encodeGif(const GifPicture& pic) {
+    if (pic.palette.empty() || pic.palette.size() > 256) {
+        throw std::runtime_error("a GIF needs 1 to 256 colours");
+    }
+    const int bits = tableBits(pic.palette.size());
+    std::vector<std::uint8_t> out;
+    for (char c : std::string("GIF89a")) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
+    put16(out, pic.width);
+    put16(out, pic.height);
+    out.push_back(static_cast<std::uint8_t>(0x80 | ((bits - 1) << 4) | (bits - 1)));
+    out.push_back(0); // background colour index
+    out.push_back(0); // no aspect ratio
+    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+        const Rgb c = i < pic.palette.size() ? pic.palette[i] : Rgb{};
+        out.insert(out.end(), {c.r, c.g, c.b});
+    }
+    if (pic.loops) {
+        out.insert(out.end(), {0x21, 0xff, 0x0b});
+        for (char c : std::string("NETSCAPE2.0")) {
+            out.push_back(static_cast<std::uint8_t>(c));
+        }
+        out.insert(out.end(), {0x03, 0x01});
+        put16(out, *pic.loops);
+        out.push_back(0);
+    }
+    const int minCode = bits < 2 ? 2 : bits;
+    for (const GifFrame& f : pic.frames) {
+        if (f.image.width() != pic.width || f.image.height() != pic.height) {
+            throw std::runtime_error("every frame must have the picture's size");
+        }
+        for (std::uint8_t v : f.image.pixels()) {
+            if (v >= pic.palette.size()) {
+                throw std::runtime_error("a pixel uses a colour outside the palette");
+            }
+        }
+        if (f.control) {
+            out.insert(out.end(), {0x21, 0xf9, 0x04});
+            out.push_back(static_cast<std::uint8_t>((f.disposal << 2) | (f.transparent ? 1 : 0)));
+            put16(out, f.delay);
+            out.push_back(0); // transparent index
+            out.push_back(0);
+        }
+        out.push_back(0x2c);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, pic.width);
+        put16(out, pic.height);
+        out.push_back(0); // no local table, not interlaced
+        out.push_back(static_cast<std::uint8_t>(minCode));
+        const std::vector<std::uint8_t> data = lzwEncode(f.image.pixels(), minCode);
+        for (std::size_t pos = 0; pos < data.size(); pos += 255) {
+            const std::size_t n = std::min<std::size_t>(255, data.size() - pos);
+            out.push_back(static_cast<std::uint8_t>(n));
+            out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
+                       data.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        }
+        out.push_back(0);
+    }
+    out.push_back(0x3b);
+    return out;
+}
+
+} // namespace art

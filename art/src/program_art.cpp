@@ -1,0 +1,164 @@
+#include "art/src/program_art.h"
+
+#include "art/src/canvas.h"
+#include "art/src/font.h"
+#include "art/src/winres.h"
+
+#include <string_view>
+
+namespace art {
+namespace {
+
+// The classic 16-colour palette, in its usual order.
+const Palette kSixteen = {
+    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
+    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xc0, 0xc0, 0xc0},
+    {0x80, 0x80, 0x80}, {0xff, 0x00, 0x00}, {0x00, 0xff, 0x00}, {0xff, 0xff, 0x00},
+    {0x00, 0x00, 0xff}, {0xff, 0x00, 0xff}, {0x00, 0xff, 0xff}, {0xff, 0xff, 0xff}};
+
+enum : std::uint8_t {
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Cyan,
+    White
+};
+
+// On an icon canvas 0 means transparent, so palette index i is stored as i + 1.
+constexpr std::uint8_t ic(std::uint8_t paletteIndex) {
+    return static_cast<std::uint8_t>(paletteIndex + 1);
+}
+
+// A cartoon dog's face seen from the front: cyan head, blue ears, red nose. Drawn at 32 x 32;
+// the 16 x 16 image is its own pixel map, since shrinking would blur the eyes away.
+Canvas iconLarge() {
+    Canvas c(32, 32);
+    // Floppy ears.
+    c.ellipse({6.5, 13}, 5, 10, ic(Blue), 18);
+    c.ellipse({25.5, 13}, 5, 10, ic(Blue), -18);
+    // Head and muzzle.
+    c.ellipse({16, 16}, 11, 11.5, ic(Cyan));
+    c.ellipse({16, 22.5}, 7.5, 5.5, ic(White));
+    // Eyes.
+    c.ellipse({11.5, 13}, 2.6, 3.2, ic(White));
+    c.ellipse({20.5, 13}, 2.6, 3.2, ic(White));
+    c.ellipse({12, 14}, 1.3, 1.8, ic(Black));
+    c.ellipse({20, 14}, 1.3, 1.8, ic(Black));
+    // Brows.
+    c.line({9.5, 8.8}, {13, 8.2}, 1.0, ic(Blue));
+    c.line({19, 8.2}, {22.5, 8.8}, 1.0, ic(Blue));
+    // Nose, mouth and tongue.
+    c.ellipse({16, 19.5}, 3.2, 2.3, ic(Red));
+    c.set(15, 18, ic(White));
+    c.line({16, 21.5}, {16, 24}, 1.0, ic(Navy));
+    c.line({16, 24}, {12.5, 25}, 1.0, ic(Navy));
+    c.line({16, 24}, {19.5, 25}, 1.0, ic(Navy));
+    c.ellipse({16, 27}, 2, 1.6, ic(Red));
+    c.outline(ic(Navy));
+    return c;
+}
+
+Canvas iconSmall() {
+    Canvas c(16, 16);
+    c.pixmap(0, 0,
+             {
+                 "...NNN....NNN...",
+                 "..NBBBNNNNBBBN..",
+                 ".NBBBCCCCCCBBBN.",
+                 ".NBBCCCCCCCCBBN.",
+                 ".NBBCWWCCWWCBBN.",
+                 ".NBBCWKCCKWCBBN.",
+                 ".NBBCCCCCCCCBBN.",
+                 "..NBCCWWWWCCBN..",
+                 "..NBCWRRRRWCBN..",
+                 "...NCWWRRWWCN...",
+                 "...NCWWNNWWCN...",
+                 "...NCWNWWNWCN...",
+                 "....NCWRRWCN....",
+                 ".....NCCCCN.....",
+                 "......NNNN......",
+                 "................",
+             },
+             "NBCWKR", {ic(Navy), ic(Blue), ic(Cyan), ic(White), ic(Black), ic(Red)});
+    return c;
+}
+
+// Title letters twice as fine as the small face: each pixel doubled with its corners rounded
+// (the Scale2x rule), then enlarged.
+Canvas smoothTitle(std::string_view text, int scale) {
+    const Canvas src = glyphText(text, 1);
+    Canvas two(src.width() * 2, src.height() * 2);
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x) {
+            const std::uint8_t e = src.at(x, y);
+            const std::uint8_t b = src.at(x, y - 1);
+            const std::uint8_t d = src.at(x - 1, y);
+            const std::uint8_t f = src.at(x + 1, y);
+            const std::uint8_t h = src.at(x, y + 1);
+            std::uint8_t e0 = e, e1 = e, e2 = e, e3 = e;
+            if (b != h && d != f) {
+                e0 = d == b ? d : e;
+                e1 = b == f ? f : e;
+                e2 = d == h ? d : e;
+                e3 = h == f ? f : e;
+            }
+            two.set(2 * x, 2 * y, e0);
+            two.set(2 * x + 1, 2 * y, e1);
+            two.set(2 * x, 2 * y + 1, e2);
+            two.set(2 * x + 1, 2 * y + 1, e3);
+        }
+    }
+    Canvas out(two.width() * scale, two.height() * scale);
+    for (int y = 0; y < two.height(); ++y) {
+        for (int x = 0; x < two.width(); ++x) {
+            if (two.at(x, y) != 0) {
+                out.fillRect(x * scale, y * scale, scale, scale, White);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> applicationIcon() {
+    return encodeIco({{iconLarge(), kSixteen}, {iconSmall(), kSixteen}});
+}
+
+std::vector<std::uint8_t> splashBitmap() {
+    constexpr int kW = 530;
+    constexpr int kH = 330;
+    Canvas c(kW, kH, Black);
+    const Canvas title = smoothTitle("Marrowbay Game", 3);
+    const int titleX = (kW - title.width()) / 2;
+    c.draw(title, titleX, 48);
+    const int right = titleX + title.width();
+    drawText(c, right - textWidth("Ver 1.1") * 2, 48 + 7 * 6 + 14, "Ver 1.1", White, 2);
+    c.fillRect(40, 150, kW - 80, 1, White);
+    constexpr std::string_view kCredit = "by Marrowbay Studio - www.marrowbay.example";
+    drawText(c, (kW - textWidth(kCredit) * 2) / 2, 166, kCredit, White, 2);
+    constexpr std::string_view kNotice[] = {
+        "This game is free to play and free to share with friends.",
+        "Please pass it on whole, with this notice, and never for money.",
+        "Copyright (C) Marrowbay Studio. All rights reserved.",
+    };
+    int y = 222;
+    for (std::string_view row : kNotice) {
+        drawText(c, (kW - textWidth(row)) / 2, y, row, White);
+        y += 16;
+    }
+    return encodeBmp4(c, kSixteen);
+}
+
+} // namespace art
