@@ -1,0 +1,393 @@
+// The stored pages, pictures and sounds as the engine gets them through the res scheme.
+
+#include "framework/gobject_ptr.h"
+#include "host/game_web_view.h"
+#include "host/resource_address.h"
+#include "host/resource_store.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <optional>
+#include <string>
+
+namespace marrowbay {
+namespace {
+
+// Generous bound on waiting for the engine: only there to end a hung test, never a measurement.
+constexpr guint kPatienceSeconds = 60;
+
+// A main loop to wait on while the engine works.
+struct Loop {
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    Loop() = default;
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+    ~Loop() { g_main_loop_unref(loop); }
+    void quit() const { g_main_loop_quit(loop); }
+};
+
+class GameViewTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { gtk_init(nullptr, nullptr); }
+
+    void SetUp() override {
+        program_ = ProgramFilePath().value_or("");
+        ASSERT_FALSE(program_.empty());
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window_), 900, 700);
+        view_ = CreateGameWebView();
+        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        // An alert of the level page would hold its script; these tests only look at resources.
+        g_signal_connect(view_, "script-dialog",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*) { return TRUE; }),
+                         nullptr);
+        // Every playing sound is noted from the document's start, before the page's own script.
+        AddDocumentStartScript(R"js(
+            window.testPlaying = [];
+            window.testObjectUrls = 0;
+            var createObjectURL = URL.createObjectURL;
+            URL.createObjectURL = function (blob) {
+                ++window.testObjectUrls;
+                return createObjectURL.call(URL, blob);
+            };
+            document.addEventListener('playing', function (event) {
+                window.testPlaying.push(event.target.src);
+            }, true);
+            Math.random = function () { return 0.5; };
+        )js");
+        gtk_widget_show_all(window_);
+    }
+
+    void TearDown() override {
+        if (window_) {
+            gtk_widget_destroy(window_);
+        }
+    }
+
+    void AddDocumentStartScript(const char* source) {
+        WebKitUserScript* script =
+            webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_),
+                                               script);
+        webkit_user_script_unref(script);
+    }
+
+    std::string Address(std::string_view key) const { return FormResourceAddress(program_, key); }
+
+    // Loads an address and waits until the engine has finished or failed it.
+    bool Load(const std::string& address) {
+        webkit_web_view_load_uri(view_, address.c_str());
+        return WaitForLoad();
+    }
+
+    bool WaitForLoad() {
+        struct Wait {
+            Loop loop;
+            bool ok = false;
+            bool done = false;
+        } wait;
+        const gulong changed = g_signal_connect(
+            view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, Wait* w) {
+                if (event == WEBKIT_LOAD_FINISHED && !w->done) {
+                    w->ok = true;
+                    w->done = true;
+                    w->loop.quit();
+                }
+            }),
+            &wait);
+        const gulong failed = g_signal_connect(
+            view_, "load-failed",
+            G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError*, Wait* w) {
+                w->done = true;
+                w->loop.quit();
+                return FALSE;
+            }),
+            &wait);
+        RunUntil(wait.loop.loop, [&] { return wait.done; });
+        g_signal_handler_disconnect(view_, changed);
+        g_signal_handler_disconnect(view_, failed);
+        return wait.ok;
+    }
+
+    // Runs an async function body in the page and gives its result as text (nullopt on an
+    // exception or when the engine does not answer).
+    std::optional<std::string> Run(const char* body) {
+        struct Call {
+            Loop loop;
+            std::optional<std::string> result;
+            std::string error;
+            bool done = false;
+        } call;
+        webkit_web_view_call_async_javascript_function(
+            view_, body, -1, nullptr, nullptr, nullptr, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* c = static_cast<Call*>(data);
+                GErrorOut error;
+                auto value = adopt(webkit_web_view_call_async_javascript_function_finish(
+                    WEBKIT_WEB_VIEW(source), result, error));
+                if (value) {
+                    GCharPtr text(jsc_value_to_string(value.get()));
+                    c->result = text ? text.get() : "";
+                } else {
+                    c->error = error.message();
+                }
+                c->done = true;
+                c->loop.quit();
+            },
+            &call);
+        RunUntil(call.loop.loop, [&] { return call.done; });
+        EXPECT_TRUE(call.result.has_value()) << call.error << "\nin: " << body;
+        return call.result;
+    }
+
+    std::string MainResourceBytes() {
+        WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
+        if (!resource) {
+            return {};
+        }
+        struct Read {
+            Loop loop;
+            std::string bytes;
+            bool done = false;
+        } read;
+        webkit_web_resource_get_data(
+            resource, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* r = static_cast<Read*>(data);
+                gsize length = 0;
+                GErrorOut error;
+                GCharPtr bytes(reinterpret_cast<gchar*>(webkit_web_resource_get_data_finish(
+                    WEBKIT_WEB_RESOURCE(source), result, &length, error)));
+                if (bytes) {
+                    r->bytes.assign(bytes.get(), length);
+                }
+                r->done = true;
+                r->loop.quit();
+            },
+            &read);
+        RunUntil(read.loop.loop, [&] { return read.done; });
+        return read.bytes;
+    }
+
+    template <typename Done> void RunUntil(GMainLoop* loop, Done done) {
+        struct Limit {
+            GMainLoop* loop;
+            bool expired;
+        } limit{loop, false};
+        const guint timer = g_timeout_add_seconds(
+            kPatienceSeconds,
+            +[](gpointer data) {
+                auto* l = static_cast<Limit*>(data);
+                l->expired = true;
+                g_main_loop_quit(l->loop);
+                return G_SOURCE_REMOVE;
+            },
+            &limit);
+        if (!done()) {
+            g_main_loop_run(loop);
+        }
+        if (limit.expired) {
+            ADD_FAILURE() << "the engine did not answer within " << kPatienceSeconds << " s";
+        } else {
+            g_source_remove(timer);
+        }
+    }
+
+    std::string program_;
+    GtkWidget* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+};
+
+// Waits in the page until an element plays the given address; answers with what it saw.
+constexpr const char* kAwaitPlaying = R"js(
+    const want = new URL(name, document.baseURI).href;
+    for (let i = 0; i < 600 && !window.testPlaying.includes(want); ++i) {
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    return window.testPlaying.includes(want) ? 'playing' : 'not playing: ' + window.testPlaying;
+)js";
+
+std::string AwaitPlaying(const char* name) {
+    return std::string("const name = '") + name + "';" + kAwaitPlaying;
+}
+
+TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo) {
+    ASSERT_TRUE(Load(Address("130")));
+    const auto stored = LookupResource("130");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(MainResourceBytes(), stored->view());
+
+    // The dog's box draws "Dogr", found by its bare name in any letter case.
+    EXPECT_EQ(Run(R"js(
+        const image = new Image();
+        image.src = 'Dogr';
+        await image.decode();
+        return image.naturalWidth + 'x' + image.naturalHeight;
+    )js"),
+              "36x36");
+    EXPECT_EQ(Run(R"js(
+        const image = new Image();
+        image.src = 'DOGR';
+        await image.decode();
+        return image.src === new URL('DOGR', document.baseURI).href ? image.naturalWidth : -1;
+    )js"),
+              "36");
+    EXPECT_EQ(Run(R"js(
+        const background = getComputedStyle(document.all.Layer1).backgroundImage;
+        return background === 'url("' + new URL('Dogr', document.baseURI).href + '")';
+    )js"),
+              "true");
+
+    // The page's music starts by itself through the media bridge and reads back as it was set.
+    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        return [sound.paused, sound.src === new URL('S1.wav', document.baseURI).href,
+                sound.currentSrc.startsWith('blob:'), sound.error === null].join();
+    )js"),
+              "false,true,true,true");
+
+    // A bare name in the page's navigation resolves against the numbered address.
+    Run("location.href = 'Level2.html';");
+    ASSERT_TRUE(WaitForLoad());
+    EXPECT_EQ(webkit_web_view_get_uri(view_), Address("Level2.html"));
+    const auto levelTwo = LookupResource("136");
+    ASSERT_TRUE(levelTwo.has_value());
+    EXPECT_EQ(MainResourceBytes(), levelTwo->view());
+}
+
+TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
+    ASSERT_TRUE(Load(Address("130")));
+    const std::string byNumber = MainResourceBytes();
+    const char* kResolved = R"js(
+        const names = ['Dogr', 'wall.gif', 'S1.wav', 'Level2.html', 'Index.html'];
+        const sizes = [];
+        for (const name of names) {
+            const response = await fetch(name);
+            sizes.push(name + ':' + response.headers.get('content-type') + ':' +
+                       (await response.arrayBuffer()).byteLength);
+        }
+        return sizes.join(' ');
+    )js";
+    const auto resolvedByNumber = Run(kResolved);
+
+    ASSERT_TRUE(Load(Address("Picture2.html")));
+    EXPECT_FALSE(byNumber.empty());
+    EXPECT_EQ(MainResourceBytes(), byNumber);
+    const auto resolvedByName = Run(kResolved);
+    ASSERT_TRUE(resolvedByName.has_value());
+    EXPECT_EQ(resolvedByName, resolvedByNumber);
+    for (const auto& [key, type] :
+         {std::pair{"Dogr", "image/gif"}, std::pair{"wall.gif", "image/gif"},
+          std::pair{"S1.wav", "audio/wav"}, std::pair{"Level2.html", "text/html"},
+          std::pair{"Index.html", "text/html"}}) {
+        const std::string expected = std::string(key) + ":" + type + ":" +
+                                     std::to_string(LookupResource(key)->view().size());
+        EXPECT_NE(resolvedByName->find(expected), std::string::npos)
+            << expected << " in " << *resolvedByName;
+    }
+}
+
+TEST_F(GameViewTest, KeysWithoutAnEntryAreNotFound) {
+    ASSERT_TRUE(Load(Address("Welcome.html")));
+    EXPECT_EQ(Run(R"js(
+        const outcomes = [];
+        for (const address of ['wall', 'Dogr.gif', 'Nothing.html', '',
+                               'res:///usr/bin/env/130', 'res:///130']) {
+            try {
+                const response = await fetch(address === '' ? document.baseURI.replace(/[^/]*$/, '')
+                                                           : address);
+                outcomes.push(response.ok ? 'found ' + address : 'refused');
+            } catch (e) {
+                outcomes.push('refused');
+            }
+        }
+        return outcomes.join();
+    )js"),
+              "refused,refused,refused,refused,refused,refused");
+    // A picture that is not there leaves an empty box; the page goes on.
+    EXPECT_EQ(Run(R"js(
+        const image = new Image();
+        image.src = 'wall';
+        try {
+            await image.decode();
+            return 'decoded';
+        } catch (e) {
+            return image.naturalWidth;
+        }
+    )js"),
+              "0");
+    EXPECT_FALSE(Load(Address("wall")));
+}
+
+TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerSound) {
+    ASSERT_TRUE(Load(Address("Welcome.html")));
+    Run(R"js(
+        const sound = document.createElement('audio');
+        sound.id = 'sound';
+        sound.loop = true;
+        sound.autoplay = true;
+        window.testStarts = [];
+        sound.addEventListener('loadstart', () => window.testStarts.push(sound.currentSrc));
+        document.body.appendChild(sound);
+        // Both fetches are under way at once; the second assignment must win whatever the order
+        // in which they finish.
+        sound.src = 'S1.wav';
+        sound.src = 'Eat2.wav';
+    )js");
+    EXPECT_EQ(Run(AwaitPlaying("Eat2.wav").c_str()), "playing");
+    // Let the first fetch finish too, then look at what the element was ever given.
+    EXPECT_EQ(Run(R"js(
+        await (await fetch('S1.wav')).arrayBuffer();
+        await new Promise(resolve => setTimeout(resolve, 500));
+        const sound = document.all.sound;
+        return [window.testStarts.length, sound.src.endsWith('/Eat2.wav'),
+                window.testPlaying.every(src => src.endsWith('/Eat2.wav'))].join();
+    )js"),
+              "1,true,true");
+
+    // Thousands of assignments in a game: every address is fetched and wrapped once.
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        const seen = new Map();
+        for (let round = 0; round < 6; ++round) {
+            for (const name of ['Take2.wav', 'S1.wav', 'Eat2.wav']) {
+                const playing = new Promise(
+                    resolve => sound.addEventListener('playing', resolve, {once: true}));
+                sound.src = name;
+                await playing;
+                const want = new URL(name, document.baseURI).href;
+                if (!seen.has(want)) {
+                    seen.set(want, sound.currentSrc);
+                } else if (seen.get(want) !== sound.currentSrc) {
+                    return 'new object URL for ' + name;
+                }
+            }
+        }
+        return window.testObjectUrls + ' object URLs, ' + new Set(seen.values()).size + ' sounds';
+    )js"),
+              "3 object URLs, 3 sounds");
+    EXPECT_EQ(Run(AwaitPlaying("Take2.wav").c_str()), "playing");
+    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
+
+    // A sound that is not stored ends in the element's own error, and nothing else breaks.
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        const failed = new Promise(resolve => sound.addEventListener('error', resolve, {once: true}));
+        sound.src = 'Nothing.wav';
+        await failed;
+        return [sound.error !== null, sound.src.endsWith('/Nothing.wav')].join();
+    )js"),
+              "true,true");
+    // Anything that is not a res address goes to the element unchanged.
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        sound.src = 'data:audio/wav;base64,';
+        return sound.getAttribute('src');
+    )js"),
+              "data:audio/wav;base64,");
+}
+
+} // namespace
+} // namespace marrowbay
