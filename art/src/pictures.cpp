@@ -382,11 +382,16 @@ GifPicture bigDinoRight() {
         c.ellipse(P(52, 40), 4, 3, spot);
         c.ellipse(P(43, 46), 3, 2.5, spot);
         c.ellipse(P(60, 34), 3.5, 2.4, spot);
-        // Plates along the back.
-        for (int i = 0; i < 5; ++i) {
-            const double x = 40 + 8 * i;
-            const double y = 38 - 4.2 * i;
-            c.polygon({P(x - 3, y + 2), P(x + 1, y - 5), P(x + 4, y + 1)}, dark);
+        // Plates along the ridge of the back, each standing out from the body's outline.
+        for (const double deg : {150.0, 128.0, 108.0, 90.0, 74.0}) {
+            const double a = deg * kPi / 180;
+            const Pt base = rotate({60 + 26 * cosine(a), 47 - 17 * sine(a)}, {60, 47}, -18);
+            const Pt along = rotate({60 + 26 * cosine(a + 0.12), 47 - 17 * sine(a + 0.12)},
+                                    {60, 47}, -18);
+            const Pt back = rotate({60 + 26 * cosine(a - 0.12), 47 - 17 * sine(a - 0.12)},
+                                   {60, 47}, -18);
+            const Pt tip{60 + (base.x - 60) * 1.28, 47 + (base.y - 47) * 1.28};
+            c.polygon({P(along.x, along.y + 1), P(tip.x, tip.y), P(back.x, back.y + 1)}, dark);
         }
         // Neck and head.
         c.polygon({P(72, 36), P(86, 18), P(98, 30), P(86, 54)}, green);
