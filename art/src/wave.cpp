@@ -192,10 +192,9 @@ std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& int
     put32(out, static_cast<std::uint32_t>(frames));
     put(out, "data");
     put32(out, static_cast<std::uint32_t>(data.size()));
+    // No pad byte after an odd-sized data chunk: it is the last chunk, and GStreamer's WAVE
+    // parser gives up on a lone byte at the end of the file.
     out.insert(out.end(), data.begin(), data.end());
-    if (data.size() % 2 != 0) {
-        out.push_back(0); // chunks are padded to an even size
-    }
     patch32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
     return out;
 }

@@ -284,7 +284,9 @@ TEST(ArtCatalogue, SoundsMatchTheirRows) {
         const auto chunks = riffChunks(bytes);
         ASSERT_TRUE(chunks.contains("fmt ") && chunks.contains("data"));
         const auto [fmt, fmtSize] = chunks.at("fmt ");
-        const std::size_t dataSize = chunks.at("data").second;
+        const auto [data, dataSize] = chunks.at("data");
+        // Nothing may follow the sound data: GStreamer's WAVE parser fails on a trailing byte.
+        EXPECT_EQ(data + dataSize, bytes.size());
         if ((facts.format & SF_FORMAT_SUBMASK) == SF_FORMAT_MS_ADPCM) {
             // The length of a compressed sound is the fact chunk's frame count; the data holds
             // whole blocks of 1,012 frames and a last, shorter block for the rest.
