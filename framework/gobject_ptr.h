@@ -1,10 +1,10 @@
 #pragma once
 
-// Owning handles for GLib and GTK objects, so that every reference we take is released exactly once.
+// Owning handles for GLib and GTK objects, so that every reference we take is released exactly
+// once.
 
 #include <glib-object.h>
 #include <glib.h>
-
 #include <memory>
 #include <utility>
 
@@ -18,7 +18,15 @@ struct GObjectUnref {
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 // Takes ownership of a reference that a *_new() or similar call returned to us.
-template <typename T> GObjectPtr<T> adopt(T* object) { return GObjectPtr<T>(object); }
+template <typename T> GObjectPtr<T> adopt(T* object) {
+    return GObjectPtr<T>(object);
+}
+
+// Takes ownership of a new object that may come with a floating reference (a GtkWidget from
+// gtk_*_new(), a WebKitWebView): the reference is made full, so containers only add their own.
+template <typename T> GObjectPtr<T> adoptSink(T* object) {
+    return GObjectPtr<T>(object ? static_cast<T*>(g_object_ref_sink(object)) : nullptr);
+}
 
 // Takes a reference of our own to an object owned elsewhere.
 template <typename T> GObjectPtr<T> retain(T* object) {
@@ -49,7 +57,7 @@ using GKeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
 
 // Fills a GError** out-parameter and owns what it receives.
 class GErrorOut {
-public:
+  public:
     operator GError**() { return &error_; }
     GErrorPtr take() { return GErrorPtr(std::exchange(error_, nullptr)); }
     const char* message() const { return error_ ? error_->message : ""; }
@@ -60,7 +68,7 @@ public:
         }
     }
 
-private:
+  private:
     GError* error_ = nullptr;
 };
 

@@ -1,0 +1,361 @@
+#include "framework/frame_wnd.h"
+
+#include "framework/command_ids.h"
+#include "framework/document.h"
+#include "framework/resource_images.h"
+#include "framework/status_bar.h"
+#include "framework/view.h"
+#include "framework/win_app.h"
+
+namespace marrowbay {
+
+namespace {
+
+// The size the window has before it is maximized, and when the user restores it.
+constexpr int kDefaultWidth = 800;
+constexpr int kDefaultHeight = 600;
+
+std::uint8_t ModifiersOf(const GdkEventKey& key) {
+    std::uint8_t modifiers = MOD_NONE;
+    if (key.state & GDK_SHIFT_MASK) {
+        modifiers |= MOD_SHIFT;
+    }
+    if (key.state & GDK_CONTROL_MASK) {
+        modifiers |= MOD_CONTROL;
+    }
+    if (key.state & GDK_MOD1_MASK) {
+        modifiers |= MOD_ALT;
+    }
+    return modifiers;
+}
+
+} // namespace
+
+CFrameWnd::CFrameWnd() {
+    MapCommand(ID_VIEW_STATUS_BAR, [this] {
+        if (statusBar_ != nullptr) {
+            ShowControlBar(statusBar_, !statusBar_->IsWindowVisible());
+        }
+    });
+    MapCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+        ui.Enable(statusBar_ != nullptr);
+        ui.SetCheck(statusBar_ != nullptr && statusBar_->IsWindowVisible());
+    });
+    // One pane only: there is no next or previous pane to go to.
+    MapCommandUI(ID_NEXT_PANE, [](CCmdUI& ui) { ui.Enable(false); });
+    MapCommandUI(ID_PREV_PANE, [](CCmdUI& ui) { ui.Enable(false); });
+    for (unsigned id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+        MapCommandUI(id, [this](CCmdUI& ui) { OnUpdateKeyIndicator(ui); });
+    }
+}
+
+CFrameWnd::~CFrameWnd() {
+    if (idleMessageSource_ != 0) {
+        g_source_remove(idleMessageSource_);
+    }
+    if (keymap_ != nullptr) {
+        g_signal_handlers_disconnect_matched(keymap_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             this);
+    }
+    view_.reset();
+    menu_.reset();
+    if (GtkWidget* window = GetSafeHwnd()) {
+        g_signal_handlers_disconnect_matched(window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             this);
+        if (!destroyed_) {
+            gtk_widget_destroy(window);
+        }
+    }
+}
+
+GtkWindow* CFrameWnd::GetWindow() const {
+    return GetSafeHwnd() ? GTK_WINDOW(GetSafeHwnd()) : nullptr;
+}
+
+bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
+    const ResourceSet& resources = AfxGetApp()->Resources();
+    CREATESTRUCT cs;
+    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+    cs.title = SubString(resources.strings.Find(resourceId).value_or(""), 0);
+    if (!PreCreateWindow(cs)) {
+        return false;
+    }
+    style_ = cs;
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    Attach(window);
+    gtk_window_set_title(GTK_WINDOW(window), cs.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), kDefaultWidth, kDefaultHeight);
+    if (auto icon = LoadIconImage(resourceId)) {
+        gtk_window_set_icon(GTK_WINDOW(window), icon.get());
+    }
+    ApplyStyle(cs);
+    g_signal_connect(window, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+    g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+    g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
+
+    clientBox_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window), clientBox_);
+    if (const MenuTemplate* menu = resources.FindMenu(resourceId)) {
+        menu_ = std::make_unique<CMenuBar>(*menu, static_cast<MenuOwner&>(*this));
+        gtk_box_pack_start(GTK_BOX(clientBox_), menu_->Widget(), FALSE, FALSE, 0);
+    }
+    gtk_widget_show(clientBox_);
+
+    keymap_ = gdk_keymap_get_for_display(gtk_widget_get_display(window));
+    g_signal_connect(keymap_, "state-changed", G_CALLBACK(OnKeymapChanged), this);
+
+    if (OnCreate(context) == -1) {
+        DestroyWindow();
+        return false;
+    }
+    accelerators_ = resources.FindAccelerators(resourceId);
+    return true;
+}
+
+bool CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.exStyle |= WS_EX_CLIENTEDGE;
+    return true;
+}
+
+void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
+    GtkWindow* window = GetWindow();
+    gtk_window_set_resizable(window, (cs.style & WS_THICKFRAME) != 0);
+    // Without a window menu there is no close box either; GTK then also drops the close function
+    // from the window manager's hints. A close request from the system still arrives.
+    gtk_window_set_deletable(window, (cs.style & WS_SYSMENU) != 0);
+    if (cs.style & WS_MAXIMIZE) {
+        gtk_window_maximize(window);
+    }
+}
+
+void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
+    // GTK sets the decoration hints while it realizes the window; ours replace them afterwards.
+    const std::uint32_t style = static_cast<CFrameWnd*>(self)->style_.style;
+    GdkWindow* window = gtk_widget_get_window(widget);
+    unsigned decorations = GDK_DECOR_BORDER;
+    unsigned functions = GDK_FUNC_MOVE;
+    if (style & WS_THICKFRAME) {
+        decorations |= GDK_DECOR_RESIZEH;
+        functions |= GDK_FUNC_RESIZE;
+    }
+    if (style & WS_CAPTION) {
+        decorations |= GDK_DECOR_TITLE;
+    }
+    if (style & WS_SYSMENU) {
+        decorations |= GDK_DECOR_MENU;
+        functions |= GDK_FUNC_CLOSE;
+    }
+    if (style & WS_MINIMIZEBOX) {
+        decorations |= GDK_DECOR_MINIMIZE;
+        functions |= GDK_FUNC_MINIMIZE;
+    }
+    if (style & (WS_MAXIMIZEBOX | WS_MAXIMIZE)) {
+        // A window created maximized must stay maximizable for the window manager to keep it so.
+        functions |= GDK_FUNC_MAXIMIZE;
+    }
+    if (style & WS_MAXIMIZEBOX) {
+        decorations |= GDK_DECOR_MAXIMIZE;
+    }
+    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+    gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+}
+
+int CFrameWnd::OnCreate(CCreateContext* context) {
+    if (!OnCreateClient(context)) {
+        return -1;
+    }
+    // Shown once the derived frame has made its status bar.
+    idleMessageSource_ = g_idle_add(ShowIdleMessage, this);
+    return 0;
+}
+
+bool CFrameWnd::OnCreateClient(CCreateContext* context) {
+    return context == nullptr || !context->newViewClass ||
+           CreateView(context, AFX_IDW_PANE_FIRST) != nullptr;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, unsigned id) {
+    std::unique_ptr<CView> view = context->newViewClass();
+    if (!view || !view->Create(this, id, context)) {
+        return nullptr;
+    }
+    view_ = std::move(view);
+    return view_.get();
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+    return view_ ? view_->GetDocument() : nullptr;
+}
+
+bool CFrameWnd::OnCmdMsg(unsigned id, CCmdUI* ui) {
+    if (view_ && view_->OnCmdMsg(id, ui)) {
+        return true;
+    }
+    if (CWnd::OnCmdMsg(id, ui)) {
+        return true;
+    }
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(id, ui);
+}
+
+void CFrameWnd::OnCommand(unsigned id) {
+    CCmdUI ui(id);
+    if (!OnCmdMsg(id, &ui) || !ui.Enabled()) {
+        return;
+    }
+    OnCmdMsg(id, nullptr);
+}
+
+bool CFrameWnd::PreTranslateMessage(GdkEvent* event) {
+    if (event->type != GDK_KEY_PRESS || accelerators_ == nullptr || destroyed_) {
+        return false;
+    }
+    GtkWidget* target = gtk_get_event_widget(event);
+    if (target == nullptr || gtk_widget_get_toplevel(target) != GetSafeHwnd()) {
+        return false;
+    }
+    // While a modal window or an open menu holds the input, the frame takes no keys.
+    GtkWidget* grab = gtk_grab_get_current();
+    if (grab != nullptr && gtk_widget_get_toplevel(grab) != GetSafeHwnd()) {
+        return false;
+    }
+    const KeyStroke stroke{VirtualKeyFromKeyval(event->key.keyval), ModifiersOf(event->key)};
+    const auto command = MatchAccelerator(accelerators_->entries, stroke);
+    if (!command) {
+        return false;
+    }
+    OnCommand(*command);
+    return true;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, bool makeVisible) {
+    if (view_) {
+        view_->OnInitialUpdate();
+    }
+    if (makeVisible) {
+        ActivateFrame();
+    }
+}
+
+void CFrameWnd::ActivateFrame() {
+    if (GetWindow() == nullptr || destroyed_) {
+        return;
+    }
+    ShowWindow(ShowCommand::Show);
+    gtk_window_present(GetWindow());
+    if (view_) {
+        view_->OnActivateView();
+    }
+}
+
+void CFrameWnd::SetMessageText(std::string_view text) {
+    if (statusBar_ != nullptr) {
+        statusBar_->SetPaneText(0, text);
+    }
+}
+
+void CFrameWnd::SetMessageText(unsigned id) {
+    const StringTable& strings = AfxGetApp()->Resources().strings;
+    SetMessageText(id == AFX_IDS_IDLEMESSAGE ? strings.Find(id).value_or("") : strings.Prompt(id));
+}
+
+void CFrameWnd::DetachStatusBar(CStatusBar* bar) {
+    if (statusBar_ == bar) {
+        statusBar_ = nullptr;
+    }
+}
+
+void CFrameWnd::ShowControlBar(CStatusBar* bar, bool show) {
+    // GTK lays the frame out again by itself: the view takes or gives up the space.
+    bar->ShowWindow(show ? ShowCommand::Show : ShowCommand::Hide);
+}
+
+GtkWidget* CFrameWnd::GetMenuItem(unsigned id) const {
+    return menu_ ? menu_->Item(id) : nullptr;
+}
+
+bool CFrameWnd::IsMenuItemEnabled(unsigned id) const {
+    return menu_ != nullptr && menu_->IsItemEnabled(id);
+}
+
+void CFrameWnd::OnClose() {
+    if (destroyed_) {
+        return;
+    }
+    if (CDocument* document = GetActiveDocument();
+        document != nullptr && !document->CanCloseFrame(this)) {
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI& ui) {
+    bool on = false;
+    if (keymap_ != nullptr) {
+        switch (ui.ID()) {
+        case ID_INDICATOR_CAPS:
+            on = gdk_keymap_get_caps_lock_state(keymap_);
+            break;
+        case ID_INDICATOR_NUM:
+            on = gdk_keymap_get_num_lock_state(keymap_);
+            break;
+        case ID_INDICATOR_SCRL:
+            on = gdk_keymap_get_scroll_lock_state(keymap_);
+            break;
+        default:
+            break;
+        }
+    }
+    ui.Enable(on);
+}
+
+bool CFrameWnd::QueryMenuCommand(CCmdUI& ui) {
+    return OnCmdMsg(ui.ID(), &ui);
+}
+
+void CFrameWnd::OnMenuCommand(unsigned id) {
+    OnCommand(id);
+}
+
+void CFrameWnd::OnMenuSelect(unsigned id) {
+    if (id == 0) {
+        SetMessageText(std::string_view());
+    } else {
+        SetMessageText(id);
+    }
+}
+
+void CFrameWnd::OnMenuClosed() {
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+}
+
+gboolean CFrameWnd::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<CFrameWnd*>(self)->OnClose();
+    return TRUE; // the frame destroys itself when it may close
+}
+
+void CFrameWnd::OnDestroy(GtkWidget*, gpointer self) {
+    auto* frame = static_cast<CFrameWnd*>(self);
+    frame->destroyed_ = true;
+    frame->clientBox_ = nullptr;
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->GetMainWnd() == frame) {
+        app->OnMainWindowDestroyed();
+    }
+}
+
+void CFrameWnd::OnKeymapChanged(GdkKeymap*, gpointer self) {
+    if (CStatusBar* bar = static_cast<CFrameWnd*>(self)->statusBar_) {
+        bar->UpdateIndicators();
+    }
+}
+
+gboolean CFrameWnd::ShowIdleMessage(gpointer self) {
+    auto* frame = static_cast<CFrameWnd*>(self);
+    frame->idleMessageSource_ = 0;
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace marrowbay

@@ -1,0 +1,198 @@
+#include "framework/menu_bar.h"
+
+#include "framework/accelerator.h"
+#include "framework/command_ids.h"
+
+namespace marrowbay {
+
+namespace {
+
+constexpr char kCommandKey[] = "marrowbay-command";
+
+// Every item may carry a check mark, but only a checked one shows its box; a grayed item keeps
+// its highlight and only dims its text.
+constexpr char kMenuStyle[] = R"css(
+menu.marrowbay-menu menuitem check:not(:checked) {
+    -gtk-icon-source: none;
+    background-image: none;
+    background-color: transparent;
+    border-color: transparent;
+    box-shadow: none;
+}
+menu.marrowbay-menu menuitem.grayed label,
+menu.marrowbay-menu menuitem.grayed accelerator {
+    color: alpha(currentColor, 0.5);
+}
+)css";
+
+void InstallMenuStyle() {
+    static const bool installed = [] {
+        auto provider = adopt(gtk_css_provider_new());
+        gtk_css_provider_load_from_data(provider.get(), kMenuStyle, -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                                  GTK_STYLE_PROVIDER(provider.get()),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return true;
+    }();
+    (void)installed;
+}
+
+unsigned CommandOf(GtkWidget* item) {
+    return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kCommandKey));
+}
+
+void ShowShortcut(GtkWidget* item, const std::string& shortcutText) {
+    const auto stroke = ParseShortcutText(shortcutText);
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+    if (!stroke || !GTK_IS_ACCEL_LABEL(label)) {
+        return;
+    }
+    unsigned modifiers = 0;
+    if (stroke->modifiers & MOD_CONTROL) {
+        modifiers |= GDK_CONTROL_MASK;
+    }
+    if (stroke->modifiers & MOD_SHIFT) {
+        modifiers |= GDK_SHIFT_MASK;
+    }
+    if (stroke->modifiers & MOD_ALT) {
+        modifiers |= GDK_MOD1_MASK;
+    }
+    gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), KeyvalFromVirtualKey(stroke->key),
+                              static_cast<GdkModifierType>(modifiers));
+}
+
+} // namespace
+
+CMenuBar::CMenuBar(const MenuTemplate& menu, MenuOwner& owner)
+    : owner_(owner), bar_(adoptSink(gtk_menu_bar_new())) {
+    InstallMenuStyle();
+    for (const PopupTemplate& popup : menu.popups) {
+        GtkWidget* barItem =
+            gtk_menu_item_new_with_mnemonic(SplitMenuText(popup.text).mnemonicLabel.c_str());
+        GtkWidget* submenu = gtk_menu_new();
+        gtk_style_context_add_class(gtk_widget_get_style_context(submenu), "marrowbay-menu");
+        for (const MenuItemTemplate& entry : popup.items) {
+            const MenuLabel label = SplitMenuText(entry.text);
+            // Any item may carry a check mark, as its command state decides.
+            GtkWidget* item = gtk_check_menu_item_new_with_mnemonic(label.mnemonicLabel.c_str());
+            ShowShortcut(item, label.shortcutText);
+            g_object_set_data(G_OBJECT(item), kCommandKey, GUINT_TO_POINTER(entry.command));
+            g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), this);
+            g_signal_connect(item, "select", G_CALLBACK(OnItemSelect), this);
+            g_signal_connect(item, "button-release-event", G_CALLBACK(OnItemButtonRelease), this);
+            g_signal_connect(item, "mnemonic-activate", G_CALLBACK(OnItemMnemonic), this);
+            gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
+            items_.emplace(entry.command, ItemState{item});
+        }
+        g_signal_connect(submenu, "show", G_CALLBACK(OnPopupShow), this);
+        g_signal_connect(submenu, "activate-current", G_CALLBACK(OnActivateCurrent), this);
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(barItem), submenu);
+        g_signal_connect(barItem, "select", G_CALLBACK(OnPopupSelect), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar_.get()), barItem);
+    }
+    g_signal_connect_after(bar_.get(), "deactivate", G_CALLBACK(OnBarDeactivate), this);
+    gtk_widget_show_all(bar_.get());
+}
+
+CMenuBar::~CMenuBar() {
+    // Every handler was connected with this object as its data; none may run after it is gone.
+    auto disconnect = [this](GtkWidget* widget) {
+        g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             this);
+    };
+    disconnect(bar_.get());
+    GList* barItems = gtk_container_get_children(GTK_CONTAINER(bar_.get()));
+    for (GList* node = barItems; node != nullptr; node = node->next) {
+        auto* barItem = GTK_WIDGET(node->data);
+        disconnect(barItem);
+        if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(barItem))) {
+            disconnect(submenu);
+        }
+    }
+    g_list_free(barItems);
+    for (auto& [id, state] : items_) {
+        disconnect(state.widget);
+    }
+}
+
+GtkWidget* CMenuBar::Item(unsigned id) const {
+    const auto it = items_.find(id);
+    return it == items_.end() ? nullptr : it->second.widget;
+}
+
+bool CMenuBar::IsItemEnabled(unsigned id) const {
+    const auto it = items_.find(id);
+    return it != items_.end() && it->second.enabled;
+}
+
+bool CMenuBar::IsWidgetEnabled(GtkWidget* item) const {
+    return IsItemEnabled(CommandOf(item));
+}
+
+void CMenuBar::UpdatePopup(GtkWidget* menu) {
+    updating_ = true;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* node = children; node != nullptr; node = node->next) {
+        auto* item = GTK_WIDGET(node->data);
+        const unsigned id = CommandOf(item);
+        auto it = items_.find(id);
+        if (it == items_.end() || id >= AFX_FIRST_SYSTEM_ID) {
+            continue;
+        }
+        CCmdUI ui(id);
+        const bool enabled = owner_.QueryMenuCommand(ui) && ui.Enabled();
+        it->second.enabled = enabled;
+        // Grayed by its look only: an insensitive GTK item could not be highlighted.
+        GtkStyleContext* style = gtk_widget_get_style_context(item);
+        if (enabled) {
+            gtk_style_context_remove_class(style, "grayed");
+        } else {
+            gtk_style_context_add_class(style, "grayed");
+        }
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), ui.Checked());
+    }
+    g_list_free(children);
+    updating_ = false;
+}
+
+void CMenuBar::OnItemActivate(GtkMenuItem* item, gpointer self) {
+    auto* bar = static_cast<CMenuBar*>(self);
+    if (bar->updating_ || !bar->IsWidgetEnabled(GTK_WIDGET(item))) {
+        return;
+    }
+    bar->owner_.OnMenuCommand(CommandOf(GTK_WIDGET(item)));
+}
+
+void CMenuBar::OnItemSelect(GtkMenuItem* item, gpointer self) {
+    static_cast<CMenuBar*>(self)->owner_.OnMenuSelect(CommandOf(GTK_WIDGET(item)));
+}
+
+void CMenuBar::OnPopupSelect(GtkMenuItem*, gpointer self) {
+    static_cast<CMenuBar*>(self)->owner_.OnMenuSelect(0);
+}
+
+void CMenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
+    static_cast<CMenuBar*>(self)->UpdatePopup(menu);
+}
+
+void CMenuBar::OnBarDeactivate(GtkMenuShell*, gpointer self) {
+    static_cast<CMenuBar*>(self)->owner_.OnMenuClosed();
+}
+
+gboolean CMenuBar::OnItemButtonRelease(GtkWidget* item, GdkEvent*, gpointer self) {
+    // A click on a grayed item leaves the menu open and does nothing.
+    return !static_cast<CMenuBar*>(self)->IsWidgetEnabled(item);
+}
+
+gboolean CMenuBar::OnItemMnemonic(GtkWidget* item, gboolean, gpointer self) {
+    return !static_cast<CMenuBar*>(self)->IsWidgetEnabled(item);
+}
+
+void CMenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean, gpointer self) {
+    GtkWidget* current = gtk_menu_shell_get_selected_item(menu);
+    if (current != nullptr && !static_cast<CMenuBar*>(self)->IsWidgetEnabled(current)) {
+        g_signal_stop_emission_by_name(menu, "activate-current");
+    }
+}
+
+} // namespace marrowbay

@@ -1,0 +1,65 @@
+#pragma once
+
+// A GTK menu bar built from a menu template. It asks its owner for each item's state when a popup
+// opens (an item nothing handles is grayed), reports highlights for the status bar's prompts, and
+// hands chosen commands back. A grayed item can still be highlighted, as its prompt must show, but
+// never chosen.
+
+#include "framework/cmd_target.h"
+#include "framework/gobject_ptr.h"
+#include "framework/menu_template.h"
+
+#include <gtk/gtk.h>
+#include <map>
+
+namespace marrowbay {
+
+class MenuOwner {
+  public:
+    // Fills in the state of a command; false when nothing handles it.
+    virtual bool QueryMenuCommand(CCmdUI& ui) = 0;
+    virtual void OnMenuCommand(unsigned id) = 0;
+    // An item was highlighted; id 0 for a bar item (a popup).
+    virtual void OnMenuSelect(unsigned id) = 0;
+    virtual void OnMenuClosed() = 0;
+
+  protected:
+    ~MenuOwner() = default;
+};
+
+class CMenuBar {
+  public:
+    CMenuBar(const MenuTemplate& menu, MenuOwner& owner);
+    CMenuBar(const CMenuBar&) = delete;
+    CMenuBar& operator=(const CMenuBar&) = delete;
+    ~CMenuBar();
+
+    GtkWidget* Widget() const { return bar_.get(); }
+    GtkWidget* Item(unsigned id) const;
+    bool IsItemEnabled(unsigned id) const;
+
+  private:
+    struct ItemState {
+        GtkWidget* widget; // owned by its menu
+        bool enabled = true;
+    };
+
+    void UpdatePopup(GtkWidget* menu);
+    bool IsWidgetEnabled(GtkWidget* item) const;
+
+    static void OnItemActivate(GtkMenuItem* item, gpointer self);
+    static void OnItemSelect(GtkMenuItem* item, gpointer self);
+    static void OnPopupSelect(GtkMenuItem* item, gpointer self);
+    static void OnPopupShow(GtkWidget* menu, gpointer self);
+    static void OnBarDeactivate(GtkMenuShell* shell, gpointer self);
+    static gboolean OnItemButtonRelease(GtkWidget* item, GdkEvent* event, gpointer self);
+    static gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling, gpointer self);
+    static void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide, gpointer self);
+
+    MenuOwner& owner_;
+    GObjectPtr<GtkWidget> bar_;
+    std::map<unsigned, ItemState> items_;
+    bool updating_ = false; // setting a check mark emits "activate"; that is no choice
+};
+
+} // namespace marrowbay

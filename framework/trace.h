@@ -1,0 +1,22 @@
+#pragma once
+
+// Two small outputs for whoever watches the program from outside.
+//
+// TraceLine: with the environment variable MARROWBAY_TRACE set to a non-empty value, one line on
+// standard output per event, "<kind> <text>" (a newline in text written as \n):
+//   navigate <address>   the view was told to open an address
+//   loading <address>    the engine started loading an address, as it parsed it
+//   status <text>        the status bar's message pane was set
+// Tests read these lines; without the variable nothing is written.
+//
+// DebugLine: the program's debug output, a GLib debug message of the log domain "Marrowbay"
+// (shown with G_MESSAGES_DEBUG=Marrowbay).
+
+#include <string_view>
+
+namespace marrowbay {
+
+void TraceLine(std::string_view kind, std::string_view text);
+void DebugLine(std::string_view line);
+
+} // namespace marrowbay

@@ -1,0 +1,92 @@
+#pragma once
+
+// The application object and its message loop. One GDK event handler takes every event from the
+// queue and offers it to PreTranslateMessage first (the splash screen's filter, then the main
+// frame's accelerators); only what nobody consumed goes on to GTK.
+
+#include "framework/cmd_target.h"
+#include "framework/resource_set.h"
+
+#include <gtk/gtk.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marrowbay {
+
+class CCommandLineInfo;
+class CDocument;
+class CFrameWnd;
+class CSingleDocTemplate;
+
+class CWinApp : public CCmdTarget {
+  public:
+    // The application's name is string 57344 of the resources.
+    explicit CWinApp(const ResourceSet& resources);
+    ~CWinApp() override;
+
+    // Start-up; false ends the program at once.
+    virtual bool InitInstance();
+    // The message loop: runs until the main window is gone, then ExitInstance.
+    virtual int Run();
+    // The exit step; returns the program's exit code.
+    virtual int ExitInstance();
+    // Every event, before GTK dispatches it; true consumes it.
+    virtual bool PreTranslateMessage(GdkEvent* event);
+
+    const ResourceSet& Resources() const { return resources_; }
+    const std::string& AppName() const { return appName_; }
+    CFrameWnd* GetMainWnd() const { return mainWnd_; }
+    void SetMainWnd(CFrameWnd* frame) { mainWnd_ = frame; }
+    void OnMainWindowDestroyed();
+
+    // The command line after the program's name, without the options GTK took for itself.
+    void SetCommandLine(int argc, char** argv);
+    std::span<const char* const> CommandLineArguments() const { return argumentPointers_; }
+
+    void AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate);
+    CSingleDocTemplate* GetFirstDocTemplate() const;
+    // Lets every document and frame go (after the loop, or when start-up fails).
+    void CloseAllDocuments();
+
+    // Per-user settings, in profile_settings.cpp.
+    void SetRegistryKey(std::string_view key) { registryKey_ = key; }
+    const std::string& RegistryKey() const { return registryKey_; }
+    void LoadStdProfileSettings(unsigned maxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(std::string_view path);
+
+    // The command line, in shell_command.cpp.
+    void ParseCommandLine(CCommandLineInfo& info);
+    bool ProcessShellCommand(CCommandLineInfo& info);
+
+    // The file becomes the document of the (single) template; nullptr when that fails.
+    virtual CDocument* OpenDocumentFile(const char* path);
+
+    // Handlers a derived application maps to its command ids.
+    void OnFileNew();
+    void OnFileOpen(); // in file_commands.cpp
+    void OnAppExit();
+
+  private:
+    const ResourceSet& resources_;
+    std::string appName_;
+    CFrameWnd* mainWnd_ = nullptr; // owned by its document template
+    std::vector<std::string> arguments_;
+    std::vector<const char*> argumentPointers_;
+    std::vector<std::unique_ptr<CSingleDocTemplate>> templates_;
+    std::string registryKey_;
+};
+
+// The one application object.
+CWinApp* AfxGetApp();
+
+// Opens the display and installs the event handler; false when there is no display.
+bool AfxWinInit(int argc, char** argv);
+
+// The whole run of the program: set-up, InitInstance, the message loop, the exit step.
+int AfxWinMain(int argc, char** argv);
+
+} // namespace marrowbay

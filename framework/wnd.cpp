@@ -1,0 +1,59 @@
+#include "framework/wnd.h"
+
+namespace marrowbay {
+
+CWnd::~CWnd() {
+    if (widget_) {
+        // Handlers of derived windows carry their object as data; none may outlive it.
+        g_signal_handlers_disconnect_matched(widget_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, this);
+    }
+}
+
+void CWnd::Attach(GtkWidget* widget, unsigned id) {
+    widget_ = adoptSink(widget);
+    id_ = id;
+}
+
+void CWnd::ShowWindow(ShowCommand command) {
+    GtkWidget* widget = widget_.get();
+    if (widget == nullptr) {
+        return;
+    }
+    switch (command) {
+    case ShowCommand::Hide:
+        gtk_widget_hide(widget);
+        break;
+    case ShowCommand::Show:
+        gtk_widget_show(widget);
+        break;
+    case ShowCommand::Maximized:
+        if (GTK_IS_WINDOW(widget)) {
+            gtk_window_maximize(GTK_WINDOW(widget));
+        }
+        gtk_widget_show(widget);
+        break;
+    }
+}
+
+bool CWnd::IsWindowVisible() const {
+    return widget_ && gtk_widget_get_visible(widget_.get());
+}
+
+void CWnd::UpdateWindow() {
+    if (widget_) {
+        gtk_widget_queue_draw(widget_.get());
+    }
+}
+
+void CWnd::DestroyWindow() {
+    if (widget_) {
+        gtk_widget_destroy(widget_.get());
+    }
+}
+
+bool CWnd::PreTranslateMessage(GdkEvent*) {
+    return false;
+}
+
+} // namespace marrowbay

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "framework/menu_template.h"
+
+namespace marrowbay {
+
+// Menu 128, the main frame's menu bar.
+extern const MenuTemplate kMainMenu;
+
+} // namespace marrowbay

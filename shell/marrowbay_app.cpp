@@ -1,0 +1,60 @@
+#include "shell/marrowbay_app.h"
+
+#include "framework/command_ids.h"
+#include "framework/command_line_info.h"
+#include "framework/doc_template.h"
+#include "host/marrowbay_doc.h"
+#include "host/marrowbay_view.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
+#include "shell/main_frame.h"
+#include "shell/splash_window.h"
+
+namespace marrowbay {
+
+CMarrowbayApp::CMarrowbayApp() : CWinApp(ProgramResources()) {
+    MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+}
+
+bool CMarrowbayApp::InitInstance() {
+    {
+        // The command line is read once here, only for the splash switch.
+        CCommandLineInfo splashInfo;
+        ParseCommandLine(splashInfo);
+        CSplashWindow::EnableSplashWindow(splashInfo.m_bShowSplash);
+    }
+
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        IDR_MAINFRAME, RUNTIME_CLASS<CMarrowbayDoc>(), RUNTIME_CLASS<CMainFrame>(),
+        RUNTIME_CLASS<CMarrowbayView>()));
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo) || GetMainWnd() == nullptr) {
+        return false;
+    }
+
+    // Whatever show state the program was started with, it ends maximized.
+    GetMainWnd()->ShowWindow(ShowCommand::Maximized);
+    GetMainWnd()->UpdateWindow();
+    return true;
+}
+
+bool CMarrowbayApp::PreTranslateMessage(GdkEvent* event) {
+    // The key or click that dismisses the splash screen does nothing else.
+    if (CSplashWindow::FilterAppMessage(event)) {
+        return true;
+    }
+    return CWinApp::PreTranslateMessage(event);
+}
+
+void CMarrowbayApp::OnAppAbout() {
+    // The about box is not built yet.
+}
+
+} // namespace marrowbay
