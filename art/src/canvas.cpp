@@ -122,10 +122,6 @@ void Canvas::polyline(const std::vector<Pt>& pts, double width, std::uint8_t c) 
     }
 }
 
-void Canvas::recolour(std::uint8_t from, std::uint8_t to) {
-    std::replace(px_.begin(), px_.end(), from, to);
-}
-
 void Canvas::outline(std::uint8_t c) {
     std::vector<std::uint8_t> out = px_;
     for (int y = 0; y < h_; ++y) {

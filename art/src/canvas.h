@@ -3,7 +3,6 @@
 // result is crisp pixel art with no blending.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -43,8 +42,6 @@ class Canvas {
     void line(Pt a, Pt b, double width, std::uint8_t c);
     // A chain of strokes through the points.
     void polyline(const std::vector<Pt>& pts, double width, std::uint8_t c);
-    // Replaces colour `from` by `to` everywhere.
-    void recolour(std::uint8_t from, std::uint8_t to);
     // Every empty pixel that touches a painted one (4-neighbours) takes colour c: the cartoon
     // contour that keeps a figure readable on any background.
     void outline(std::uint8_t c);

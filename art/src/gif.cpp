@@ -1,7 +1,8 @@
 #include "art/src/gif.h"
 
+#include "art/src/bytes.h"
+
 #include <stdexcept>
-#include <string>
 #include <unordered_map>
 
 namespace art {
@@ -30,11 +31,6 @@ class BitWriter {
     std::uint32_t acc_ = 0;
     int count_ = 0;
 };
-
-void put16(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xff));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
-}
 
 int tableBits(std::size_t colours) {
     int bits = 1;
@@ -94,9 +90,7 @@ std::vector<std::uint8_t> encodeGif(const GifPicture& pic) {
     }
     const int bits = tableBits(pic.palette.size());
     std::vector<std::uint8_t> out;
-    for (char c : std::string("GIF89a")) {
-        out.push_back(static_cast<std::uint8_t>(c));
-    }
+    putText(out, "GIF89a");
     put16(out, pic.width);
     put16(out, pic.height);
     out.push_back(static_cast<std::uint8_t>(0x80 | ((bits - 1) << 4) | (bits - 1)));
@@ -108,9 +102,7 @@ std::vector<std::uint8_t> encodeGif(const GifPicture& pic) {
     }
     if (pic.loops) {
         out.insert(out.end(), {0x21, 0xff, 0x0b});
-        for (char c : std::string("NETSCAPE2.0")) {
-            out.push_back(static_cast<std::uint8_t>(c));
-        }
+        putText(out, "NETSCAPE2.0");
         out.insert(out.end(), {0x03, 0x01});
         put16(out, *pic.loops);
         out.push_back(0);

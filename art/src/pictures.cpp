@@ -3,8 +3,8 @@
 #include "art/src/font.h"
 #include "art/src/mathx.h"
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace art {
 namespace {
@@ -386,10 +386,10 @@ GifPicture bigDinoRight() {
         for (const double deg : {150.0, 128.0, 108.0, 90.0, 74.0}) {
             const double a = deg * kPi / 180;
             const Pt base = rotate({60 + 26 * cosine(a), 47 - 17 * sine(a)}, {60, 47}, -18);
-            const Pt along = rotate({60 + 26 * cosine(a + 0.12), 47 - 17 * sine(a + 0.12)},
-                                    {60, 47}, -18);
-            const Pt back = rotate({60 + 26 * cosine(a - 0.12), 47 - 17 * sine(a - 0.12)},
-                                   {60, 47}, -18);
+            const Pt along =
+                rotate({60 + 26 * cosine(a + 0.12), 47 - 17 * sine(a + 0.12)}, {60, 47}, -18);
+            const Pt back =
+                rotate({60 + 26 * cosine(a - 0.12), 47 - 17 * sine(a - 0.12)}, {60, 47}, -18);
             const Pt tip{60 + (base.x - 60) * 1.28, 47 + (base.y - 47) * 1.28};
             c.polygon({P(along.x, along.y + 1), P(tip.x, tip.y), P(back.x, back.y + 1)}, dark);
         }

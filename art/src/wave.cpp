@@ -1,9 +1,10 @@
 #include "art/src/wave.h"
 
+#include "art/src/bytes.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <string>
 
 namespace art {
 namespace {
@@ -13,25 +14,6 @@ constexpr std::array<int, 16> kAdapt = {230, 230, 230, 230, 307, 409, 512, 614,
 constexpr std::array<std::array<int, 2>, 7> kCoef = {
     {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}}};
 
-void put(std::vector<std::uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
-    }
-}
-void put16(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xff));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
-    }
-}
-void patch32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
-    }
-}
 int clamp16(int v) {
     return std::clamp(v, -32768, 32767);
 }
@@ -100,10 +82,10 @@ ChannelPlan planChannel(const std::vector<int>& x) {
 
 std::vector<std::uint8_t> encodePcmWave(const std::vector<std::int16_t>& samples, int rate) {
     std::vector<std::uint8_t> out;
-    put(out, "RIFF");
+    putText(out, "RIFF");
     put32(out, 0);
-    put(out, "WAVE");
-    put(out, "fmt ");
+    putText(out, "WAVE");
+    putText(out, "fmt ");
     put32(out, 16);
     put16(out, 1);
     put16(out, 1);
@@ -111,7 +93,7 @@ std::vector<std::uint8_t> encodePcmWave(const std::vector<std::int16_t>& samples
     put32(out, static_cast<std::uint32_t>(rate * 2));
     put16(out, 2);
     put16(out, 16);
-    put(out, "data");
+    putText(out, "data");
     put32(out, static_cast<std::uint32_t>(samples.size() * 2));
     for (std::int16_t s : samples) {
         put16(out, s);
@@ -169,10 +151,10 @@ std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& int
     }
 
     std::vector<std::uint8_t> out;
-    put(out, "RIFF");
+    putText(out, "RIFF");
     put32(out, 0);
-    put(out, "WAVE");
-    put(out, "fmt ");
+    putText(out, "WAVE");
+    putText(out, "fmt ");
     put32(out, 50);
     put16(out, 2);
     put16(out, channels);
@@ -187,10 +169,10 @@ std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& int
         put16(out, c[0]);
         put16(out, c[1]);
     }
-    put(out, "fact");
+    putText(out, "fact");
     put32(out, 4);
     put32(out, static_cast<std::uint32_t>(frames));
-    put(out, "data");
+    putText(out, "data");
     put32(out, static_cast<std::uint32_t>(data.size()));
     // No pad byte after an odd-sized data chunk: it is the last chunk, and GStreamer's WAVE
     // parser gives up on a lone byte at the end of the file.

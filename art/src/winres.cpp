@@ -1,19 +1,11 @@
 #include "art/src/winres.h"
 
+#include "art/src/bytes.h"
+
 #include <stdexcept>
 
 namespace art {
 namespace {
-
-void put16(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xff));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
-    }
-}
 
 int stride(int width, int bits) {
     return (width * bits + 31) / 32 * 4;

@@ -1,0 +1,34 @@
+// Little-endian byte writing shared by the file writers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace art {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void put16(Bytes& out, int v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xff));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
+}
+
+inline void put32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
+    }
+}
+
+inline void patch32(Bytes& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
+    }
+}
+
+// Text as its ASCII bytes, without a terminator ("RIFF", "GIF89a", "NETSCAPE2.0").
+inline void putText(Bytes& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+} // namespace art
