@@ -454,17 +454,25 @@ GifPicture thiefRight() {
             c.line(foot, {foot.x + 4.5, foot.y + 0.5}, 2.6, col);
         };
         leg(0.5, dark);
-        // Tail held out behind.
+        // Tail held out behind, tapering to a point, with spines along its top.
         const double flick = 2 * wave(t);
-        c.polygon({L(13, 36), L(3, 42 + flick), L(3, 45 + flick), L(15, 46)}, skin);
+        c.polygon({L(14, 35.5), L(1, 40 + flick), L(14, 45)}, skin);
+        for (const double x : {5.0, 9.0}) {
+            const double y = 40 + flick * (14 - x) / 13 - (x - 1) * 4.5 / 13;
+            c.polygon({L(x - 1.8, y + 0.6), L(x - 0.5, y - 3), L(x + 1.8, y - 0.2)}, dark);
+        }
         // Body.
         c.ellipse(L(22, 38), 11, 8, skin);
-        c.ellipse(L(25, 42), 7, 3.5, belly);
+        c.ellipse(L(23, 42.5), 7, 3, belly);
         // Neck and a big head, with a grin.
         c.polygon({L(27, 33), L(33, 25), L(39, 28), L(33, 41)}, skin);
         c.ellipse(L(38, 23), 8, 7, skin);
         c.ellipse(L(45, 26), 5.5, 4, skin);
+        for (const double x : {33.0, 36.5}) {
+            c.polygon({L(x - 2, 17.5), L(x - 1, 13.5), L(x + 1.5, 17)}, dark);
+        }
         c.polyline({L(40, 28), L(45, 29), L(49, 27.5)}, 1.0, line);
+        c.set(static_cast<int>(L(45, 29.8).x), static_cast<int>(L(45, 29.8).y), white);
         c.set(static_cast<int>(L(48, 24).x), static_cast<int>(L(48, 24).y), line);
         // The bandit's mask across the eyes, its ends flying behind.
         c.polygon({L(31, 18), L(45, 19), L(45, 23), L(31, 23)}, mask);
