@@ -3,12 +3,11 @@
 // The program's dialog templates.
 
 #include "framework/dialog_template.h"
+#include "resources/resource_ids.h"
 
 #include <span>
 
 namespace marrowbay {
-
-inline constexpr unsigned IDD_ABOUTBOX = 100;
 
 std::span<const DialogTemplate> MarrowbayDialogTemplates();
 

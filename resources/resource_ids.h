@@ -8,6 +8,8 @@ namespace marrowbay {
 inline constexpr unsigned IDR_MAINFRAME = 128;
 // "Other Games" > "Marrowbay": no handler anywhere, so always grayed.
 inline constexpr unsigned ID_OTHER_GAMES_MARROWBAY = 130;
+// The about box's dialog template.
+inline constexpr unsigned IDD_ABOUTBOX = 100;
 // The splash picture.
 inline constexpr unsigned IDB_SPLASH = 102;
 
