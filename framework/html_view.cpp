@@ -64,10 +64,35 @@ void CHtmlView::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, g
     }
 }
 
+namespace {
+
+// The page's own time of its load event, so that an outside clock can be set against it.
+constexpr char kLoadEventTime[] = R"js((function () {
+    var entry = performance.getEntriesByType('navigation')[0];
+    var at = entry && entry.loadEventStart > 0 ? entry.loadEventStart : performance.now();
+    return (performance.timeOrigin + at).toFixed(1);
+})())js";
+
+void TraceLoadEventTime(GObject* source, GAsyncResult* result, gpointer data) {
+    GCharPtr address(static_cast<gchar*>(data));
+    // A page that is already gone has no time to tell; nothing is written then.
+    GObjectPtr<JSCValue> value =
+        adopt(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
+    if (value) {
+        GCharPtr time(jsc_value_to_string(value.get()));
+        TraceLine("loaded", std::string(time.get()) + ' ' + address.get());
+    }
+}
+
+} // namespace
+
 void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer) {
+    const char* uri = webkit_web_view_get_uri(webView);
     if (event == WEBKIT_LOAD_STARTED) {
-        const char* uri = webkit_web_view_get_uri(webView);
         TraceLine("loading", uri ? uri : "");
+    } else if (event == WEBKIT_LOAD_FINISHED && TraceEnabled()) {
+        webkit_web_view_evaluate_javascript(webView, kLoadEventTime, -1, nullptr, nullptr, nullptr,
+                                            TraceLoadEventTime, g_strdup(uri ? uri : ""));
     }
 }
 

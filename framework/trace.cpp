@@ -7,12 +7,16 @@
 
 namespace marrowbay {
 
-void TraceLine(std::string_view kind, std::string_view text) {
+bool TraceEnabled() {
     static const bool enabled = [] {
         const char* value = std::getenv("MARROWBAY_TRACE");
         return value != nullptr && *value != '\0';
     }();
-    if (!enabled) {
+    return enabled;
+}
+
+void TraceLine(std::string_view kind, std::string_view text) {
+    if (!TraceEnabled()) {
         return;
     }
     std::string line(kind);

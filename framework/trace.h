@@ -4,9 +4,12 @@
 //
 // TraceLine: with the environment variable MARROWBAY_TRACE set to a non-empty value, one line on
 // standard output per event, "<kind> <text>" (a newline in text written as \n):
-//   navigate <address>   the view was told to open an address
-//   loading <address>    the engine started loading an address, as it parsed it
-//   status <text>        the status bar's message pane was set
+//   navigate <address>     the view was told to open an address
+//   loading <address>      the engine started loading an address, as it parsed it
+//   status <text>          the status bar's message pane was set
+//   loaded <ms> <address>  the page's load event began <ms> milliseconds after the Unix epoch,
+//                          by the page's own clock (performance.timeOrigin plus the navigation
+//                          entry's loadEventStart), so benchmarks can time start-up
 // Tests read these lines; without the variable nothing is written.
 //
 // DebugLine: the program's debug output, a GLib debug message of the log domain "Marrowbay"
@@ -17,6 +20,8 @@
 namespace marrowbay {
 
 void TraceLine(std::string_view kind, std::string_view text);
+// Whether TraceLine writes anything, for callers whose text costs work to form.
+bool TraceEnabled();
 void DebugLine(std::string_view line);
 
 } // namespace marrowbay
