@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the build as a user and as a packager would, and checks that exactly the listed files
+# land, and only inside the prefix:
+#   cmake --install BUILD --prefix "ROOT/prefix with space"
+#   DESTDIR="ROOT/dest dir" cmake --install BUILD --prefix /usr
+# Usage: install-files.sh BUILD ROOT FILE-LIST
+set -euo pipefail
+build=$1 root=$2 list=$3
+rm -rf "$root"
+mkdir -p "$root"
+cmake --install "$build" --prefix "$root/prefix with space" >"$root/install.log"
+DESTDIR="$root/dest dir" cmake --install "$build" --prefix /usr >>"$root/install.log"
+
+expected=$(grep -v '^#' "$list" | LC_ALL=C sort)
+status=0
+check_tree() { # folder, how it was installed
+    local found
+    found=$(cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+    if ! diff -u <(echo "$expected") <(echo "$found") >"$root/diff"; then
+        echo "$2: the installed files are not the listed ones (- listed, + installed):"
+        tail -n +3 "$root/diff"
+        status=1
+    fi
+}
+check_tree "$root/prefix with space" "--prefix"
+check_tree "$root/dest dir/usr" "DESTDIR"
+outside=$(cd "$root/dest dir" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+if [ -n "$outside" ]; then
+    echo "DESTDIR: written outside the prefix: $outside"
+    status=1
+fi
+if [ ! -x "$root/prefix with space/bin/marrowbay" ]; then
+    echo "the installed program is not executable"
+    status=1
+fi
+exit $status

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The installed program, started from its prefix (whose path holds a space) on the test's X
+# server: its window comes up titled "Marrowbay", and the Level I page comes from its own file:
+# the engine loads res://<this program>/130, and the page's "Click to View" link, found with the
+# mouse, leads to res://<this program>/Index.html. Run through tests/xvfb-session.sh.
+# Usage: program-runs.sh PROGRAM
+set -uo pipefail
+program=$(realpath "$1")
+patience=60 # seconds; reaching it means it never happens
+out="$MARROWBAY_TEST_TMP/program.out"
+
+MARROWBAY_TRACE=1 "$program" >"$out" 2>"$MARROWBAY_TEST_TMP/program.err" &
+pid=$!
+finish() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if [ "$1" -ne 0 ]; then
+        echo "--- what the program traced:"
+        cat "$out"
+    fi
+    exit "$1"
+}
+
+# The address in a trace line, decoded (the host percent-encodes the program's path).
+decoded() {
+    local text=${1//%/\\x}
+    printf '%b' "$text"
+}
+# Waits for a trace line "<kind> res://..." and prints its decoded address without "res://".
+wait_for_address() { # kind
+    local line
+    for _ in $(seq $((patience * 10))); do
+        line=$(grep -m 1 "^$1 res://" "$out")
+        if [ -n "$line" ]; then
+            decoded "${line#"$1 res://"}"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Marrowbay$' | head -n 1)
+if [ -z "$window" ]; then
+    echo "no visible window titled \"Marrowbay\" came up"
+    finish 1
+fi
+owner=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
+if [ "$owner" != "$pid" ]; then
+    echo "the window titled \"Marrowbay\" belongs to process \"$owner\", not to the program ($pid)"
+    finish 1
+fi
+
+page=$(wait_for_address loading) || {
+    echo "the engine never started loading a res address"
+    finish 1
+}
+if [ "$page" != "$program/130" ]; then
+    echo "the first page loaded is res://$page, not the Level I page of $program"
+    finish 1
+fi
+
+# The link stands at the right end of the third line of the page. Sweep the pointer down along
+# the window's right part until the status bar shows the link's address: then the page is laid
+# out, and its bare name resolved against this program's file.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+link=""
+deadline=$((SECONDS + patience))
+while [ -z "$link" ] && [ $SECONDS -lt $deadline ]; do
+    for y in $(seq $((Y + 20)) 4 $((Y + 300))); do
+        xdotool mousemove $((X + WIDTH - 40)) "$y"
+        sleep 0.03
+    done
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20))
+    link=$(grep -m 1 '^status res://' "$out")
+done
+if [ -z "$link" ]; then
+    echo "no link of the page showed its address in the status bar"
+    finish 1
+fi
+link=$(decoded "${link#status res://}")
+if [ "$link" != "$program/Index.html" ]; then
+    echo "the page's link leads to res://$link, not to Index.html of $program"
+    finish 1
+fi
+finish 0
