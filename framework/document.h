@@ -54,6 +54,9 @@ class CDocument : public CCmdTarget {
     std::string title_;
     std::string pathName_;
     bool modified_ = false;
+    // The file this document itself last created through Save As; only that one is written
+    // again without the dialog.
+    std::string savedPath_;
     CSingleDocTemplate* template_ = nullptr;
     std::vector<CView*> views_; // each owned by its frame
 };

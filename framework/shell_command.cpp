@@ -1,13 +1,21 @@
 // The application's command line: reading it into the record, and running its shell command.
 
 #include "framework/command_line_info.h"
+#include "framework/gobject_ptr.h"
+#include "framework/message_box.h"
 #include "framework/win_app.h"
+
+#include <cstdio>
 
 namespace marrowbay {
 
-void CWinApp::ParseCommandLine(CCommandLineInfo&) {
-    // The arguments are not read yet: every start keeps the record's defaults, a new document
-    // with the splash screen.
+namespace {
+constexpr char kUnregistered[] =
+    "System registry entries have been removed and the INI file (if any) was deleted.";
+} // namespace
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    ParseCommandLineArguments(info, CommandLineArguments());
 }
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
@@ -17,9 +25,42 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
         return GetMainWnd() != nullptr;
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
-    default:
+    case CCommandLineInfo::AppUnregister:
+        if (!profile_) {
+            LoadStdProfileSettings();
+        }
+        profile_->Unregister(); // nothing is written at exit from here on
+        if (!info.m_bRunEmbedded) {
+            AfxMessageBox(kUnregistered);
+        }
+        return false;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FileDDE:
+        // Nothing here can print, and no shell ever sends this program a request to wait for:
+        // the request ends the program at once instead of leaving it running unseen.
         return false;
     }
+    return false;
+}
+
+std::optional<int> AfxHandleInformationRequests(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    CCommandLineInfo info;
+    ParseCommandLineArguments(info, std::span<const char* const>(argv + 1, argv + argc));
+    std::string text;
+    if (info.m_bShowHelp) {
+        GCharPtr name(g_path_get_basename(argv[0] ? argv[0] : "marrowbay"));
+        text = CommandLineHelpText(name.get());
+    } else if (info.m_bShowVersion) {
+        text = CommandLineVersionText(MARROWBAY_VERSION);
+    } else {
+        return std::nullopt;
+    }
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
 }
 
 } // namespace marrowbay

@@ -88,11 +88,6 @@ void CWinApp::CloseAllDocuments() {
     templates_.clear();
 }
 
-CDocument* CWinApp::OpenDocumentFile(const char* path) {
-    CSingleDocTemplate* docTemplate = GetFirstDocTemplate();
-    return docTemplate != nullptr ? docTemplate->OpenDocumentFile(path) : nullptr;
-}
-
 void CWinApp::OnFileNew() {
     if (CSingleDocTemplate* docTemplate = GetFirstDocTemplate()) {
         docTemplate->OpenDocumentFile(nullptr);
@@ -120,6 +115,9 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         return 1;
+    }
+    if (const auto exitCode = AfxHandleInformationRequests(argc, argv)) {
+        return *exitCode;
     }
     if (!AfxWinInit(argc, argv)) {
         std::fprintf(stderr, "%s: cannot open the display\n", argc > 0 ? argv[0] : "marrowbay");

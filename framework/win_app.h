@@ -4,11 +4,14 @@
 // queue and offers it to PreTranslateMessage first (the splash screen's filter, then the main
 // frame's accelerators); only what nobody consumed goes on to GTK.
 
+#include "framework/app_profile.h"
 #include "framework/cmd_target.h"
 #include "framework/resource_set.h"
 
+#include <filesystem>
 #include <gtk/gtk.h>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,9 +57,14 @@ class CWinApp : public CCmdTarget {
     // Per-user settings, in profile_settings.cpp.
     void SetRegistryKey(std::string_view key) { registryKey_ = key; }
     const std::string& RegistryKey() const { return registryKey_; }
+    // The folder that holds the settings key's folder; $XDG_CONFIG_HOME as GLib found it at start
+    // unless set before LoadStdProfileSettings.
+    void SetProfileFolder(std::filesystem::path folder) { profileFolder_ = std::move(folder); }
     void LoadStdProfileSettings(unsigned maxMRU = 4);
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(std::string_view path);
+    // nullptr until LoadStdProfileSettings.
+    CAppProfile* GetProfile() { return profile_ ? &*profile_ : nullptr; }
 
     // The command line, in shell_command.cpp.
     void ParseCommandLine(CCommandLineInfo& info);
@@ -78,10 +86,16 @@ class CWinApp : public CCmdTarget {
     std::vector<const char*> argumentPointers_;
     std::vector<std::unique_ptr<CSingleDocTemplate>> templates_;
     std::string registryKey_;
+    std::filesystem::path profileFolder_;
+    std::optional<CAppProfile> profile_;
 };
 
 // The one application object.
 CWinApp* AfxGetApp();
+
+// "--help" and "--version" answered on standard output, before any display is needed; the exit
+// code when the command line asked for one of them. In shell_command.cpp.
+std::optional<int> AfxHandleInformationRequests(int argc, char** argv);
 
 // Opens the display and installs the event handler; false when there is no display.
 bool AfxWinInit(int argc, char** argv);
