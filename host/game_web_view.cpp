@@ -30,6 +30,11 @@ void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
     auto response = adopt(webkit_uri_scheme_response_new(stream.get(), size));
     const std::string type(ContentTypeOf(resource->kind));
     webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+    // The header as well: a fetch reads the type (and the blob it makes takes it) from there.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", type.c_str());
+    soup_message_headers_set_content_length(headers, size);
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

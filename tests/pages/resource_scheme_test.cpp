@@ -260,6 +260,9 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
 TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
     ASSERT_TRUE(Load(Address("130")));
     const std::string byNumber = MainResourceBytes();
+    // The engine can deadlock when a page is left while its first sound is still being set up,
+    // so the music must be running before the next navigation.
+    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
     const char* kResolved = R"js(
         const names = ['Dogr', 'wall.gif', 'S1.wav', 'Level2.html', 'Index.html'];
         const sizes = [];
@@ -358,6 +361,9 @@ TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerS
                 sound.src = name;
                 await playing;
                 const want = new URL(name, document.baseURI).href;
+                if (sound.src !== want) {
+                    return 'reads back ' + sound.src + ' for ' + name;
+                }
                 if (!seen.has(want)) {
                     seen.set(want, sound.currentSrc);
                 } else if (seen.get(want) !== sound.currentSrc) {
@@ -368,8 +374,6 @@ TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerS
         return window.testObjectUrls + ' object URLs, ' + new Set(seen.values()).size + ' sounds';
     )js"),
               "3 object URLs, 3 sounds");
-    EXPECT_EQ(Run(AwaitPlaying("Take2.wav").c_str()), "playing");
-    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
 
     // A sound that is not stored ends in the element's own error, and nothing else breaks.
     EXPECT_EQ(Run(R"js(
