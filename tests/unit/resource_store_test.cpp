@@ -2,6 +2,7 @@
 #include "host/resource_store.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -153,6 +154,31 @@ TEST(ResourceStore, KeysOfOneContentShareOneCopy) {
     ASSERT_TRUE(levelTwo && levelTwoByNumber);
     EXPECT_EQ(levelTwo->view().data(), levelTwoByNumber->view().data());
     EXPECT_NE(levelTwo->view(), byNumber->view());
+}
+
+TEST(ResourceStore, EveryNameAStoredPageUsesIsStored) {
+    // Frames, links, pictures and styles name their targets by bare names of this store (a
+    // url( that script puts together from pieces is not a name and is left out).
+    const std::regex reference(
+        R"re((?:src|href)\s*=\s*"([^"]*)"|url\(\s*"?([A-Za-z0-9._-]+)"?\s*\))re",
+        std::regex::icase);
+    for (const auto& entry : ResourceCatalogue()) {
+        const auto page = LoadCatalogueEntry(entry);
+        if (!page || page->kind != ContentKind::Page) {
+            continue;
+        }
+        const std::string text(page->view());
+        int names = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
+            const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            EXPECT_NE(FindCatalogueEntry(name), nullptr)
+                << KeyText(entry) << " names \"" << name << "\", which is not stored";
+            ++names;
+        }
+        if (entry.name == "INDEX.HTML") {
+            EXPECT_GE(names, 3) << "the entry page opens its menu, main frame and strip";
+        }
+    }
 }
 
 TEST(ServeResourceAddress, OpensAPageByNumberOrByNameAlike) {
