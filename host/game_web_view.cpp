@@ -44,9 +44,6 @@ void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
 WebKitWebView* CreateGameWebView() {
     auto context = adopt(webkit_web_context_new_ephemeral());
     webkit_web_context_register_uri_scheme(context.get(), "res", ServeResRequest, nullptr, nullptr);
-    // The media bridge fetches sounds through the page's own res address.
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "res");
 
     auto content = adopt(webkit_user_content_manager_new());
     const std::string source(MediaBridgeScript());
@@ -63,7 +60,7 @@ WebKitWebView* CreateGameWebView() {
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                               "user-content-manager", content.get(),
                                               "website-policies", policies.get(), nullptr));
-    // The view must not outlive the context that serves its pages.
+    // The context that serves the pages lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
                            g_object_unref);
     return view;
