@@ -250,7 +250,8 @@ void CFrameWnd::ActivateFrame() {
 }
 
 void CFrameWnd::SetMessageText(std::string_view text) {
-    if (statusBar_ != nullptr) {
+    // Once the window is gone, so are the bar's panes.
+    if (statusBar_ != nullptr && !destroyed_) {
         statusBar_->SetPaneText(0, text);
     }
 }
@@ -346,8 +347,9 @@ void CFrameWnd::OnDestroy(GtkWidget*, gpointer self) {
 }
 
 void CFrameWnd::OnKeymapChanged(GdkKeymap*, gpointer self) {
-    if (CStatusBar* bar = static_cast<CFrameWnd*>(self)->statusBar_) {
-        bar->UpdateIndicators();
+    auto* frame = static_cast<CFrameWnd*>(self);
+    if (frame->statusBar_ != nullptr && !frame->destroyed_) {
+        frame->statusBar_->UpdateIndicators();
     }
 }
 

@@ -24,6 +24,7 @@ int CHtmlView::OnCreate(CCreateContext* context) {
     g_signal_connect(webView_.get(), "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged),
                      this);
     g_signal_connect(webView_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(webView_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
     return 0;
 }
 
@@ -94,6 +95,12 @@ void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpo
         webkit_web_view_evaluate_javascript(webView, kLoadEventTime, -1, nullptr, nullptr, nullptr,
                                             TraceLoadEventTime, g_strdup(uri ? uri : ""));
     }
+}
+
+gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
+                                 gpointer) {
+    TraceLine("load-failed", std::string(uri ? uri : "") + " " + (error ? error->message : ""));
+    return FALSE; // the engine shows its own error page
 }
 
 } // namespace marrowbay

@@ -31,7 +31,10 @@ class CHtmlView : public CView {
   private:
     static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
                                      gpointer self);
+    // Only for the trace of loads (framework/trace.h).
     static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
+                                 gpointer self);
 
     GObjectPtr<WebKitWebView> webView_;
     std::string statusText_;

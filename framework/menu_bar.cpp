@@ -79,39 +79,31 @@ CMenuBar::CMenuBar(const MenuTemplate& menu, MenuOwner& owner)
             g_object_set_data(G_OBJECT(item), kCommandKey, GUINT_TO_POINTER(entry.command));
             g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), this);
             g_signal_connect(item, "select", G_CALLBACK(OnItemSelect), this);
-            g_signal_connect(item, "button-release-event", G_CALLBACK(OnItemButtonRelease), this);
+            g_signal_connect(item, "button-press-event", G_CALLBACK(OnItemButton), this);
+            g_signal_connect(item, "button-release-event", G_CALLBACK(OnItemButton), this);
             g_signal_connect(item, "mnemonic-activate", G_CALLBACK(OnItemMnemonic), this);
             gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
             items_.emplace(entry.command, ItemState{item});
+            connected_.push_back(retain(item));
         }
         g_signal_connect(submenu, "show", G_CALLBACK(OnPopupShow), this);
         g_signal_connect(submenu, "activate-current", G_CALLBACK(OnActivateCurrent), this);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(barItem), submenu);
         g_signal_connect(barItem, "select", G_CALLBACK(OnPopupSelect), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(bar_.get()), barItem);
+        connected_.push_back(retain(submenu));
+        connected_.push_back(retain(barItem));
     }
     g_signal_connect_after(bar_.get(), "deactivate", G_CALLBACK(OnBarDeactivate), this);
+    connected_.push_back(retain(bar_.get()));
     gtk_widget_show_all(bar_.get());
 }
 
 CMenuBar::~CMenuBar() {
-    // Every handler was connected with this object as its data; none may run after it is gone.
-    auto disconnect = [this](GtkWidget* widget) {
-        g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
-    };
-    disconnect(bar_.get());
-    GList* barItems = gtk_container_get_children(GTK_CONTAINER(bar_.get()));
-    for (GList* node = barItems; node != nullptr; node = node->next) {
-        auto* barItem = GTK_WIDGET(node->data);
-        disconnect(barItem);
-        if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(barItem))) {
-            disconnect(submenu);
-        }
-    }
-    g_list_free(barItems);
-    for (auto& [id, state] : items_) {
-        disconnect(state.widget);
+    // The window may be gone already; our references keep the widgets for this last step.
+    for (const GObjectPtr<GtkWidget>& widget : connected_) {
+        g_signal_handlers_disconnect_matched(widget.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, this);
     }
 }
 
@@ -179,7 +171,7 @@ void CMenuBar::OnBarDeactivate(GtkMenuShell*, gpointer self) {
     static_cast<CMenuBar*>(self)->owner_.OnMenuClosed();
 }
 
-gboolean CMenuBar::OnItemButtonRelease(GtkWidget* item, GdkEvent*, gpointer self) {
+gboolean CMenuBar::OnItemButton(GtkWidget* item, GdkEvent*, gpointer self) {
     // A click on a grayed item leaves the menu open and does nothing.
     return !static_cast<CMenuBar*>(self)->IsWidgetEnabled(item);
 }

@@ -11,6 +11,7 @@
 
 #include <gtk/gtk.h>
 #include <map>
+#include <vector>
 
 namespace marrowbay {
 
@@ -52,12 +53,14 @@ class CMenuBar {
     static void OnPopupSelect(GtkMenuItem* item, gpointer self);
     static void OnPopupShow(GtkWidget* menu, gpointer self);
     static void OnBarDeactivate(GtkMenuShell* shell, gpointer self);
-    static gboolean OnItemButtonRelease(GtkWidget* item, GdkEvent* event, gpointer self);
+    static gboolean OnItemButton(GtkWidget* item, GdkEvent* event, gpointer self);
     static gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling, gpointer self);
     static void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide, gpointer self);
 
     MenuOwner& owner_;
     GObjectPtr<GtkWidget> bar_;
+    // Every widget with a handler of ours, kept alive until the handlers are gone.
+    std::vector<GObjectPtr<GtkWidget>> connected_;
     std::map<unsigned, ItemState> items_;
     bool updating_ = false; // setting a check mark emits "activate"; that is no choice
 };

@@ -10,6 +10,7 @@
 //   loaded <ms> <address>  the page's load event began <ms> milliseconds after the Unix epoch,
 //                          by the page's own clock (performance.timeOrigin plus the navigation
 //                          entry's loadEventStart), so benchmarks can time start-up
+//   load-failed <address> <message>   the engine could not load the address
 // Tests read these lines; without the variable nothing is written.
 //
 // DebugLine: the program's debug output, a GLib debug message of the log domain "Marrowbay"

@@ -1,0 +1,180 @@
+// The real program seen from outside, with a window manager: its window, its first address, its
+// keys, and the ways it ends. The program reports its navigations and message-pane texts through
+// its trace switch (framework/trace.h).
+
+#include "tests/window/support/x_tools.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <glib.h>
+#include <gtest/gtest.h>
+
+namespace marrowbay::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Motif window manager hints (_MOTIF_WM_HINTS: flags, functions, decorations, ...).
+constexpr long kFunctionsAll = 1 << 0;
+constexpr long kFunctionMinimize = 1 << 3;
+constexpr long kFunctionClose = 1 << 5;
+constexpr long kDecorationsAll = 1 << 0;
+constexpr long kDecorationTitle = 1 << 3;
+constexpr long kDecorationMenu = 1 << 4;
+constexpr long kDecorationMinimize = 1 << 5;
+constexpr long kDecorationMaximize = 1 << 6;
+
+struct Address {
+    std::string scheme;
+    std::string file; // the path before the last "/", decoded
+    std::string key;
+    bool hasFragmentOrQuery = true;
+};
+
+// Reads an address the way a URL parser does: '#' starts a fragment, '?' a query.
+std::optional<Address> ParseAddress(const std::string& text) {
+    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+    if (uri == nullptr) {
+        return std::nullopt;
+    }
+    Address address;
+    address.scheme = g_uri_get_scheme(uri);
+    address.hasFragmentOrQuery = g_uri_get_fragment(uri) != nullptr || g_uri_get_query(uri);
+    char* path = g_uri_unescape_string(g_uri_get_path(uri), nullptr);
+    const std::string decoded = path ? path : "";
+    g_free(path);
+    g_uri_unref(uri);
+    const auto slash = decoded.rfind('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    address.file = decoded.substr(0, slash);
+    address.key = decoded.substr(slash + 1);
+    return address;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        g_usleep(20'000);
+    }
+    return true;
+}
+
+class MainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(manager_.Running()); }
+
+    // Starts the program and waits for its window and the first page.
+    unsigned long Start(ProgramRun& run) {
+        first_ = run.WaitForLine("navigate ").value_or("");
+        EXPECT_FALSE(first_.empty());
+        const unsigned long window = FindWindowNamed("Marrowbay");
+        EXPECT_NE(window, 0u);
+        // "loaded <time> <address>"
+        const std::string loaded = run.WaitForLine("loaded ").value_or("");
+        EXPECT_EQ(loaded.substr(loaded.find(' ') + 1), first_);
+        return window;
+    }
+
+    WindowManager manager_;
+    std::string first_;
+};
+
+TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
+    ProgramRun run;
+    const unsigned long window = Start(run);
+    ASSERT_NE(window, 0u);
+
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto state = AtomNames(window, "_NET_WM_STATE");
+        return std::ranges::count(state, "_NET_WM_STATE_MAXIMIZED_VERT") == 1 &&
+               std::ranges::count(state, "_NET_WM_STATE_MAXIMIZED_HORZ") == 1;
+    }));
+    const auto hints = PropertyNumbers(window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(hints.size(), 3u);
+    EXPECT_EQ(hints[1] & (kFunctionsAll | kFunctionClose | kFunctionMinimize), 0);
+    EXPECT_EQ(hints[2] &
+                  (kDecorationsAll | kDecorationMenu | kDecorationMinimize | kDecorationMaximize),
+              0);
+    EXPECT_NE(hints[2] & kDecorationTitle, 0);
+
+    const auto address = ParseAddress(first_);
+    ASSERT_TRUE(address.has_value()) << first_;
+    EXPECT_EQ(address->scheme, "res");
+    EXPECT_EQ(address->file, fs::canonical(run.Path()).string());
+    EXPECT_EQ(address->key, "130");
+    EXPECT_FALSE(address->hasFragmentOrQuery);
+
+    // The level page has a title of its own, and it has loaded: the caption stays.
+    EXPECT_EQ(WindowTitle(window), "Marrowbay");
+}
+
+TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {
+    ProgramRun run;
+    const unsigned long window = Start(run);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
+
+    ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
+    EXPECT_EQ(run.WaitForLine("navigate "), first_);
+
+    // Opening the menu afterwards marks the point by which both keys have been handled.
+    const std::size_t before = run.Lines().size();
+    ASSERT_TRUE(Xdotool({"key", "ctrl+shift+n", "ctrl+n", "F10", "Down"}));
+    ASSERT_TRUE(run.WaitForLine("status Create a new document"));
+    const auto navigations =
+        std::count_if(run.Lines().begin() + static_cast<std::ptrdiff_t>(before), run.Lines().end(),
+                      [](const std::string& line) { return line.starts_with("navigate "); });
+    EXPECT_EQ(navigations, 1);
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(run.WaitForLine("status Ready"));
+    EXPECT_EQ(WindowTitle(window), "Marrowbay");
+}
+
+TEST_F(MainWindow, FileExitEndsTheProgramWithoutAQuestion) {
+    ProgramRun run;
+    const unsigned long window = Start(run);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
+    ASSERT_TRUE(Xdotool({"key", "alt+f", "x"}));
+    EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST_F(MainWindow, CloseRequestFromTheSystemEndsTheProgram) {
+    ProgramRun run;
+    const unsigned long window = Start(run);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(SendCloseRequest(window));
+    EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    const fs::path folder = fs::path(tmp) / "odd folder #1 100%";
+    fs::create_directories(folder);
+    const fs::path copy = folder / "marrowbay";
+    fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
+
+    ProgramRun run(copy.string());
+    const unsigned long window = Start(run);
+    ASSERT_NE(window, 0u);
+    const auto address = ParseAddress(first_);
+    ASSERT_TRUE(address.has_value()) << first_;
+    EXPECT_EQ(address->file, fs::canonical(copy).string()) << first_;
+    EXPECT_EQ(address->key, "130");
+    EXPECT_FALSE(address->hasFragmentOrQuery) << first_;
+    // The engine asked for it as it is and the page was served: nothing failed on the way.
+    EXPECT_EQ(
+        std::ranges::count_if(
+            run.Lines(), [](const std::string& line) { return line.starts_with("load-failed "); }),
+        0);
+}
+
+} // namespace
+} // namespace marrowbay::testing

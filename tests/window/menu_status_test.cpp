@@ -1,0 +1,158 @@
+// The main frame's menu and status bar, driven with real keys and mouse through the program's
+// own application object: prompts, grayed items, the status bar toggle and the lock indicators.
+
+#include "framework/command_ids.h"
+#include "resources/resource_ids.h"
+#include "shell/main_frame.h"
+#include "shell/marrowbay_app.h"
+#include "tests/window/support/app_session.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace marrowbay::testing {
+namespace {
+
+class MenuAndStatusBar : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(InitDisplay());
+        app_ = std::make_unique<CMarrowbayApp>();
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = dynamic_cast<CMainFrame*>(app_->GetMainWnd());
+        ASSERT_NE(frame_, nullptr);
+        ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(frame_->GetSafeHwnd()); }));
+        // A quiet page: the game would only get in the way here.
+        ASSERT_TRUE(ShowPage(HtmlViewOf(*frame_)->GetWebView(), kBlankPage, kFixtureBase));
+        window_ = XWindowOf(frame_->GetSafeHwnd());
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(PumpUntil([] { return MessagePane(*frame_) == "Ready"; }));
+    }
+    static void TearDownTestSuite() {
+        frame_ = nullptr;
+        app_.reset();
+    }
+
+    static bool Press(const std::vector<std::string>& keys) { return TypeKeys(window_, keys); }
+    static bool PaneShows(const std::string& text) {
+        return PumpUntil([&] { return MessagePane(*frame_) == text; });
+    }
+    static GtkWidget* Popup(unsigned command) {
+        return gtk_widget_get_parent(frame_->GetMenuItem(command));
+    }
+    static bool MouseTo(GtkWidget* widget) {
+        const auto [x, y] = ScreenCenter(widget);
+        return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    }
+
+    static inline std::unique_ptr<CMarrowbayApp> app_;
+    static inline CMainFrame* frame_ = nullptr;
+    static inline unsigned long window_ = 0;
+};
+
+TEST_F(MenuAndStatusBar, KeyboardHighlightShowsEachPromptAndClosingShowsReady) {
+    struct Step {
+        std::vector<std::string> keys;
+        const char* pane;
+    };
+    const Step steps[] = {
+        {{"F10"}, ""}, // the bar item File: no prompt
+        {{"Down"}, "Create a new document"},
+        {{"Down"}, "Quit the application; prompts to save documents"},
+        {{"Right"}, "Show or hide the status bar"},
+        {{"Right"}, "Display program information, version number and copyright"},
+        {{"Right"}, "Shows Game Marrowbay"}, // grayed, yet highlighted with its prompt
+        {{"Escape"}, "Ready"},               // one Escape closes the whole menu
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(Press(step.keys));
+        EXPECT_TRUE(PaneShows(step.pane))
+            << "after " << step.keys.front() << " the pane shows \"" << MessagePane(*frame_) << '"';
+    }
+}
+
+TEST_F(MenuAndStatusBar, ItemsNothingHandlesAreGrayedAndCannotBeChosen) {
+    ASSERT_TRUE(Press({}));
+    GtkWidget* otherGames = gtk_menu_get_attach_widget(GTK_MENU(Popup(ID_OTHER_GAMES_MARROWBAY)));
+    // A click on the bar item opens its popup with nothing highlighted: the pane is empty.
+    ASSERT_TRUE(MouseTo(otherGames));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(Popup(ID_OTHER_GAMES_MARROWBAY)); }));
+    EXPECT_TRUE(PaneShows(""));
+    EXPECT_FALSE(frame_->IsMenuItemEnabled(ID_OTHER_GAMES_MARROWBAY));
+
+    GtkWidget* item = frame_->GetMenuItem(ID_OTHER_GAMES_MARROWBAY);
+    ASSERT_TRUE(MouseTo(item));
+    EXPECT_TRUE(PaneShows("Shows Game Marrowbay"));
+    // Clicking it does nothing: the menu stays open, the page stays.
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    Settle();
+    EXPECT_TRUE(gtk_widget_get_mapped(Popup(ID_OTHER_GAMES_MARROWBAY)));
+    EXPECT_STREQ(webkit_web_view_get_uri(HtmlViewOf(*frame_)->GetWebView()), kFixtureBase);
+
+    ASSERT_TRUE(Press({"Escape"}));
+    EXPECT_TRUE(PaneShows("Ready"));
+
+    // The File popup's items all have handlers.
+    ASSERT_TRUE(Press({"alt+f"}));
+    ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(Popup(ID_FILE_NEW)); }));
+    EXPECT_TRUE(frame_->IsMenuItemEnabled(ID_FILE_NEW));
+    EXPECT_TRUE(frame_->IsMenuItemEnabled(ID_APP_EXIT));
+    ASSERT_TRUE(Press({"Escape"}));
+    EXPECT_TRUE(PaneShows("Ready"));
+}
+
+TEST_F(MenuAndStatusBar, StatusBarItemHidesAndShowsTheBarWithItsCheckMark) {
+    CStatusBar& bar = frame_->StatusBar();
+    GtkWidget* view = frame_->GetActiveView()->GetSafeHwnd();
+    GtkWidget* item = frame_->GetMenuItem(ID_VIEW_STATUS_BAR);
+    ASSERT_TRUE(bar.IsWindowVisible());
+    const int heightWithBar = gtk_widget_get_allocated_height(view);
+
+    for (bool shown : {false, true}) {
+        ASSERT_TRUE(Press({"alt+v"}));
+        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Popup(ID_VIEW_STATUS_BAR)); }));
+        EXPECT_EQ(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)), !shown);
+        ASSERT_TRUE(Press({"Return"}));
+        EXPECT_TRUE(PumpUntil([&] { return bar.IsWindowVisible() == shown; }));
+        // The view takes the bar's room, or gives it back.
+        EXPECT_TRUE(PumpUntil([&] {
+            const int height = gtk_widget_get_allocated_height(view);
+            return shown ? height == heightWithBar : height > heightWithBar;
+        }));
+    }
+    ASSERT_TRUE(Press({"alt+v"}));
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Popup(ID_VIEW_STATUS_BAR)); }));
+    EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)));
+    ASSERT_TRUE(Press({"Escape"}));
+    EXPECT_TRUE(PaneShows("Ready"));
+}
+
+TEST_F(MenuAndStatusBar, LockIndicatorsFollowTheKeyboard) {
+    CStatusBar& bar = frame_->StatusBar();
+    struct Indicator {
+        const char* key;
+        unsigned id;
+        const char* text;
+    };
+    const Indicator indicators[] = {
+        {"Caps_Lock", ID_INDICATOR_CAPS, "CAP"},
+        {"Num_Lock", ID_INDICATOR_NUM, "NUM"},
+    };
+    for (const Indicator& indicator : indicators) {
+        int pane = 0;
+        while (pane < bar.GetCount() && bar.GetItemID(pane) != indicator.id) {
+            ++pane;
+        }
+        ASSERT_LT(pane, bar.GetCount()) << indicator.text;
+        ASSERT_EQ(bar.GetPaneText(pane), "") << indicator.text;
+        ASSERT_TRUE(Press({indicator.key}));
+        EXPECT_TRUE(PumpUntil([&] { return bar.GetPaneText(pane) == indicator.text; }))
+            << indicator.text;
+        ASSERT_TRUE(Press({indicator.key}));
+        EXPECT_TRUE(PumpUntil([&] { return bar.GetPaneText(pane).empty(); })) << indicator.text;
+    }
+}
+
+} // namespace
+} // namespace marrowbay::testing

@@ -1,0 +1,157 @@
+// What reaches the page and what the page can reach: accelerator keys are used up by the frame
+// while the game's keys go on to the page; Ctrl+N opens the first page again; the hovered link's
+// address shows in the status bar; the page's title and its window requests change nothing.
+
+#include "framework/document.h"
+#include "host/resource_address.h"
+#include "shell/main_frame.h"
+#include "shell/marrowbay_app.h"
+#include "tests/window/support/app_session.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace marrowbay::testing {
+namespace {
+
+// Logs every key event the page receives: "down:<keyCode>:<modifiers>" and "press:<charCode>".
+constexpr char kKeyPage[] = R"html(<html><head><title>Key log</title></head><body>
+<a id="link" href="http://fixture.invalid/hover-target" style="position:absolute; left:200px;
+   top:150px; width:300px; height:120px; display:block; font-size:40px">a link</a>
+<script>
+window.keyLog = [];
+const mods = e => (e.ctrlKey ? 'c' : '') + (e.shiftKey ? 's' : '') + (e.altKey ? 'a' : '');
+document.addEventListener('keydown', e => keyLog.push('down:' + e.keyCode + ':' + mods(e)));
+document.addEventListener('keypress', e => keyLog.push('press:' + e.charCode));
+</script></body></html>)html";
+
+class PageInput : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(InitDisplay());
+        app_ = std::make_unique<CMarrowbayApp>();
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = dynamic_cast<CMainFrame*>(app_->GetMainWnd());
+        ASSERT_NE(frame_, nullptr);
+        ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(frame_->GetSafeHwnd()); }));
+        window_ = XWindowOf(frame_->GetSafeHwnd());
+    }
+    static void TearDownTestSuite() {
+        frame_ = nullptr;
+        app_.reset();
+    }
+
+    void SetUp() override { ASSERT_TRUE(ShowPage(WebView(), kKeyPage, kFixtureBase)); }
+
+    static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
+    static std::string KeyLog() {
+        return RunScript(WebView(), "return keyLog.join(' ');").value_or("(no page)");
+    }
+
+    static inline std::unique_ptr<CMarrowbayApp> app_;
+    static inline CMainFrame* frame_ = nullptr;
+    static inline unsigned long window_ = 0;
+};
+
+TEST_F(PageInput, AcceleratorKeysAreUsedUpAndTheGameKeysReachThePage) {
+    // Ctrl+O and Ctrl+S belong to the table too, but open file dialogs once they work.
+    ASSERT_TRUE(TypeKeys(window_, {"ctrl+c", "ctrl+v", "ctrl+x", "ctrl+z", "shift+Insert",
+                                   "ctrl+Insert", "shift+Delete", "alt+BackSpace", "F6", "shift+F6",
+                                   "w", "a", "s", "d", "ctrl+shift+n", "x"}));
+    // The last key reaching the page means every key before it has been dealt with.
+    ASSERT_TRUE(PumpUntil([] { return KeyLog().find("press:120") != std::string::npos; }))
+        << KeyLog();
+
+    // Key events of keys other than the modifiers themselves (Control 17, Shift 16, Alt 18).
+    std::string seen;
+    for (std::string rest = KeyLog(); !rest.empty();) {
+        const auto space = rest.find(' ');
+        const std::string entry = rest.substr(0, space);
+        rest = space == std::string::npos ? "" : rest.substr(space + 1);
+        if (entry.starts_with("down:16:") || entry.starts_with("down:17:") ||
+            entry.starts_with("down:18:")) {
+            continue;
+        }
+        seen += (seen.empty() ? "" : " ") + entry;
+    }
+    EXPECT_EQ(seen, "down:87: press:119 down:65: press:97 down:83: press:115 down:68: press:100 "
+                    "down:78:cs press:78 down:88: press:120");
+    // Ctrl+Shift+N is not Start New Game: the page is still this one.
+    EXPECT_STREQ(webkit_web_view_get_uri(WebView()), kFixtureBase);
+}
+
+TEST_F(PageInput, CtrlNOpensTheFirstPageAgainWithoutAQuestion) {
+    const auto program = ProgramFilePath();
+    ASSERT_TRUE(program.has_value());
+    const std::string first = FormResourceAddress(*program, 130);
+    ASSERT_TRUE(TypeKeys(window_, {"ctrl+n"}));
+    EXPECT_TRUE(PumpUntil([&] {
+        const char* uri = webkit_web_view_get_uri(WebView());
+        return uri != nullptr && uri == first;
+    })) << webkit_web_view_get_uri(WebView());
+    CDocument* document = frame_->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetTitle(), "Untitled");
+    EXPECT_EQ(document->GetPathName(), "");
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_STREQ(gtk_window_get_title(frame_->GetWindow()), "Marrowbay");
+}
+
+TEST_F(PageInput, HoveredLinkAddressShowsInTheMessagePane) {
+    const auto box = RunScript(WebView(), "const r = link.getBoundingClientRect();"
+                                          "return [r.left + r.width / 2, r.top + r.height / 2];");
+    ASSERT_TRUE(box.has_value());
+    int linkX = 0;
+    int linkY = 0;
+    ASSERT_EQ(std::sscanf(box->c_str(), "%d,%d", &linkX, &linkY), 2) << *box;
+    GtkWidget* view = GTK_WIDGET(WebView());
+    const auto [centerX, centerY] = ScreenCenter(view);
+    const int left = centerX - gtk_widget_get_allocated_width(view) / 2;
+    const int top = centerY - gtk_widget_get_allocated_height(view) / 2;
+
+    ASSERT_TRUE(Xdotool(
+        {"mousemove", "--sync", std::to_string(left + linkX), std::to_string(top + linkY)}));
+    EXPECT_TRUE(PumpUntil([] {
+        return MessagePane(*frame_) == "http://fixture.invalid/hover-target";
+    })) << MessagePane(*frame_);
+    ASSERT_TRUE(
+        Xdotool({"mousemove", "--sync", std::to_string(left + 20), std::to_string(top + 20)}));
+    EXPECT_TRUE(PumpUntil([] { return MessagePane(*frame_).empty(); })) << MessagePane(*frame_);
+}
+
+TEST_F(PageInput, PageTitleAndWindowRequestsChangeNothing) {
+    GtkWindow* window = frame_->GetWindow();
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x, &y);
+
+    ASSERT_TRUE(RunScript(WebView(), "document.title = 'Changed by the page';"
+                                     "window.resizeTo(300, 200); window.moveTo(40, 30);"
+                                     "return true;"));
+    // The engine has the new title; the window requests this engine keeps to itself, and the
+    // frame would not follow them if it passed them on.
+    EXPECT_TRUE(PumpUntil([] {
+        const char* title = webkit_web_view_get_title(WebView());
+        return title != nullptr && std::string(title) == "Changed by the page";
+    }));
+    Settle();
+
+    EXPECT_STREQ(gtk_window_get_title(window), "Marrowbay");
+    EXPECT_EQ(frame_->GetActiveDocument()->GetTitle(), "Untitled");
+    int newWidth = 0;
+    int newHeight = 0;
+    gtk_window_get_size(window, &newWidth, &newHeight);
+    EXPECT_EQ(newWidth, width);
+    EXPECT_EQ(newHeight, height);
+    int newX = 0;
+    int newY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &newX, &newY);
+    EXPECT_EQ(newX, x);
+    EXPECT_EQ(newY, y);
+}
+
+} // namespace
+} // namespace marrowbay::testing

@@ -1,0 +1,58 @@
+#pragma once
+
+// The program's application object run inside the test process, so that a test can drive it with
+// real input (xdotool) and look at its widgets and its page directly.
+
+#include "framework/frame_wnd.h"
+#include "framework/html_view.h"
+#include "framework/status_bar.h"
+#include "tests/window/support/x_tools.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <webkit2/webkit2.h>
+
+namespace marrowbay::testing {
+
+// Opens the display and installs the program's event handler (once per process).
+bool InitDisplay();
+
+// Runs the main loop until done() holds; false when it never did.
+bool PumpUntil(const std::function<bool()>& done);
+// Runs whatever is pending now, without waiting.
+void PumpPending();
+
+// The X window of a realized widget's top level.
+unsigned long XWindowOf(GtkWidget* widget);
+
+// Focuses the window (through the X server) and types the keys, in order, with xdotool; no keys
+// only focuses it.
+bool TypeKeys(unsigned long window, const std::vector<std::string>& keys);
+
+// The frame's pieces.
+CHtmlView* HtmlViewOf(CFrameWnd& frame);
+std::string MessagePane(CFrameWnd& frame);
+
+// Shows this HTML in the web view and waits until it has loaded.
+bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& baseUri);
+// The script's result as text (a string as it is, an array as its items joined by commas);
+// nullopt on a script error. The script is the body of a function.
+std::optional<std::string> RunScript(WebKitWebView* view, const std::string& script);
+
+} // namespace marrowbay::testing
+
+namespace marrowbay::testing {
+
+// Makes sure every event the X server has sent us so far (the input xdotool gave it, say) has
+// been handled before the test looks.
+void Settle();
+
+// The middle of a widget on the screen, for xdotool mousemove.
+std::pair<int, int> ScreenCenter(GtkWidget* widget);
+
+// A quiet page for tests that need the view but not the game.
+inline constexpr char kBlankPage[] = "<html><body></body></html>";
+inline constexpr char kFixtureBase[] = "http://fixture.invalid/";
+
+} // namespace marrowbay::testing
