@@ -101,6 +101,13 @@ TEST(Timer, TheLoadStartsTheTickAndTheMusicComesBackAfterItsSchedule) {
     EXPECT_GE(sounds[1].at_ms - sounds[0].at_ms, 2500.0);
 }
 
+TEST(Music, TheLoadSequencesMusicReallyPlaysThroughTheResAddress) {
+    GamePage page(Level::One, {.play_sounds = true});
+    EXPECT_TRUE(page.WaitUntil("(function (s) { return !s.paused && s.currentTime > 0.1 &&"
+                               " s.src.endsWith('/S1.wav'); })(document.getElementById('sound'))"));
+    EXPECT_TRUE(page.EvalBool("document.getElementById('sound').loop"));
+}
+
 struct FieldCase {
     std::string score;
     std::string after_d; // the score once the dog has stepped

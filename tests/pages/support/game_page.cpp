@@ -17,7 +17,7 @@ namespace marrowbay::testing {
 namespace {
 
 // Long enough for a slow machine under load; only ever reached when something hangs.
-constexpr gint64 kPatienceUs = 30 * G_USEC_PER_SEC;
+constexpr gint64 kPatienceUs = 60 * G_USEC_PER_SEC;
 
 // Runs at document start, before the page's own script: scripted Math.random, a fixed screen,
 // a record of what the page asks of the window and the sound element, and a key counter that
@@ -77,7 +77,9 @@ constexpr std::string_view kHarnessScript = R"js((function () {
         }
     });
 
-    // Every assignment of a sound's source, passed on to whatever handles it further up.
+    // Every assignment of a sound's source, passed on to whatever handles it further up, or,
+    // with the player left out, only kept so the element reads back the address it was given.
+    var given = new WeakMap();
     var audio = HTMLAudioElement.prototype;
     function inherited() {
         for (var p = Object.getPrototypeOf(audio); p; p = Object.getPrototypeOf(p)) {
@@ -91,10 +93,16 @@ constexpr std::string_view kHarnessScript = R"js((function () {
     Object.defineProperty(audio, 'src', {
         configurable: true,
         enumerable: true,
-        get: function () { return inherited().get.call(this); },
+        get: function () {
+            return config.playSounds ? inherited().get.call(this) : (given.get(this) || '');
+        },
         set: function (value) {
             note('src', value);
-            inherited().set.call(this, value);
+            if (config.playSounds) {
+                inherited().set.call(this, value);
+            } else {
+                given.set(this, new URL(String(value), document.baseURI).href);
+            }
         }
     });
 
@@ -111,7 +119,8 @@ std::string HarnessScript(const PageOptions& options) {
     std::ostringstream config;
     config << "{width: " << options.screen_width << ", height: " << options.screen_height
            << ", availWidth: " << availWidth << ", availHeight: " << availHeight
-           << ", realTimer: " << (options.real_timer ? "true" : "false") << "}";
+           << ", realTimer: " << (options.real_timer ? "true" : "false")
+           << ", playSounds: " << (options.play_sounds ? "true" : "false") << "}";
     std::string script(kHarnessScript);
     script.replace(script.find("%CONFIG%"), 8, config.str());
     return script;
@@ -267,40 +276,44 @@ void GamePage::CheckDraws() {
 }
 
 std::string GamePage::Eval(std::string_view script) {
+    // Shared with the callback, which may come after a test gave up waiting.
     struct Result {
         bool done = false;
         std::string text;
         std::string error;
-    } result;
+    };
+    auto result = std::make_shared<Result>();
     const std::string source(script);
     webkit_web_view_evaluate_javascript(
         view_, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
         [](GObject* object, GAsyncResult* async, gpointer data) {
-            auto* out = static_cast<Result*>(data);
+            const std::unique_ptr<std::shared_ptr<Result>> owner(
+                static_cast<std::shared_ptr<Result>*>(data));
+            Result& out = **owner;
             GErrorOut error;
             auto value = adopt(
                 webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), async, error));
             if (value) {
                 GCharPtr text(jsc_value_to_string(value.get()));
-                out->text = text ? text.get() : "";
+                out.text = text ? text.get() : "";
             } else {
-                out->error = error.message();
+                out.error = error.message();
             }
-            out->done = true;
+            out.done = true;
         },
-        &result);
+        std::make_unique<std::shared_ptr<Result>>(result).release());
     const gint64 deadline = g_get_monotonic_time() + kPatienceUs;
-    while (!result.done && g_get_monotonic_time() < deadline) {
+    while (!result->done && g_get_monotonic_time() < deadline) {
         g_main_context_iteration(nullptr, TRUE);
     }
-    if (!result.done) {
+    if (!result->done) {
         ADD_FAILURE() << "the page did not answer: " << source;
         return "";
     }
-    if (!result.error.empty()) {
-        ADD_FAILURE() << "script failed: " << result.error << "\n  in: " << source;
+    if (!result->error.empty()) {
+        ADD_FAILURE() << "script failed: " << result->error << "\n  in: " << source;
     }
-    return result.text;
+    return result->text;
 }
 
 int GamePage::EvalInt(std::string_view script) {

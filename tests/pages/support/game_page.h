@@ -8,6 +8,9 @@
 // page's timer stopped (the default) such a draw fails the test when the page is closed, so a test
 // always knows every draw it caused. With the real timer, unscripted draws are expected.
 //
+// Sounds: every assignment of the sound element's source is recorded with the page's clock; by
+// default it goes no further (PageOptions::play_sounds).
+//
 // Timer: by default the page's setInterval is recorded but not started, and the test runs ticks
 // itself with Tick(); PageOptions::real_timer keeps the page's own 200 ms timer. One-shot timers
 // (the sound schedule) always run for real.
@@ -70,6 +73,11 @@ struct PageOptions {
     int avail_width = -1;
     int avail_height = -1;
     bool real_timer = false;
+    // Whether the sound element really plays what it is given. Off by default: the engine's
+    // player (GStreamer) can deadlock the web process when a source is replaced while the
+    // previous one is still being opened, which the game does often; the tests read what the
+    // page assigns and when, which does not need the player.
+    bool play_sounds = false;
 };
 
 struct Box {
