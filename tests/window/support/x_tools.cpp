@@ -236,11 +236,18 @@ unsigned long FindWindowNamed(const std::string& title) {
         pattern += c;
     }
     pattern += '$';
-    const auto out = RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern});
-    if (!out) {
-        return 0;
+    // xdotool gives up when a window goes away while it looks (a window of an earlier run being
+    // torn down); then it looks again.
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        const auto out =
+            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern});
+        if (out) {
+            return std::strtoul(out->c_str(), nullptr, 10);
+        }
+        g_usleep(50'000);
     }
-    return std::strtoul(out->c_str(), nullptr, 10);
+    return 0;
 }
 
 std::string WindowTitle(unsigned long window) {
