@@ -7,12 +7,34 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+// The NAME of a line that holds only <!--#include NAME--> (blanks around it allowed), or "".
+std::string includedName(const std::string& line) {
+    static const std::string open = "<!--#include ";
+    static const std::string close = "-->";
+    const auto first = line.find_first_not_of(" \t");
+    const auto last = line.find_last_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, open.size(), open) != 0 ||
+        last + 1 < first + open.size() + close.size() ||
+        line.compare(last + 1 - close.size(), close.size(), close) != 0) {
+        return "";
+    }
+    std::string name =
+        line.substr(first + open.size(), last + 1 - close.size() - first - open.size());
+    for (char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+        if (!plain) {
+            return "";
+        }
+    }
+    return name;
+}
 
 std::string expand(const std::filesystem::path& path, int depth) {
     if (depth > 8) {
@@ -22,7 +44,6 @@ std::string expand(const std::filesystem::path& path, int depth) {
     if (!in) {
         throw std::runtime_error("cannot read " + path.string());
     }
-    static const std::regex include(R"(^[ \t]*<!--#include ([A-Za-z0-9_.-]+)-->[ \t]*$)");
     std::string result;
     std::string line;
     int number = 0;
@@ -37,9 +58,8 @@ std::string expand(const std::filesystem::path& path, int depth) {
                                          ": not plain ASCII");
             }
         }
-        std::smatch match;
-        if (std::regex_match(line, match, include)) {
-            result += expand(path.parent_path() / match[1].str(), depth + 1);
+        if (const std::string name = includedName(line); !name.empty()) {
+            result += expand(path.parent_path() / name, depth + 1);
         } else {
             result += line;
             result += "\r\n";
