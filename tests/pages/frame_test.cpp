@@ -15,6 +15,10 @@ const std::string kInstructionsStart =
     "points when you take the Red Berry. \n\n ";
 const std::string kCredit = "Marrowbay Game \n\n By www.marrowbay.example";
 
+// The page's clock is coarse (about a millisecond, with jitter), so a timer may seem to come a
+// hair early by it.
+constexpr double kClockSlackMs = 5.0;
+
 std::vector<std::string> Describe(const std::vector<PageEvent>& events) {
     std::vector<std::string> out;
     for (const auto& e : events) {
@@ -98,7 +102,7 @@ TEST(Timer, TheLoadStartsTheTickAndTheMusicComesBackAfterItsSchedule) {
     const auto sounds = page.Sounds();
     EXPECT_EQ(sounds[0].name, "S1.wav");
     EXPECT_EQ(sounds[1].name, "S1.wav");
-    EXPECT_GE(sounds[1].at_ms - sounds[0].at_ms, 2500.0);
+    EXPECT_GE(sounds[1].at_ms - sounds[0].at_ms, 2500.0 - kClockSlackMs);
 }
 
 TEST(Music, TheLoadSequencesMusicReallyPlaysThroughTheResAddress) {
@@ -155,7 +159,7 @@ TEST_P(EatingSoundButton, PlaysTheEatingSoundThenTheMusicAfter700msAndChangesNoC
     const auto sounds = page.Sounds();
     EXPECT_EQ(sounds[before].name, "Eat2.wav");
     EXPECT_EQ(sounds[before + 1].name, "S1.wav");
-    EXPECT_GE(sounds[before + 1].at_ms - sounds[before].at_ms, 700.0);
+    EXPECT_GE(sounds[before + 1].at_ms - sounds[before].at_ms, 700.0 - kClockSlackMs);
     EXPECT_EQ(ScheduleAfter(page, "Eat2.wav"), "playit() 700");
     EXPECT_EQ(page.Field("score"), "0 Points");
     EXPECT_EQ(page.Field("lifes"), "5 Lives left");
@@ -179,7 +183,7 @@ TEST(SoundSchedule, TheAwardSoundGivesWayToTheMusicAfter2500ms) {
     ASSERT_EQ(sounds.size(), 4u);
     EXPECT_EQ(sounds[2].name, "Take2.wav");
     EXPECT_EQ(sounds[3].name, "S1.wav");
-    EXPECT_GE(sounds[3].at_ms - sounds[2].at_ms, 2500.0);
+    EXPECT_GE(sounds[3].at_ms - sounds[2].at_ms, 2500.0 - kClockSlackMs);
     EXPECT_EQ(ScheduleAfter(page, "Take2.wav"), "playit() 2500");
 }
 
@@ -197,10 +201,10 @@ TEST(SoundSchedule, AnEarlierEatingScheduleCutsALaterAwardSoundShort) {
     EXPECT_EQ(sounds[3].name, "Take2.wav");
     EXPECT_EQ(sounds[4].name, "S1.wav") << "the eating sound's schedule ends the award sound";
     EXPECT_EQ(sounds[5].name, "S1.wav");
-    EXPECT_GE(sounds[4].at_ms - sounds[2].at_ms, 700.0);
+    EXPECT_GE(sounds[4].at_ms - sounds[2].at_ms, 700.0 - kClockSlackMs);
     EXPECT_LT(sounds[4].at_ms, sounds[3].at_ms + 2500.0)
         << "the award sound was not cut short: it ran its whole 2500 ms";
-    EXPECT_GE(sounds[5].at_ms - sounds[3].at_ms, 2500.0);
+    EXPECT_GE(sounds[5].at_ms - sounds[3].at_ms, 2500.0 - kClockSlackMs);
 }
 
 struct InstructionsCase {
@@ -250,6 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{Level::One, "document.getElementById('Layer0')"},
                       ClickCase{Level::Two, "document.getElementById('Layer1')"},
                       ClickCase{Level::Two, "document.forms.form1.elements.score"}));
+
+class ClickToView : public ::testing::TestWithParam<Level> {};
+
+TEST_P(ClickToView, TheLinkOpensTheInformationPages) {
+    GamePage page(GetParam());
+    page.ClickElementWithXdotool(1,
+                                 "Array.prototype.filter.call(document.links,"
+                                 " function (a) { return a.textContent == 'Click to View'; })[0]");
+    EXPECT_TRUE(page.WaitForPage("INDEX.HTML"));
+    EXPECT_TRUE(page.Alerts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPages, ClickToView, ::testing::Values(Level::One, Level::Two));
 
 TEST(RightClick, TheEngineStillOffersItsMenuWhenThePageDoesNotCancelIt) {
     // Guards the test above: a page without the handler does get a context menu here.

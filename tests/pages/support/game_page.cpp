@@ -2,6 +2,7 @@
 
 #include "host/game_web_view.h"
 #include "host/resource_address.h"
+#include "tests/pages/support/harness_script.h"
 #include "tests/pages/support/x_window.h"
 
 #include <algorithm>
@@ -19,111 +20,15 @@ namespace {
 // Long enough for a slow machine under load; only ever reached when something hangs.
 constexpr gint64 kPatienceUs = 60 * G_USEC_PER_SEC;
 
-// Runs at document start, before the page's own script: scripted Math.random, a fixed screen,
-// a record of what the page asks of the window and the sound element, and a key counter that
-// advances once the page's own key handler has run (a bubbling listener on the window).
-constexpr std::string_view kHarnessScript = R"js((function () {
-    'use strict';
-    var config = %CONFIG%;
-    var later = window.setTimeout;
-    var harness = {log: [], draws: [], used: 0, unscripted: 0, keys: 0, loaded: false};
-    Object.defineProperty(window, '__harness', {value: harness});
-
-    function note(kind, detail) {
-        harness.log.push({kind: kind, detail: String(detail), at: performance.now()});
-    }
-
-    Math.random = function () {
-        if (harness.draws.length > 0) {
-            harness.used++;
-            return harness.draws.shift();
-        }
-        harness.unscripted++;
-        return 0.1;
-    };
-
-    ['width', 'height', 'availWidth', 'availHeight'].forEach(function (name) {
-        Object.defineProperty(Screen.prototype, name, {
-            configurable: true,
-            get: function () { return config[name]; }
-        });
-    });
-
-    function record(name, describe, replacement) {
-        var original = window[name];
-        window[name] = function () {
-            note(describe.kind, describe.detail.apply(null, arguments));
-            return (replacement || original).apply(window, arguments);
-        };
-    }
-    function pair(a, b) { return a + ',' + b; }
-    function handlerAndDelay(handler, delay) { return String(handler) + ' ' + delay; }
-    record('moveTo', {kind: 'move', detail: pair});
-    record('resizeTo', {kind: 'resize', detail: pair});
-    record('focus', {kind: 'focus', detail: function () { return ''; }});
-    record('alert', {kind: 'alert', detail: function (text) { return text; }});
-    record('setTimeout', {kind: 'timeout', detail: handlerAndDelay});
-    record('setInterval', {kind: 'interval', detail: handlerAndDelay},
-           config.realTimer ? null : function () { return 0; });
-
-    // The page's request for off-screen drawing, which this engine has no property for.
-    var buffering;
-    Object.defineProperty(window, 'offscreenBuffering', {
-        configurable: true,
-        get: function () { return buffering; },
-        set: function (value) {
-            note('buffering', value);
-            buffering = value;
-        }
-    });
-
-    // Every assignment of a sound's source, passed on to whatever handles it further up, or,
-    // with the player left out, only kept so the element reads back the address it was given.
-    var given = new WeakMap();
-    var audio = HTMLAudioElement.prototype;
-    function inherited() {
-        for (var p = Object.getPrototypeOf(audio); p; p = Object.getPrototypeOf(p)) {
-            var d = Object.getOwnPropertyDescriptor(p, 'src');
-            if (d) {
-                return d;
-            }
-        }
-        return null;
-    }
-    Object.defineProperty(audio, 'src', {
-        configurable: true,
-        enumerable: true,
-        get: function () {
-            return config.playSounds ? inherited().get.call(this) : (given.get(this) || '');
-        },
-        set: function (value) {
-            note('src', value);
-            if (config.playSounds) {
-                inherited().set.call(this, value);
-            } else {
-                given.set(this, new URL(String(value), document.baseURI).href);
-            }
-        }
-    });
-
-    window.addEventListener('keypress', function () { harness.keys++; }, false);
-    window.addEventListener('load', function () {
-        later(function () { harness.loaded = true; }, 0);
-    }, false);
-})();
-)js";
-
-std::string HarnessScript(const PageOptions& options) {
-    const int availWidth = options.avail_width < 0 ? options.screen_width : options.avail_width;
-    const int availHeight = options.avail_height < 0 ? options.screen_height : options.avail_height;
-    std::ostringstream config;
-    config << "{width: " << options.screen_width << ", height: " << options.screen_height
-           << ", availWidth: " << availWidth << ", availHeight: " << availHeight
-           << ", realTimer: " << (options.real_timer ? "true" : "false")
-           << ", playSounds: " << (options.play_sounds ? "true" : "false") << "}";
-    std::string script(kHarnessScript);
-    script.replace(script.find("%CONFIG%"), 8, config.str());
-    return script;
+HarnessConfig ConfigFor(const PageOptions& options) {
+    HarnessConfig config;
+    config.screen_width = options.screen_width;
+    config.screen_height = options.screen_height;
+    config.avail_width = options.avail_width < 0 ? options.screen_width : options.avail_width;
+    config.avail_height = options.avail_height < 0 ? options.screen_height : options.avail_height;
+    config.real_timer = options.real_timer;
+    config.play_sounds = options.play_sounds;
+    return config;
 }
 
 // A JavaScript string literal holding text.
@@ -221,7 +126,7 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 GamePage::GamePage(Level level, PageOptions options) : options_(options) {
     EnsureGtk();
     view_ = CreateGameWebView();
-    const std::string script = HarnessScript(options_);
+    const std::string script = HarnessScript(ConfigFor(options_));
     WebKitUserScript* user =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
