@@ -55,6 +55,12 @@ struct GKeyFileDeleter {
 };
 using GKeyFilePtr = std::unique_ptr<GKeyFile, GKeyFileDeleter>;
 
+// Anything else that is freed by one plain call: OwnedPtr<PangoAttrList, pango_attr_list_unref>.
+template <auto Free> struct FreeWith {
+    template <typename T> void operator()(T* object) const { Free(object); }
+};
+template <typename T, auto Free> using OwnedPtr = std::unique_ptr<T, FreeWith<Free>>;
+
 // Fills a GError** out-parameter and owns what it receives.
 class GErrorOut {
   public:

@@ -1,9 +1,10 @@
 #pragma once
 
-// Everything a program keeps under resource ids: its string table, menus and accelerator tables
-// (C++ tables) and its pictures (files in a GLib resource bundle). Display-free.
+// Everything a program keeps under resource ids: its string table, menus, accelerator tables and
+// dialog templates (C++ tables) and its pictures (files in a GLib resource bundle). Display-free.
 
 #include "framework/accelerator.h"
+#include "framework/dialog_template.h"
 #include "framework/menu_template.h"
 #include "framework/string_table.h"
 
@@ -26,6 +27,7 @@ struct ResourceSet {
     std::string_view bundlePrefix;
     std::span<const FileResource> icons;
     std::span<const FileResource> bitmaps;
+    std::span<const DialogTemplate> dialogs = {};
 
     const MenuTemplate* FindMenu(unsigned id) const { return FindById(menus, id); }
     const AcceleratorTable* FindAccelerators(unsigned id) const {
@@ -33,6 +35,7 @@ struct ResourceSet {
     }
     const FileResource* FindIcon(unsigned id) const { return FindById(icons, id); }
     const FileResource* FindBitmap(unsigned id) const { return FindById(bitmaps, id); }
+    const DialogTemplate* FindDialog(unsigned id) const { return FindById(dialogs, id); }
 
   private:
     template <typename T> static const T* FindById(std::span<const T> items, unsigned id) {

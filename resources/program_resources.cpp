@@ -1,6 +1,7 @@
 #include "resources/program_resources.h"
 
 #include "resources/accelerators.h"
+#include "resources/dialog_templates.h"
 #include "resources/menu.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
@@ -30,6 +31,7 @@ const ResourceSet& ProgramResources() {
         "/example/marrowbay/resources",
         kIcons,
         kBitmaps,
+        MarrowbayDialogTemplates(),
     };
     return resources;
 }

@@ -4,7 +4,8 @@
 
 namespace marrowbay {
 
-// Menu 128, accelerator table 128, the string table, icon 128 and bitmap 102.
+// Menu 128, accelerator table 128, the string table, dialog 100, icon 128 and
+// bitmap 102.
 const ResourceSet& ProgramResources();
 
 } // namespace marrowbay

@@ -7,6 +7,7 @@
 #include "host/marrowbay_view.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
+#include "shell/about_box.h"
 #include "shell/main_frame.h"
 #include "shell/splash_window.h"
 
@@ -54,7 +55,8 @@ bool CMarrowbayApp::PreTranslateMessage(GdkEvent* event) {
 }
 
 void CMarrowbayApp::OnAppAbout() {
-    // The about box is not built yet.
+    CAboutBox aboutBox;
+    aboutBox.DoModal();
 }
 
 } // namespace marrowbay

@@ -1,19 +1,229 @@
 #include "shell/splash_window.h"
 
+#include "framework/frame_wnd.h"
+#include "framework/resource_images.h"
+#include "framework/win_app.h"
+#include "resources/resource_ids.h"
+#include "shell/splash_input.h"
+#include "shell/splash_placement.h"
+
+#include <optional>
+
 namespace marrowbay {
 
 namespace {
+
+constexpr guint kShowMilliseconds = 5000;
+
 bool enabled = false;
+// The one splash window. It owns itself through this: its window's end deletes it.
+std::unique_ptr<CSplashWindow> current;
+
+ScreenRect ToScreenRect(const GdkRectangle& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    // A screen without RandR's primary output names none; its first monitor stands in.
+    return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
+}
+
 } // namespace
+
+CSplashWindow::~CSplashWindow() {
+    if (timer_ != 0) {
+        g_source_remove(timer_);
+    }
+    if (owner_) {
+        g_signal_handlers_disconnect_matched(owner_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, this);
+    }
+}
 
 void CSplashWindow::EnableSplashWindow(bool enable) {
     enabled = enable;
 }
 
-void CSplashWindow::ShowSplashWindow(CWnd*) {}
+CSplashWindow* CSplashWindow::GetCurrent() {
+    return current.get();
+}
 
-bool CSplashWindow::FilterAppMessage(GdkEvent*) {
-    return false;
+void CSplashWindow::ShowSplashWindow(CWnd* owner) {
+    if (!enabled || current) {
+        return;
+    }
+    current.reset(new CSplashWindow());
+    if (!current->Create(owner)) {
+        // No picture, no splash screen; start-up goes on without one.
+        current.reset();
+        return;
+    }
+    // The picture shows before start-up goes on.
+    current->PaintNow();
+}
+
+bool CSplashWindow::FilterAppMessage(GdkEvent* event) {
+    if (!current || event == nullptr || !IsSplashDismissingInput(*event)) {
+        return false;
+    }
+    current->HideSplashWindow();
+    return true;
+}
+
+void CSplashWindow::HideSplashWindow() {
+    DestroyWindow(); // the object is deleted with its window
+    CWinApp* app = AfxGetApp();
+    CFrameWnd* mainWnd = app != nullptr ? app->GetMainWnd() : nullptr;
+    GtkWidget* mainWidget = mainWnd != nullptr ? mainWnd->GetSafeHwnd() : nullptr;
+    GdkWindow* mainWindow = mainWidget != nullptr ? gtk_widget_get_window(mainWidget) : nullptr;
+    if (mainWindow == nullptr) {
+        // Gone before the main window exists (inside a start-up message box): nothing to repaint.
+        return;
+    }
+    // What the splash covered is drawn now rather than at the next frame.
+    gdk_window_invalidate_rect(mainWindow, nullptr, TRUE);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(mainWindow, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(gdk_window_get_display(mainWindow));
+}
+
+bool CSplashWindow::Create(CWnd* owner) {
+    bitmap_ = LoadBitmapImage(IDB_SPLASH);
+    if (!bitmap_) {
+        return false;
+    }
+    const int width = gdk_pixbuf_get_width(bitmap_.get());
+    const int height = gdk_pixbuf_get_height(bitmap_.get());
+
+    // A popup: no caption, no border, no title, placed exactly where it is put.
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+    Attach(window);
+    gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_SPLASHSCREEN);
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+    gtk_widget_set_size_request(window, width, height);
+    gtk_widget_set_app_paintable(window, TRUE);
+    gtk_window_move(GTK_WINDOW(window), 0, 0);
+    if (owner != nullptr && owner->GetSafeHwnd() != nullptr) {
+        GtkWidget* ownerTop = gtk_widget_get_toplevel(owner->GetSafeHwnd());
+        if (GTK_IS_WINDOW(ownerTop)) {
+            owner_ = retain(ownerTop);
+            gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
+            gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+            // The owner is shown after the splash screen, and a window manager may restack it
+            // later; an owned window stays above its owner.
+            g_signal_connect_after(ownerTop, "map", G_CALLBACK(OnOwnerMapped), this);
+            for (const char* signal : {"map-event", "configure-event", "window-state-event"}) {
+                g_signal_connect_after(ownerTop, signal, G_CALLBACK(OnOwnerRestacked), this);
+            }
+        }
+    }
+    g_signal_connect(window, "draw", G_CALLBACK(OnDraw), this);
+    g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+
+    if (OnCreate() == -1) {
+        return false;
+    }
+    gtk_widget_show(window);
+    return true;
+}
+
+int CSplashWindow::OnCreate() {
+    GtkWidget* window = GetSafeHwnd();
+    GdkDisplay* display = gtk_widget_get_display(window);
+
+    // Centred on the owner only when it is shown; at start-up it is not yet, so the primary
+    // monitor's work area is the reference.
+    std::optional<ScreenRect> ownerRect;
+    GdkMonitor* monitor = nullptr;
+    GdkWindow* ownerWindow = owner_ ? gtk_widget_get_window(owner_.get()) : nullptr;
+    if (ownerWindow != nullptr && gtk_widget_get_visible(owner_.get()) &&
+        (gdk_window_get_state(ownerWindow) & GDK_WINDOW_STATE_ICONIFIED) == 0) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(ownerWindow, &frame);
+        ownerRect = ToScreenRect(frame);
+        monitor = gdk_display_get_monitor_at_window(display, ownerWindow);
+    } else {
+        monitor = PrimaryMonitor(display);
+    }
+    if (monitor != nullptr) {
+        GdkRectangle workArea;
+        gdk_monitor_get_workarea(monitor, &workArea);
+        const ScreenPoint origin = CentredWindowOrigin(gdk_pixbuf_get_width(bitmap_.get()),
+                                                       gdk_pixbuf_get_height(bitmap_.get()),
+                                                       ToScreenRect(workArea), ownerRect);
+        gtk_window_move(GTK_WINDOW(window), origin.x, origin.y);
+    }
+    timer_ = g_timeout_add(kShowMilliseconds, OnTimer, this);
+    return 0;
+}
+
+void CSplashWindow::OnPaint(cairo_t* cr) {
+    gdk_cairo_set_source_pixbuf(cr, bitmap_.get(), 0, 0);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        return; // no drawing surface for the picture: the window stays unpainted
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+}
+
+void CSplashWindow::PaintNow() {
+    GdkWindow* window = gtk_widget_get_window(GetSafeHwnd());
+    if (window == nullptr) {
+        return;
+    }
+    const cairo_rectangle_int_t all{0, 0, gdk_window_get_width(window),
+                                    gdk_window_get_height(window)};
+    const OwnedPtr<cairo_region_t, cairo_region_destroy> region(
+        cairo_region_create_rectangle(&all));
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(window, region.get());
+    OnPaint(gdk_drawing_context_get_cairo_context(context));
+    gdk_window_end_draw_frame(window, context);
+    gdk_display_flush(gdk_window_get_display(window));
+}
+
+void CSplashWindow::PostNcDestroy() {
+    if (current.get() == this) {
+        current.reset(); // deletes this
+    }
+}
+
+gboolean CSplashWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+    static_cast<CSplashWindow*>(self)->OnPaint(cr);
+    return TRUE;
+}
+
+gboolean CSplashWindow::OnTimer(gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    splash->timer_ = 0;
+    splash->HideSplashWindow();
+    return G_SOURCE_REMOVE;
+}
+
+void CSplashWindow::OnDestroy(GtkWidget*, gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    if (splash->timer_ != 0) {
+        g_source_remove(splash->timer_);
+        splash->timer_ = 0;
+    }
+    splash->PostNcDestroy();
+}
+
+void CSplashWindow::RaiseAboveOwner() {
+    GtkWidget* window = GetSafeHwnd();
+    if (GdkWindow* gdkWindow = window != nullptr ? gtk_widget_get_window(window) : nullptr) {
+        gdk_window_raise(gdkWindow);
+    }
+}
+
+void CSplashWindow::OnOwnerMapped(GtkWidget*, gpointer self) {
+    static_cast<CSplashWindow*>(self)->RaiseAboveOwner();
+}
+
+gboolean CSplashWindow::OnOwnerRestacked(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<CSplashWindow*>(self)->RaiseAboveOwner();
+    return FALSE;
 }
 
 } // namespace marrowbay

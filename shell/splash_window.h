@@ -1,20 +1,53 @@
 #pragma once
 
-// The splash screen. For now it is never shown: the operations exist so that start-up, the main
-// frame and the message loop already call them where they belong.
+// The splash screen: a borderless picture window above the main window while the program
+// starts. It goes by itself after five seconds, or at the first key press or mouse button press
+// anywhere in the program, which it uses up.
 
+#include "framework/gobject_ptr.h"
 #include "framework/wnd.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
+#include <memory>
 
 namespace marrowbay {
 
 class CSplashWindow : public CWnd {
   public:
+    ~CSplashWindow() override;
+
     // Whether a splash screen may be shown at all; set once at start-up.
     static void EnableSplashWindow(bool enable = true);
-    // Shows the splash screen above its owner, unless disabled or already shown.
+    // Shows the splash screen above its owner, unless disabled or one is showing.
     static void ShowSplashWindow(CWnd* owner);
     // Every event from the queue, first of all; true when the splash screen used it up.
     static bool FilterAppMessage(GdkEvent* event);
+    // The splash screen showing now; nullptr when there is none.
+    static CSplashWindow* GetCurrent();
+
+    // Destroys the window, then repaints the main window at once. The object is gone afterwards.
+    void HideSplashWindow();
+
+  private:
+    CSplashWindow() = default;
+
+    bool Create(CWnd* owner);
+    int OnCreate();
+    void OnPaint(cairo_t* cr);
+    void PaintNow();
+    void PostNcDestroy();
+    void RaiseAboveOwner();
+
+    static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean OnTimer(gpointer self);
+    static void OnDestroy(GtkWidget*, gpointer self);
+    static void OnOwnerMapped(GtkWidget*, gpointer self);
+    static gboolean OnOwnerRestacked(GtkWidget*, GdkEvent*, gpointer self);
+
+    GObjectPtr<GdkPixbuf> bitmap_;
+    GObjectPtr<GtkWidget> owner_;
+    guint timer_ = 0;
 };
 
 } // namespace marrowbay
