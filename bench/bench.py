@@ -163,19 +163,21 @@ def memory_kib(pids):
     return pss, rss
 
 
-def cpu_ticks(root):
-    return sum(p["cpu"] for p in tree(root).values())
+def _comm(pid):
+    """The process's name; Chromium's processes by their --type (renderer, gpu-process ...)."""
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            name = f.read().strip()
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            args = f.read().decode(errors="replace").split("\0")
+    except OSError:
+        return "?"
+    kind = next((a[7:] for a in args if a.startswith("--type=")), None)
+    return "%s:%s" % (name, kind) if kind else name
 
 
 def process_names(root):
-    names = []
-    for pid in sorted(tree(root)):
-        try:
-            with open("/proc/%d/comm" % pid) as f:
-                names.append(f.read().strip())
-        except OSError:
-            pass
-    return names
+    return [_comm(pid) for pid in sorted(tree(root))]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -261,7 +263,9 @@ class DevTools:
         return result["result"].get("value")
 
 
+# Null until the page itself (not the blank page before it) has had its load event.
 LOAD_EVENT_TIME = """new Promise(function (done) {
+    if (location.protocol !== 'http:') { done(null); return; }
     function report() {
         var entry = performance.getEntriesByType('navigation')[0];
         if (!entry || entry.loadEventStart <= 0) { setTimeout(report, 20); return; }
@@ -354,12 +358,12 @@ class Program(Contender):
 
 
 class Floor(Contender):
-    def __init__(self, path, pages):
-        super().__init__("floor")
-        self.path, self.pages = path, pages
+    def __init__(self, path, pages, name="floor", extra=()):
+        super().__init__(name)
+        self.path, self.pages, self.extra = path, pages, list(extra)
 
     def start(self):
-        launched = self.launch([self.path, self.pages, FIRST_PAGE])
+        launched = self.launch([self.path, self.pages, FIRST_PAGE] + self.extra)
         return launched, self.wait_trace_loaded()
 
     def run_tick(self):
@@ -418,7 +422,15 @@ class Chromium(Contender):
             raise RuntimeError("chromium: no page")
         self.devtools = DevTools(page["webSocketDebuggerUrl"])
         self.devtools.call("Page.enable")
-        return launched, float(self.devtools.evaluate(LOAD_EVENT_TIME))
+        while time.time() < deadline:
+            try:
+                loaded = self.devtools.evaluate(LOAD_EVENT_TIME)
+            except RuntimeError:
+                loaded = None  # the page replaced the document it was asked in; ask again
+            if loaded is not None:
+                return launched, float(loaded)
+            time.sleep(0.05)
+        raise RuntimeError("chromium: no load event seen")
 
     def before_stop(self):
         # The tick, once the play is measured: the same script as in the floor. An alert that
@@ -473,6 +485,13 @@ class Player(threading.Thread):
 
 
 def one_run(contender, titles):
+    try:
+        return measure(contender, titles)
+    finally:
+        contender.stop()
+
+
+def measure(contender, titles):
     launched, loaded = contender.start()
     start_ms = loaded - launched
     root = contender.proc.pid
@@ -482,17 +501,24 @@ def one_run(contender, titles):
     pids = list(tree(root))
     pss, rss = memory_kib(pids)
     names = process_names(root)
-    c0, t0 = cpu_ticks(root), time.monotonic()
+    before, t0 = tree(root), time.monotonic()
     time.sleep(PLAY_S)
-    c1, t1 = cpu_ticks(root), time.monotonic()
+    after, t1 = tree(root), time.monotonic()
     player.halt.set()
     player.join()
-    cpu = 100.0 * (c1 - c0) / CLK_TCK / (t1 - t0)
+    per_second = 100.0 / CLK_TCK / (t1 - t0)
+    cpu = (sum(p["cpu"] for p in after.values()) - sum(p["cpu"] for p in before.values())) \
+        * per_second
+    # Where it went: each process of the tree by its name.
+    by_process = {}
+    for pid, p in after.items():
+        name = _comm(pid)
+        spent = (p["cpu"] - before.get(pid, {"cpu": 0})["cpu"]) * per_second
+        by_process[name] = by_process.get(name, 0.0) + spent
     if hasattr(contender, "before_stop"):
         contender.before_stop()
-    contender.stop()
     return {"start_ms": start_ms, "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
-            "processes": names}
+            "processes": names, "cpu_by_process": by_process}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -548,6 +574,8 @@ def main():
     parser.add_argument("--variant", action="append", default=[],
                         help="NAME=PATH: another build of the program, run in every round too")
     parser.add_argument("--only", default="", help="comma-separated contenders to run")
+    parser.add_argument("--floor-plain", action="store_true",
+                        help="also the floor without accelerated compositing (floor-plain)")
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
@@ -563,6 +591,8 @@ def main():
     program_args = args.program_args.split()
     contenders = [Program("program", args.program, program_args),
                   Chromium(args.chromium, url), Floor(args.floor, pages)]
+    if args.floor_plain:
+        contenders.append(Floor(args.floor, pages, "floor-plain", ["--plain"]))
     for variant in args.variant:
         name, _, path = variant.partition("=")
         contenders.append(Program(name, path, program_args))
@@ -575,9 +605,11 @@ def main():
     # (fonts, GStreamer's plug-in registry, the page cache of the libraries) are filled.
     log("warming up: " + " ".join(c.name for c in contenders))
     for c in contenders:
-        c.start()
-        time.sleep(2)
-        c.stop()
+        try:
+            c.start()
+            time.sleep(2)
+        finally:
+            c.stop()
 
     results = {c.name: [] for c in contenders}
     for round_no in range(1, args.runs + 1):
@@ -589,7 +621,7 @@ def main():
                    r["cpu_pct"]))
 
     ticks = {}
-    floor = next((c for c in contenders if isinstance(c, Floor)), None)
+    floor = next((c for c in contenders if c.name == "floor"), None)
     if floor:
         ticks["floor"] = [floor.run_tick() for _ in range(args.runs)]
     chromium = next((c for c in contenders if isinstance(c, Chromium)), None)
@@ -617,7 +649,12 @@ def main():
             fmt(col(name, "cpu_pct"), "%", 1, 1)))
     print()
     for name in results:
-        print("%-14s processes: %s" % (name, " ".join(results[name][-1]["processes"])))
+        spent = {}
+        for r in results[name]:
+            for process, pct in r["cpu_by_process"].items():
+                spent[process] = spent.get(process, 0.0) + pct / len(results[name])
+        print("%-14s CPU by process (mean %%): %s" % (name, ", ".join(
+            "%s %.1f" % item for item in sorted(spent.items(), key=lambda i: -i[1]))))
     print()
     for name, values in ticks.items():
         engine = "WebKitGTK (the floor)" if name == "floor" else "Chromium"

@@ -2,12 +2,13 @@
 // pages. One window, one WebKitWebView with the engine's defaults, and a "res" handler that serves
 // the files of a folder (names compared without regard to case, as the program's store does).
 //
-//   marrowbay-bench-floor DIR [KEY] [--tick SCRIPT]
+//   marrowbay-bench-floor DIR [KEY] [--tick SCRIPT] [--plain]
 //
 // Opens res:///KEY (default 130, the Level I page) and prints, like the program's trace switch,
 //   loaded <ms> <address>   the page's load event began <ms> milliseconds after the Unix epoch
 // With --tick it then runs the script file SCRIPT in the page (bench/tick.js, the cost of one
-// tick), prints "tick <what the script returned>" and ends.
+// tick), prints "tick <what the script returned>" and ends. --plain turns the engine's accelerated
+// compositing off, as the program does, to tell that setting's share from the rest.
 
 #include "framework/gobject_ptr.h"
 
@@ -133,9 +134,12 @@ int main(int argc, char** argv) {
     std::string dir;
     std::string key = "130";
     bool usable = true;
+    bool plain = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
-        if (arg == "--tick") {
+        if (arg == "--plain") {
+            plain = true;
+        } else if (arg == "--tick") {
             GBytesPtr script = i + 1 < argc ? ReadFile(argv[++i]) : nullptr;
             usable = usable && script != nullptr;
             if (script) {
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     if (dir.empty() || !usable || !std::filesystem::is_directory(dir, error)) {
-        std::fprintf(stderr, "usage: marrowbay-bench-floor DIR [KEY] [--tick SCRIPT]\n"
+        std::fprintf(stderr, "usage: marrowbay-bench-floor DIR [KEY] [--tick SCRIPT] [--plain]\n"
                              "DIR: a folder of stored pages, pictures and sounds\n");
         return 2;
     }
@@ -167,6 +171,11 @@ int main(int argc, char** argv) {
     gtk_window_maximize(GTK_WINDOW(window));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     GtkWidget* view = webkit_web_view_new();
+    if (plain) {
+        webkit_settings_set_hardware_acceleration_policy(
+            webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+            WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), &floor);
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show_all(window);

@@ -60,6 +60,12 @@ WebKitWebView* CreateGameWebView() {
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                               "user-content-manager", content.get(),
                                               "website-policies", policies.get(), nullptr));
+    // Sprites stepping on a plain page need no compositing. Without a GPU the engine composites
+    // through software GL: while playing that cost 5 times the CPU (73 % against 15 % of a core)
+    // and twice the memory (PSS 187 against 97 MiB) of the plain path, and drew no smoother
+    // (bench/run, under Xvfb).
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     // The context that serves the pages lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
                            g_object_unref);
