@@ -21,7 +21,15 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// Windows of the program (the splash screen, a closing menu) may vanish between listing and
+// reading them; such a request then fails on its own instead of ending the test through Xlib's
+// default handler.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 DisplayPtr OpenDisplay() {
+    XSetErrorHandler(IgnoreXError);
     return DisplayPtr(XOpenDisplay(nullptr));
 }
 
