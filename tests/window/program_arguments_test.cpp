@@ -1,0 +1,164 @@
+// The real program started with arguments: a file to open, the unregister switches, requests it
+// ends on, --help and --version; and the settings file it leaves behind.
+
+#include "tests/window/support/x_tools.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace marrowbay::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The visible window titled exactly "Marrowbay", once it shows up (xdotool matches names without
+// regard to case, and the splash screen, up first, carries the program's name "marrowbay").
+unsigned long WindowTitledMarrowbay() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto out = RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Marrowbay$"});
+        std::istringstream ids(out.value_or(""));
+        for (unsigned long id = 0; ids >> id;) {
+            if (WindowTitle(id) == "Marrowbay") {
+                return id;
+            }
+        }
+        g_usleep(50'000);
+    }
+    return 0;
+}
+
+class ProgramArguments : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* runTmp = std::getenv("MARROWBAY_TEST_TMP");
+        const fs::path base = runTmp ? fs::path(runTmp) : fs::temp_directory_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = base / "program_arguments" / info->name();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "config");
+        fs::create_directories(folder_ / "files");
+        // Each case has settings of its own; the program takes the folder from its environment.
+        const char* before = std::getenv("XDG_CONFIG_HOME");
+        savedConfigHome_ = before ? before : "";
+        setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    }
+    void TearDown() override { setenv("XDG_CONFIG_HOME", savedConfigHome_.c_str(), 1); }
+
+    fs::path KeyFolder() const {
+        return folder_ / "config" / "Local AppWizard-Generated Applications";
+    }
+    fs::path Ini() const { return KeyFolder() / "Marrowbay.ini"; }
+    fs::path File(const std::string& name) const { return folder_ / "files" / name; }
+
+    void WriteIni(const std::string& text) const {
+        fs::create_directories(KeyFolder());
+        std::ofstream(Ini(), std::ios::binary) << text;
+    }
+
+    fs::path folder_;
+    std::string savedConfigHome_;
+};
+
+TEST_F(ProgramArguments, ReadableFileStartsTheGameAndIsFile1AtExit) {
+    std::ofstream(File("level.mrw")) << "kept as it is";
+    WriteIni("[Recent File List]\nFile1=/older\n[Settings]\nPreviewPages=2\n");
+    ProgramRun program({}, {File("level.mrw").string()});
+    ASSERT_TRUE(program.WaitForLine("navigate res://"));
+    const unsigned long window = WindowTitledMarrowbay();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(SendCloseRequest(window));
+    EXPECT_EQ(program.WaitForExit(), 0);
+    const std::string ini = ReadFile(Ini());
+    EXPECT_NE(
+        ini.find("[Recent File List]\nFile1=" + File("level.mrw").string() + "\nFile2=/older\n"),
+        std::string::npos)
+        << ini;
+    EXPECT_NE(ini.find("[Settings]\nPreviewPages=2\n"), std::string::npos) << ini;
+    EXPECT_EQ(ReadFile(File("level.mrw")), "kept as it is");
+}
+
+TEST_F(ProgramArguments, FileThatCannotBeOpenedIsReportedAndTheProgramEnds) {
+    fs::create_directory(File("folder"));
+    // Without the splash screen, which would take the first key for itself.
+    ProgramRun program({}, {File("folder").string(), "-Embedding"});
+    // The message box is the only window; OK ends the program without a game page.
+    const unsigned long box = WindowTitledMarrowbay();
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(box), "key", "Return"}));
+    const auto status = program.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_FALSE(program.WaitForLine("navigate "));
+}
+
+TEST_F(ProgramArguments, UnregserverRemovesTheSettingsShowsTheMessageAndEnds) {
+    WriteIni("[Recent File List]\nFile1=/x\n");
+    ProgramRun program({}, {"/unregserver"});
+    const unsigned long box = WindowTitledMarrowbay();
+    ASSERT_NE(box, 0u);
+    EXPECT_FALSE(fs::exists(Ini()));
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(box), "key", "Return"}));
+    ASSERT_TRUE(program.WaitForExit().has_value());
+    // Nothing was written at exit: the file and its folder stay gone.
+    EXPECT_FALSE(fs::exists(Ini()));
+    EXPECT_FALSE(fs::exists(KeyFolder()));
+    EXPECT_TRUE(fs::exists(folder_ / "config"));
+    EXPECT_FALSE(program.WaitForLine("navigate "));
+}
+
+TEST_F(ProgramArguments, UnregisterWithEmbeddingEndsWithoutAMessage) {
+    WriteIni("[Recent File List]\nFile1=/x\n");
+    std::ofstream(KeyFolder() / "Other.ini") << "[Settings]\n"; // someone else's: the folder stays
+    ProgramRun program({}, {"-UNREGISTER", "/Embedding"});
+    ASSERT_TRUE(program.WaitForExit().has_value()); // a message box would hold it open
+    EXPECT_FALSE(fs::exists(Ini()));
+    EXPECT_TRUE(fs::exists(KeyFolder() / "Other.ini"));
+}
+
+TEST_F(ProgramArguments, PrintAndDdeRequestsEndAtOnceAndChangeNothing) {
+    std::ofstream(File("level.mrw")) << "";
+    WriteIni("[Recent File List]\nFile1=/x\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-p", File("level.mrw").string()},
+          std::vector<std::string>{"-pt", File("level.mrw").string(), "printer", "driver", "port"},
+          std::vector<std::string>{"/dde"}}) {
+        SCOPED_TRACE(arguments.front());
+        ProgramRun program({}, arguments);
+        ASSERT_TRUE(program.WaitForExit().has_value());
+        EXPECT_FALSE(program.WaitForLine("navigate "));
+        EXPECT_NE(ReadFile(Ini()).find("File1=/x\n"), std::string::npos);
+    }
+}
+
+TEST_F(ProgramArguments, HelpAndVersionPrintAndEndWithoutADisplay) {
+    const char* program = std::getenv("MARROWBAY_PROGRAM");
+    ASSERT_NE(program, nullptr);
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    const auto help = RunTool({program, "--help"}); // nullopt unless it exits with 0
+    const auto version = RunTool({program, "-embedding", "--version"});
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(help.has_value());
+    EXPECT_TRUE(help->starts_with("Usage: marrowbay [FILE]")) << *help;
+    EXPECT_NE(help->find("-Unregserver"), std::string::npos) << *help;
+    ASSERT_TRUE(version.has_value());
+    EXPECT_TRUE(version->starts_with("Marrowbay ")) << *version;
+    EXPECT_FALSE(fs::exists(Ini())); // neither ran far enough to touch the settings
+}
+
+} // namespace
+} // namespace marrowbay::testing
