@@ -131,10 +131,6 @@ void CDialog::EndDialog(int result) {
     }
 }
 
-GtkWidget* CDialog::GetControl(std::size_t index) const {
-    return index < controls_.size() ? controls_[index] : nullptr;
-}
-
 bool CDialog::OnInitDialog() {
     return true;
 }

@@ -23,12 +23,6 @@ class CDialog : public CWnd {
     int DoModal();
     void EndDialog(int result);
 
-    // The control made from the template's entry at this index (creation order); nullptr when
-    // the dialog is not open.
-    GtkWidget* GetControl(std::size_t index) const;
-    // The dialog base units the template was laid out with.
-    DialogBaseUnits GetBaseUnits() const { return baseUnits_; }
-
   protected:
     // Called once the controls exist, before the dialog shows.
     virtual bool OnInitDialog();

@@ -100,6 +100,8 @@ bool CSplashWindow::Create(CWnd* owner) {
     // A popup: no caption, no border, no title, placed exactly where it is put.
     GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
     Attach(window);
+    // An empty title, not the program's name that X would otherwise be given for it.
+    gtk_window_set_title(GTK_WINDOW(window), "");
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_SPLASHSCREEN);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_widget_set_size_request(window, width, height);
