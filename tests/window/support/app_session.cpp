@@ -8,6 +8,21 @@ namespace marrowbay::testing {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// Whether the X server shows the window now: a window GTK has only asked to map cannot take the
+// focus yet (xdotool fails with BadMatch).
+bool IsViewableOnServer(unsigned long window) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return false;
+    }
+    gdk_x11_display_error_trap_push(display);
+    XWindowAttributes attributes{};
+    const Status got =
+        XGetWindowAttributes(gdk_x11_display_get_xdisplay(display), window, &attributes);
+    const bool failed = gdk_x11_display_error_trap_pop(display) != 0;
+    return got != 0 && !failed && attributes.map_state == IsViewable;
+}
 } // namespace
 
 bool InitDisplay() {
@@ -44,7 +59,8 @@ unsigned long XWindowOf(GtkWidget* widget) {
 }
 
 bool TypeKeys(unsigned long window, const std::vector<std::string>& keys) {
-    if (!Xdotool({"windowfocus", "--sync", WindowArgument(window)})) {
+    if (!PumpUntil([&] { return IsViewableOnServer(window); }) ||
+        !Xdotool({"windowfocus", "--sync", WindowArgument(window)})) {
         return false;
     }
     if (keys.empty()) {

@@ -42,11 +42,14 @@ std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
     return pointers;
 }
 
+// Starts argv; its standard output comes through *out, or goes nowhere when out is null (a
+// closed pipe would kill a child that writes later).
 int SpawnWithOutput(std::vector<std::string> argv, char** environment, int* out) {
     GPid pid = -1;
     std::vector<char*> pointers = ArgvOf(argv);
     GError* error = nullptr;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH);
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH |
+                                                (out ? 0 : G_SPAWN_STDOUT_TO_DEV_NULL));
     if (!g_spawn_async_with_pipes(nullptr, pointers.data(), environment, flags, nullptr, nullptr,
                                   &pid, nullptr, out, nullptr, &error)) {
         g_printerr("cannot start %s: %s\n", argv[0].c_str(), error->message);
@@ -189,13 +192,9 @@ std::optional<int> ProgramRun::WaitForExit() {
 }
 
 WindowManager::WindowManager() {
-    int out = -1;
     gchar** environment = g_get_environ();
-    pid_ = SpawnWithOutput({"openbox"}, environment, &out);
+    pid_ = SpawnWithOutput({"openbox"}, environment, nullptr);
     g_strfreev(environment);
-    if (out >= 0) {
-        close(out);
-    }
     if (pid_ <= 0) {
         return;
     }
