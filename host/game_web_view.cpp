@@ -61,9 +61,9 @@ WebKitWebView* CreateGameWebView() {
                                               "user-content-manager", content.get(),
                                               "website-policies", policies.get(), nullptr));
     // Sprites stepping on a plain page need no compositing. Without a GPU the engine composites
-    // through software GL: while playing that cost 5 times the CPU (73 % against 15 % of a core)
-    // and twice the memory (PSS 187 against 97 MiB) of the plain path, and drew no smoother
-    // (bench/run, under Xvfb).
+    // through software GL: while playing that cost twice the CPU (74 % against 35 % of a core)
+    // and a third more memory (PSS 303 against 222 MiB) of the plain path, and drew no smoother
+    // (bench/run, under Xvfb). The cache model made no difference there and stays the default.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     // The context that serves the pages lives as long as the view.

@@ -1,6 +1,7 @@
 // Level I: the two phases, eating, the award, lost lives, the end of a game and completion.
 
 #include "tests/pages/support/game_page.h"
+#include "tests/pages/support/start_tables.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -22,26 +23,7 @@ const std::string kInstructions =
     "points when you take the Red Berry. \n\n Avoid the fishes else you will be killed. \n\n ";
 const std::string kBeReady = "Be Ready \n\n New Game will start now.";
 
-struct Sprite {
-    std::string id;
-    Box box;
-    std::string picture;
-};
-
-const std::vector<Sprite> kCreaturesAtStart = {
-    {"Layer2", {100, 308, 45, 35}, "Fish1"},
-    {"Layer3", {200, 308, 45, 35}, "Fish2"},
-    {"Layer4", {300, 308, 45, 35}, "Fish1"},
-    {"Layer5", {500, 308, 45, 35}, "Fish2"},
-    {"Layer6", {600, 308, 45, 35}, "Fish1"},
-    {"Layer7", {700, 308, 45, 35}, "Fish2"},
-    {"Layer8", {300, 407, 45, 35}, "Fish1"},
-    {"Layer9", {500, 407, 45, 35}, "Fish2"},
-    {"Layer10", {600, 407, 45, 35}, "Fish1"},
-    {"Layer11", {700, 407, 45, 35}, "Fish2"},
-    {"Layerdino1", {100, 500, 80, 30}, "Dino1r.gif"},
-    {"Layerdino2", {700, 500, 80, 30}, "Dino1l.gif"},
-};
+const std::vector<Sprite> kCreaturesAtStart = MoversOf(kLevelOneStart);
 
 const std::vector<Sprite> kPhaseTwo = {
     {"Layerdino1", {100, 500, 120, 90}, "Bigdino2r.gif"},
@@ -57,17 +39,6 @@ void ExpectSprites(GamePage& page, const std::vector<Sprite>& sprites) {
         EXPECT_EQ(page.Picture(sprite.id), sprite.picture);
         EXPECT_TRUE(page.Visible(sprite.id));
     }
-}
-
-// The sound effects given to the sound element, leaving out the music's returns.
-std::vector<std::string> Effects(GamePage& page) {
-    std::vector<std::string> names;
-    for (const auto& sound : page.Sounds()) {
-        if (sound.name != "S1.wav") {
-            names.push_back(sound.name);
-        }
-    }
-    return names;
 }
 
 void EnterPhaseTwo(GamePage& page) {
@@ -299,7 +270,7 @@ TEST(LastLife, ResetsTheCountersAndCreaturesLeavesTheDogAndShowsZeroLives) {
     EXPECT_EQ(page.Field("Eaten"), "0");
     ExpectSprites(page, kCreaturesAtStart);
     EXPECT_EQ(page.BoxOf("Layer1"), (Box{200, 160, 35, 35}));
-    EXPECT_EQ(Effects(page), std::vector<std::string>{"Eat2.wav"});
+    EXPECT_EQ(page.Effects(), std::vector<std::string>{"Eat2.wav"});
 
     // The dog cannot move, though it turns.
     page.Press('a');
@@ -335,7 +306,7 @@ TEST_P(LostLife, TheDogComesBackOnTheAwardSpotThatTheAwardDoesNotHold) {
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
     EXPECT_EQ(page.BoxOf("Layer1"), c.dog_after);
     EXPECT_TRUE(page.Alerts().empty());
-    EXPECT_EQ(Effects(page), std::vector<std::string>{"Eat2.wav"});
+    EXPECT_EQ(page.Effects(), std::vector<std::string>{"Eat2.wav"});
     EXPECT_EQ(page.BoxOf("Layer8"), (Box{310, 210, 45, 35})) << "a lost life moves no creature";
 }
 
@@ -377,11 +348,11 @@ TEST_P(AwardReach, TheTopLeftCornersMustBeWithin24PixelsOnBothAxes) {
         EXPECT_EQ(page.Field("score"), "1000 Points");
         EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
         EXPECT_EQ(page.Picture("Layeraward"), "Banana");
-        EXPECT_EQ(Effects(page), std::vector<std::string>{"Take2.wav"});
+        EXPECT_EQ(page.Effects(), std::vector<std::string>{"Take2.wav"});
     } else {
         EXPECT_EQ(page.Field("score"), "0 Points");
         EXPECT_EQ(page.BoxOf("Layeraward"), (Box{700, 107, 73, 48}));
-        EXPECT_TRUE(Effects(page).empty());
+        EXPECT_TRUE(page.Effects().empty());
     }
     EXPECT_TRUE(page.Alerts().empty());
 }

@@ -23,16 +23,6 @@ const std::string kInstructions =
     "points when you take the Red Berry. \n\n Don`t let Dinosaurs reach your house. \n\n ";
 const std::string kBeReady = "Be Ready \n\n New Game will start now.";
 
-std::vector<std::string> Effects(GamePage& page) {
-    std::vector<std::string> names;
-    for (const auto& sound : page.Sounds()) {
-        if (sound.name != "S1.wav") {
-            names.push_back(sound.name);
-        }
-    }
-    return names;
-}
-
 // The alerts and pages from the last alert before the first one of this test on.
 std::vector<std::string> HistorySince(GamePage& page, std::size_t start) {
     const auto history = page.History();
@@ -48,7 +38,7 @@ TEST(Contacts, TheDogWalkingIntoAThiefSendsItToTheTopAtNoCost) {
     EXPECT_EQ(page.Picture("Layer6"), "Thief1");
     EXPECT_EQ(page.Field("lifes"), "5 Lives left");
     EXPECT_EQ(page.Field("score"), "1 Points");
-    EXPECT_TRUE(Effects(page).empty());
+    EXPECT_TRUE(page.Effects().empty());
     EXPECT_TRUE(page.Alerts().empty());
 }
 
@@ -69,7 +59,7 @@ TEST(Contacts, AThiefAndADinosaurInOneTestCostALifeAndTheDogGoesHome) {
     EXPECT_EQ(page.BoxOf("Layer4"), (Box{310, 1, 54, 72}));
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
     EXPECT_EQ(page.BoxOf("Layer1"), (Box{600, 550, 36, 36}));
-    EXPECT_EQ(Effects(page), std::vector<std::string>{"Eat2.wav"});
+    EXPECT_EQ(page.Effects(), std::vector<std::string>{"Eat2.wav"});
     EXPECT_TRUE(page.Alerts().empty());
     EXPECT_EQ(page.CurrentKey(), "136");
 }
@@ -96,7 +86,7 @@ TEST(Award, TakenAsOnLevelOneFromItsFirstPlace) {
     EXPECT_EQ(page.Field("score"), "1000 Points");
     EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
     EXPECT_EQ(page.Picture("Layeraward"), "Hamburg");
-    EXPECT_EQ(Effects(page), std::vector<std::string>{"Take2.wav"});
+    EXPECT_EQ(page.Effects(), std::vector<std::string>{"Take2.wav"});
 
     page.Place("Layer1", 100, 60);
     page.Script({Draw::Banana});

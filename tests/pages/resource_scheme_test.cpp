@@ -1,46 +1,18 @@
 // The stored pages, pictures and sounds as the engine gets them through the res scheme.
 
-#include "framework/gobject_ptr.h"
-#include "host/game_web_view.h"
-#include "host/resource_address.h"
 #include "host/resource_store.h"
+#include "tests/pages/support/game_view_fixture.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
-#include <optional>
 #include <string>
 
-namespace marrowbay {
+namespace marrowbay::testing {
 namespace {
 
-// Generous bound on waiting for the engine: only there to end a hung test, never a measurement.
-constexpr guint kPatienceSeconds = 60;
-
-// A main loop to wait on while the engine works.
-struct Loop {
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    Loop() = default;
-    Loop(const Loop&) = delete;
-    Loop& operator=(const Loop&) = delete;
-    ~Loop() { g_main_loop_unref(loop); }
-    void quit() const { g_main_loop_quit(loop); }
-};
-
-class GameViewTest : public ::testing::Test {
+class GameViewTest : public GameViewFixture {
   protected:
-    static void SetUpTestSuite() { gtk_init(nullptr, nullptr); }
-
     void SetUp() override {
-        program_ = ProgramFilePath().value_or("");
-        ASSERT_FALSE(program_.empty());
-        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_window_set_default_size(GTK_WINDOW(window_), 900, 700);
-        view_ = CreateGameWebView();
-        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-        // An alert of the level page would hold its script; these tests only look at resources.
-        g_signal_connect(view_, "script-dialog",
-                         G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*) { return TRUE; }),
-                         nullptr);
+        GameViewFixture::SetUp();
         // Every playing sound is noted from the document's start, before the page's own script.
         AddDocumentStartScript(R"js(
             window.testPlaying = [];
@@ -55,148 +27,7 @@ class GameViewTest : public ::testing::Test {
             }, true);
             Math.random = function () { return 0.5; };
         )js");
-        gtk_widget_show_all(window_);
     }
-
-    void TearDown() override {
-        if (window_) {
-            gtk_widget_destroy(window_);
-        }
-    }
-
-    void AddDocumentStartScript(const char* source) {
-        WebKitUserScript* script =
-            webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_),
-                                               script);
-        webkit_user_script_unref(script);
-    }
-
-    std::string Address(std::string_view key) const { return FormResourceAddress(program_, key); }
-
-    // Loads an address and waits until the engine has finished or failed it.
-    bool Load(const std::string& address) {
-        webkit_web_view_load_uri(view_, address.c_str());
-        return WaitForLoad();
-    }
-
-    bool WaitForLoad() {
-        struct Wait {
-            Loop loop;
-            bool ok = false;
-            bool done = false;
-        } wait;
-        const gulong changed = g_signal_connect(
-            view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, Wait* w) {
-                if (event == WEBKIT_LOAD_FINISHED && !w->done) {
-                    w->ok = true;
-                    w->done = true;
-                    w->loop.quit();
-                }
-            }),
-            &wait);
-        const gulong failed = g_signal_connect(
-            view_, "load-failed",
-            G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError*, Wait* w) {
-                w->done = true;
-                w->loop.quit();
-                return FALSE;
-            }),
-            &wait);
-        RunUntil(wait.loop.loop, [&] { return wait.done; });
-        g_signal_handler_disconnect(view_, changed);
-        g_signal_handler_disconnect(view_, failed);
-        return wait.ok;
-    }
-
-    // Runs an async function body in the page and gives its result as text (nullopt on an
-    // exception or when the engine does not answer).
-    std::optional<std::string> Run(const char* body) {
-        struct Call {
-            Loop loop;
-            std::optional<std::string> result;
-            std::string error;
-            bool done = false;
-        } call;
-        webkit_web_view_call_async_javascript_function(
-            view_, body, -1, nullptr, nullptr, nullptr, nullptr,
-            +[](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* c = static_cast<Call*>(data);
-                GErrorOut error;
-                auto value = adopt(webkit_web_view_call_async_javascript_function_finish(
-                    WEBKIT_WEB_VIEW(source), result, error));
-                if (value) {
-                    GCharPtr text(jsc_value_to_string(value.get()));
-                    c->result = text ? text.get() : "";
-                } else {
-                    c->error = error.message();
-                }
-                c->done = true;
-                c->loop.quit();
-            },
-            &call);
-        RunUntil(call.loop.loop, [&] { return call.done; });
-        EXPECT_TRUE(call.result.has_value()) << call.error << "\nin: " << body;
-        return call.result;
-    }
-
-    std::string MainResourceBytes() {
-        WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
-        if (!resource) {
-            return {};
-        }
-        struct Read {
-            Loop loop;
-            std::string bytes;
-            bool done = false;
-        } read;
-        webkit_web_resource_get_data(
-            resource, nullptr,
-            +[](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* r = static_cast<Read*>(data);
-                gsize length = 0;
-                GErrorOut error;
-                GCharPtr bytes(reinterpret_cast<gchar*>(webkit_web_resource_get_data_finish(
-                    WEBKIT_WEB_RESOURCE(source), result, &length, error)));
-                if (bytes) {
-                    r->bytes.assign(bytes.get(), length);
-                }
-                r->done = true;
-                r->loop.quit();
-            },
-            &read);
-        RunUntil(read.loop.loop, [&] { return read.done; });
-        return read.bytes;
-    }
-
-    template <typename Done> void RunUntil(GMainLoop* loop, Done done) {
-        struct Limit {
-            GMainLoop* loop;
-            bool expired;
-        } limit{loop, false};
-        const guint timer = g_timeout_add_seconds(
-            kPatienceSeconds,
-            +[](gpointer data) {
-                auto* l = static_cast<Limit*>(data);
-                l->expired = true;
-                g_main_loop_quit(l->loop);
-                return G_SOURCE_REMOVE;
-            },
-            &limit);
-        if (!done()) {
-            g_main_loop_run(loop);
-        }
-        if (limit.expired) {
-            ADD_FAILURE() << "the engine did not answer within " << kPatienceSeconds << " s";
-        } else {
-            g_source_remove(timer);
-        }
-    }
-
-    std::string program_;
-    GtkWidget* window_ = nullptr;
-    WebKitWebView* view_ = nullptr;
 };
 
 // Waits in the page until an element plays the given address; answers with what it saw.
@@ -251,7 +82,7 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
     // A bare name in the page's navigation resolves against the numbered address.
     Run("location.href = 'Level2.html';");
     ASSERT_TRUE(WaitForLoad());
-    EXPECT_EQ(webkit_web_view_get_uri(view_), Address("Level2.html"));
+    EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Level2.html"));
     const auto levelTwo = LookupResource("136");
     ASSERT_TRUE(levelTwo.has_value());
     EXPECT_EQ(MainResourceBytes(), levelTwo->view());
@@ -394,4 +225,4 @@ TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerS
 }
 
 } // namespace
-} // namespace marrowbay
+} // namespace marrowbay::testing

@@ -89,19 +89,8 @@ class AboutBox : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_TRUE(InitDisplay());
         app_ = std::make_unique<CMarrowbayApp>();
-        // No splash screen, which would use up the first click.
-        static char name[] = "marrowbay";
-        static char embedding[] = "-Embedding";
-        static char* argv[] = {name, embedding, nullptr};
-        app_->SetCommandLine(2, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        frame_ = dynamic_cast<CMainFrame*>(app_->GetMainWnd());
+        frame_ = StartWithoutSplash(*app_);
         ASSERT_NE(frame_, nullptr);
-        // Viewable, not only asked to show: a window manager maps it in its own time.
-        ASSERT_TRUE(PumpUntil([] {
-            GdkWindow* window = gtk_widget_get_window(frame_->GetSafeHwnd());
-            return window != nullptr && gdk_window_is_viewable(window);
-        }));
         window_ = XWindowOf(frame_->GetSafeHwnd());
     }
     static void TearDownTestSuite() {

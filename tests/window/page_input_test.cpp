@@ -30,15 +30,8 @@ class PageInput : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_TRUE(InitDisplay());
         app_ = std::make_unique<CMarrowbayApp>();
-        // No splash screen, which would use up the first key or click.
-        static char name[] = "marrowbay";
-        static char embedding[] = "-Embedding";
-        static char* argv[] = {name, embedding, nullptr};
-        app_->SetCommandLine(2, argv);
-        ASSERT_TRUE(app_->InitInstance());
-        frame_ = dynamic_cast<CMainFrame*>(app_->GetMainWnd());
+        frame_ = StartWithoutSplash(*app_);
         ASSERT_NE(frame_, nullptr);
-        ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(frame_->GetSafeHwnd()); }));
         window_ = XWindowOf(frame_->GetSafeHwnd());
     }
     static void TearDownTestSuite() {

@@ -460,6 +460,16 @@ std::vector<SoundChange> GamePage::Sounds() {
     return sounds;
 }
 
+std::vector<std::string> GamePage::Effects() {
+    std::vector<std::string> names;
+    for (const auto& sound : Sounds()) {
+        if (sound.name != "S1.wav") {
+            names.push_back(sound.name);
+        }
+    }
+    return names;
+}
+
 double GamePage::Now() {
     return std::strtod(Eval("performance.now()").c_str(), nullptr);
 }

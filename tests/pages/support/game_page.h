@@ -161,6 +161,8 @@ class GamePage {
     // What the current page logged since it loaded.
     std::vector<PageEvent> Events();
     std::vector<SoundChange> Sounds();
+    // The names of the sound effects among them, leaving out the music's returns.
+    std::vector<std::string> Effects();
     double Now(); // the page's clock, milliseconds
 
     // Waits (running the main loop) until the script condition holds; fails the test after a

@@ -34,6 +34,23 @@ bool InitDisplay() {
     return ready;
 }
 
+CMainFrame* StartWithoutSplash(CMarrowbayApp& app) {
+    std::string name = "marrowbay";
+    std::string embedding = "-Embedding";
+    char* argv[] = {name.data(), embedding.data(), nullptr};
+    app.SetCommandLine(2, argv);
+    if (!app.InitInstance()) {
+        return nullptr;
+    }
+    auto* frame = dynamic_cast<CMainFrame*>(app.GetMainWnd());
+    // Viewable, not only asked to show: a window manager maps it in its own time.
+    const bool shown = frame != nullptr && PumpUntil([frame] {
+                           GdkWindow* window = gtk_widget_get_window(frame->GetSafeHwnd());
+                           return window != nullptr && gdk_window_is_viewable(window);
+                       });
+    return shown ? frame : nullptr;
+}
+
 bool PumpUntil(const std::function<bool()>& done) {
     const auto deadline = Clock::now() + kPatience;
     // Wakes the loop now and then, so that the condition is looked at again.

@@ -6,6 +6,8 @@
 #include "framework/frame_wnd.h"
 #include "framework/html_view.h"
 #include "framework/status_bar.h"
+#include "shell/main_frame.h"
+#include "shell/marrowbay_app.h"
 #include "tests/window/support/x_tools.h"
 
 #include <functional>
@@ -17,6 +19,11 @@ namespace marrowbay::testing {
 
 // Opens the display and installs the program's event handler (once per process).
 bool InitDisplay();
+
+// Starts the application in this process with "-Embedding" (no splash screen, which would use up
+// the first key or click) and waits until its main window is on the screen; that window, or
+// nullptr.
+CMainFrame* StartWithoutSplash(CMarrowbayApp& app);
 
 // Runs the main loop until done() holds; false when it never did.
 bool PumpUntil(const std::function<bool()>& done);

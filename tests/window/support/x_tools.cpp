@@ -281,58 +281,55 @@ std::string WindowTitle(unsigned long window) {
     return title;
 }
 
+namespace {
+
+// The items of a window property in 32-bit format (Xlib hands them over as longs); none when the
+// property is missing or of another type.
+std::vector<long> PropertyItems(Display* display, unsigned long window, const std::string& property,
+                                Atom wanted) {
+    std::vector<long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(display, property.c_str(), False);
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, wanted, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
+}
+
+} // namespace
+
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property) {
     std::vector<std::string> names;
     DisplayPtr display = OpenDisplay();
     if (!display) {
         return names;
     }
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom name = XInternAtom(display.get(), property.c_str(), False);
-    if (XGetWindowProperty(display.get(), window, name, 0, 1024, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char* atomName = XGetAtomName(display.get(), atoms[i]);
-            names.emplace_back(atomName ? atomName : "");
-            if (atomName != nullptr) {
-                XFree(atomName);
-            }
+    for (long atom : PropertyItems(display.get(), window, property, XA_ATOM)) {
+        char* atomName = XGetAtomName(display.get(), static_cast<Atom>(atom));
+        names.emplace_back(atomName ? atomName : "");
+        if (atomName != nullptr) {
+            XFree(atomName);
         }
-    }
-    if (data != nullptr) {
-        XFree(data);
     }
     return names;
 }
 
 std::vector<long> PropertyNumbers(unsigned long window, const std::string& property) {
-    std::vector<long> numbers;
     DisplayPtr display = OpenDisplay();
     if (!display) {
-        return numbers;
+        return {};
     }
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom name = XInternAtom(display.get(), property.c_str(), False);
-    if (XGetWindowProperty(display.get(), window, name, 0, 1024, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        numbers.assign(values, values + count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return numbers;
+    return PropertyItems(display.get(), window, property, AnyPropertyType);
 }
 
 bool SendCloseRequest(unsigned long window) {

@@ -1,0 +1,15 @@
+#include "tests/pages/support/start_tables.h"
+
+#include <algorithm>
+
+namespace marrowbay::testing {
+
+std::vector<Sprite> MoversOf(const std::vector<Sprite>& table) {
+    std::vector<Sprite> movers;
+    std::copy_if(table.begin(), table.end(), std::back_inserter(movers), [](const Sprite& sprite) {
+        return std::find(kMovers.begin(), kMovers.end(), sprite.id) != kMovers.end();
+    });
+    return movers;
+}
+
+} // namespace marrowbay::testing
