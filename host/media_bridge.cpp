@@ -88,17 +88,25 @@ constexpr std::string_view kScript = R"js((function () {
         return state.node.loop ? elapsed % duration : Math.min(elapsed, duration);
     }
 
+    // Takes the playing sound out of the audio graph: a stopped node or its gain left on the
+    // destination would stay in the graph for the life of the page.
+    function release(state) {
+        var node = state.node;
+        state.node = null;
+        node.onended = null;
+        node.disconnect();
+        state.gain.disconnect();
+        state.gain = null;
+    }
+
     function stop(state) {
         if (state.node) {
             state.position = played(state);
-            var node = state.node;
-            state.node = null;
-            node.onended = null;
             try {
-                node.stop();
+                state.node.stop();
             } catch (e) {
             }
-            node.disconnect();
+            release(state);
         }
     }
 
@@ -114,13 +122,14 @@ constexpr std::string_view kScript = R"js((function () {
         gain.connect(audio.destination);
         node.onended = function () {
             if (state.node === node) {
-                state.node = null;
                 state.position = node.buffer.duration;
+                release(state);
                 fire(element, 'pause');
                 fire(element, 'ended');
             }
         };
         state.node = node;
+        state.gain = gain;
         state.startedAt = audio.currentTime - offset;
         node.start(0, offset);
         fire(element, 'play');
@@ -154,7 +163,7 @@ constexpr std::string_view kScript = R"js((function () {
             }
         }
         if (!state) {
-            state = {node: null, position: 0};
+            state = {node: null, gain: null, position: 0};
             states.set(element, state);
         }
         var ticket = {};

@@ -12,7 +12,21 @@ class SoundSwitchTest : public GameViewFixture {
   protected:
     void SetUp() override {
         GameViewFixture::SetUp();
-        AddDocumentStartScript("Math.random = function () { return 0.5; };");
+        // Which audio nodes are connected, to see that switched-off sounds leave the graph.
+        AddDocumentStartScript(R"js(
+            Math.random = function () { return 0.5; };
+            window.testConnected = new Set();
+            const connect = AudioNode.prototype.connect;
+            AudioNode.prototype.connect = function (...args) {
+                window.testConnected.add(this);
+                return connect.apply(this, args);
+            };
+            const disconnect = AudioNode.prototype.disconnect;
+            AudioNode.prototype.disconnect = function (...args) {
+                window.testConnected.delete(this);
+                return disconnect.apply(this, args);
+            };
+        )js");
     }
 };
 
@@ -30,9 +44,11 @@ TEST_F(SoundSwitchTest, QuickChangesOfTheSoundKeepThePageAnswering) {
         sound.src = 'Eat2.wav';
         await playing;
         const want = new URL('Eat2.wav', document.baseURI).href;
-        return [sound.paused, sound.src === want, sound.currentSrc !== ''].join();
+        // One sound plays: its source node and its gain are all that is connected.
+        return [sound.paused, sound.src === want, sound.currentSrc !== '',
+                window.testConnected.size].join();
     )js"),
-              "false,true,true");
+              "false,true,true,2");
     EXPECT_EQ(Run("return 'answers';"), "answers");
 }
 
