@@ -1,6 +1,7 @@
 #include "tests/pages/support/start_tables.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace marrowbay::testing {
 
