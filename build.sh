@@ -22,6 +22,7 @@ play)
 test)
     tools/install-deps.sh build run test
     configure_and_build build
+    tools/check-sources.sh build
     # The display-free code runs again under AddressSanitizer and UBSan.
     configure_and_build build/sanitize -DMARROWBAY_SANITIZE=ON -DMARROWBAY_UNIT_TESTS_ONLY=ON
     (cd build/sanitize && ctest --output-on-failure -j "$jobs")

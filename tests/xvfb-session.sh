@@ -24,7 +24,8 @@ if [ ! -s "$tmp/display" ]; then
     cat "$tmp/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
 export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 export XDG_RUNTIME_DIR="$tmp/runtime" MARROWBAY_TEST_TMP="$tmp"
 export GTK_A11Y=none NO_AT_BRIDGE=1

@@ -42,7 +42,7 @@ diff -u <(echo "$expected") <(echo "$found") >"$work/files.diff" ||
 $(tail -n +3 "$work/files.diff")"
 
 # Depends, as bare package names.
-depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' | LC_ALL=C sort -u)
+depends=$(field Depends | tr ',|' '\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' | LC_ALL=C sort -u)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 owner() { # a file under this architecture's library folder: the package that installed it
     dpkg -S "*/$multiarch/$1" 2>/dev/null | sed -n '1s/:.*//p'

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The source checks of the test suite: every C++ file as .clang-format lays it out, every shell
+# script clean under shellcheck, and every script we store compiling in a JavaScript engine.
+# Usage: tools/check-sources.sh BUILD_DIR   (the assembled level pages are read from BUILD_DIR/pages)
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 2
+build=${1:?usage: $0 BUILD_DIR}
+
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files --cached --others --exclude-standard)
+else
+    mapfile -t files < <(find . -path ./build -prune -o -path ./.git -prune -o -type f -print |
+        sed 's|^\./||')
+fi
+
+cpp=() shell=() scripts=()
+for f in "${files[@]}"; do
+    [ -f "$f" ] || continue
+    case "$f" in
+    *.cpp | *.h) cpp+=("$f") ;;
+    *.js) scripts+=("$f") ;;
+    pages/info/*.html) scripts+=("$f") ;;
+    *) head -n 1 "$f" | grep -qE '^#!.*\b(ba)?sh\b' && shell+=("$f") ;;
+    esac
+done
+scripts+=("$build"/pages/*.html)
+
+status=0
+echo "clang-format: ${#cpp[@]} files"
+clang-format --dry-run --Werror "${cpp[@]}" || status=1
+echo "shellcheck: ${#shell[@]} scripts"
+shellcheck "${shell[@]}" || status=1
+echo "scripts: ${#scripts[@]} files"
+node tools/check-scripts.js "${scripts[@]}" || status=1
+[ $status -eq 0 ] && echo "source checks passed" || echo "source checks FAILED" >&2
+exit $status
