@@ -2,7 +2,7 @@
 """Marrowbay side by side with Chromium and with the floor (bench/floor.cpp) on the same pages.
 
 Runs inside a private X display (bench/run starts it). Each round starts every contender once, in
-the same order (program, chromium, floor, then any --variant), and for each run measures:
+the same order (program, chromium, floor, floor-gl, then any --variant), and for each run measures:
   start  launch to the Level I page's load event, by the page's own clock
          (performance.timeOrigin + the navigation entry's loadEventStart) against the launch time
   pss    PSS summed over the whole process tree (and RSS beside it), 10 s after the load
@@ -574,8 +574,6 @@ def main():
     parser.add_argument("--variant", action="append", default=[],
                         help="NAME=PATH: another build of the program, run in every round too")
     parser.add_argument("--only", default="", help="comma-separated contenders to run")
-    parser.add_argument("--floor-plain", action="store_true",
-                        help="also the floor without accelerated compositing (floor-plain)")
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
@@ -590,16 +588,19 @@ def main():
 
     program_args = args.program_args.split()
     contenders = [Program("program", args.program, program_args),
-                  Chromium(args.chromium, url), Floor(args.floor, pages)]
-    if args.floor_plain:
-        contenders.append(Floor(args.floor, pages, "floor-plain", ["--plain"]))
+                  Chromium(args.chromium, url),
+                  # The floor is the engine's cheapest configuration, which the program uses too;
+                  # the engine's default with accelerated compositing stands beside it.
+                  Floor(args.floor, pages, "floor", ["--plain"]),
+                  Floor(args.floor, pages, "floor-gl")]
     for variant in args.variant:
         name, _, path = variant.partition("=")
         contenders.append(Program(name, path, program_args))
     if args.only:
         wanted = args.only.split(",")
         contenders = [c for c in contenders if c.name in wanted]
-    titles = {"program": "Marrowbay", "floor": "Floor", "chromium": "Marrowbay game"}
+    titles = {"program": "Marrowbay", "floor": "Floor", "floor-gl": "Floor",
+              "chromium": "Marrowbay game"}
 
     # One run of each first, not counted: the caches that every player's machine has warm
     # (fonts, GStreamer's plug-in registry, the page cache of the libraries) are filled.
@@ -670,12 +671,12 @@ def main():
     if "program" not in results or "chromium" not in results or "floor" not in results:
         return
     rows = [
-        ("start / chromium", med("program", "start_ms") / med("chromium", "start_ms"), 0.6),
-        ("PSS / chromium", med("program", "pss_kib") / med("chromium", "pss_kib"), 0.6),
+        ("start / chromium", med("program", "start_ms") / med("chromium", "start_ms"), 0.5),
+        ("PSS / chromium", med("program", "pss_kib") / med("chromium", "pss_kib"), 0.55),
         ("CPU / chromium", med("program", "cpu_pct") / med("chromium", "cpu_pct"), 0.8),
-        ("start / floor", med("program", "start_ms") / med("floor", "start_ms"), 1.1),
-        ("PSS / floor", med("program", "pss_kib") / med("floor", "pss_kib"), 1.1),
-        ("CPU / floor", med("program", "cpu_pct") / med("floor", "cpu_pct"), 0.0),
+        ("start / floor", med("program", "start_ms") / med("floor", "start_ms"), 0.9),
+        ("PSS / floor", med("program", "pss_kib") / med("floor", "pss_kib"), 0.9),
+        ("CPU / floor", med("program", "cpu_pct") / med("floor", "cpu_pct"), 1.0),
     ]
     print("%-18s %8s %8s" % ("ratio", "measured", "target"))
     for label, value, target in rows:
@@ -684,10 +685,10 @@ def main():
     tick = statistics.median(ticks["floor"])
     print("%-18s %6.3f ms %6s%s" % ("one tick", tick, "1 ms", "  ok" if tick <= 1 else "  MISSED"))
     png = os.path.join(args.out, "ratios.png")
-    chart(png, rows[:5])
+    chart(png, rows)
     print("chart: %s" % png)
-    print("start %.2fx pss %.2fx cpu %.2fx of chromium; start %.2fx pss %.2fx of floor; tick %.2f ms"
-          % (rows[0][1], rows[1][1], rows[2][1], rows[3][1], rows[4][1], tick))
+    print("start %.2fx pss %.2fx cpu %.2fx of chromium; start %.2fx pss %.2fx cpu %.2fx of floor;"
+          " tick %.2f ms" % (tuple(r[1] for r in rows) + (tick,)))
 
 
 if __name__ == "__main__":
