@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build as a user and as a packager would, and checks that exactly the listed files
 # land, and only inside the prefix:
-#   cmake --install BUILD --prefix "ROOT/prefix with space"
+#   cmake --install BUILD --strip --prefix "ROOT/prefix with space"   (the README's way)
 #   DESTDIR="ROOT/dest dir" cmake --install BUILD --prefix /usr
 # Usage: install-files.sh BUILD ROOT FILE-LIST
 set -euo pipefail
 build=$1 root=$2 list=$3
 rm -rf "$root"
 mkdir -p "$root"
-cmake --install "$build" --prefix "$root/prefix with space" >"$root/install.log"
+cmake --install "$build" --strip --prefix "$root/prefix with space" >"$root/install.log"
 DESTDIR="$root/dest dir" cmake --install "$build" --prefix /usr >>"$root/install.log"
 
 expected=$(grep -v '^#' "$list" | LC_ALL=C sort)
@@ -31,6 +31,9 @@ if [ -n "$outside" ]; then
 fi
 if [ ! -x "$root/prefix with space/bin/marrowbay" ]; then
     echo "the installed program is not executable"
+    status=1
+elif readelf -S "$root/prefix with space/bin/marrowbay" | grep -qE '\.(debug_info|symtab)\b'; then
+    echo "the program installed with --strip still carries debug information or symbols"
     status=1
 fi
 exit $status
