@@ -3,16 +3,58 @@
 #include "framework/frame_wnd.h"
 #include "framework/win_app.h"
 
+#include <algorithm>
 #include <string>
 
 namespace marrowbay {
 
-void AfxMessageBox(std::string_view text) {
-    CWinApp* app = AfxGetApp();
-    GtkWindow* owner = nullptr;
-    if (app != nullptr && app->GetMainWnd() != nullptr && app->GetMainWnd()->IsWindowVisible()) {
-        owner = app->GetMainWnd()->GetWindow();
+namespace {
+
+// What the box needs around its text: the icon with its spacing, the borders, the window
+// manager's frame (across); the caption, the button row and the borders (down).
+constexpr int kReservedWidth = 128;
+constexpr int kReservedHeight = 160;
+// The smallest text area a box gets, however small the screen.
+constexpr int kMinimumTextSide = 120;
+
+// The work area of the monitor the box will show on: the owner's, else the primary one. GDK
+// reads the window manager's work area on X11 and gives the monitor's on Wayland.
+GdkRectangle WorkArea(GtkWindow* owner) {
+    GdkRectangle area{0, 0, 0, 0};
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return area;
     }
+    GdkMonitor* monitor = nullptr;
+    GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
+    if (ownerWindow != nullptr) {
+        monitor = gdk_display_get_monitor_at_window(display, ownerWindow);
+    }
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_primary_monitor(display);
+    }
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor != nullptr) {
+        gdk_monitor_get_workarea(monitor, &area);
+    }
+    return area;
+}
+
+GtkWindow* MessageBoxOwner() {
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->GetMainWnd() != nullptr && app->GetMainWnd()->IsWindowVisible()) {
+        return app->GetMainWnd()->GetWindow();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GtkWidget* AfxCreateMessageBox(std::string_view text) {
+    CWinApp* app = AfxGetApp();
+    GtkWindow* owner = MessageBoxOwner();
     const std::string caption = app != nullptr ? app->AppName() : std::string();
     GtkWidget* dialog = gtk_dialog_new_with_buttons(caption.c_str(), owner, GTK_DIALOG_MODAL, "OK",
                                                     GTK_RESPONSE_OK, nullptr);
@@ -28,14 +70,42 @@ void AfxMessageBox(std::string_view text) {
     const std::string message(text);
     GtkWidget* label = gtk_label_new(message.c_str());
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    // A path or a long word has no place to break at a space; it breaks between characters.
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+
+    // The text takes what it needs up to the work area; beyond that it scrolls.
+    const GdkRectangle area = WorkArea(owner);
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    if (area.width > 0 && area.height > 0) {
+        gtk_scrolled_window_set_max_content_width(
+            GTK_SCROLLED_WINDOW(scroller), std::max(area.width - kReservedWidth, kMinimumTextSide));
+        gtk_scrolled_window_set_max_content_height(
+            GTK_SCROLLED_WINDOW(scroller),
+            std::max(area.height - kReservedHeight, kMinimumTextSide));
+    }
+    gtk_container_add(GTK_CONTAINER(scroller), label);
+
     gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(row), scroller, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE,
                        0);
     gtk_widget_show_all(row);
+    // The OK button starts with the focus, so Enter answers the box.
+    if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK)) {
+        gtk_widget_grab_focus(ok);
+    }
+    return dialog;
+}
 
+void AfxMessageBox(std::string_view text) {
+    GtkWidget* dialog = AfxCreateMessageBox(text);
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
 }
