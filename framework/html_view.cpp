@@ -1,11 +1,23 @@
 #include "framework/html_view.h"
 
 #include "framework/frame_wnd.h"
+#include "framework/message_box.h"
 #include "framework/trace.h"
 
 namespace marrowbay {
 
+namespace {
+
+// The engine's alert that a box answers, kept on the box until it goes.
+constexpr char kScriptDialogKey[] = "marrowbay-script-dialog";
+
+} // namespace
+
 CHtmlView::~CHtmlView() {
+    // An alert still open is answered before the engine goes.
+    for (GtkWidget* box : std::vector<GtkWidget*>(alertBoxes_)) {
+        gtk_widget_destroy(box);
+    }
     if (webView_) {
         g_signal_handlers_disconnect_matched(webView_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
                                              nullptr, this);
@@ -25,6 +37,7 @@ int CHtmlView::OnCreate(CCreateContext* context) {
                      this);
     g_signal_connect(webView_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(webView_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(webView_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
     return 0;
 }
 
@@ -101,6 +114,45 @@ gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GEr
                                  gpointer) {
     TraceLine("load-failed", std::string(uri ? uri : "") + " " + (error ? error->message : ""));
     return FALSE; // the engine shows its own error page
+}
+
+gboolean CHtmlView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    // The pages use only alerts; the engine keeps its own confirm and prompt dialogs.
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_ALERT) {
+        return FALSE;
+    }
+    static_cast<CHtmlView*>(self)->ShowAlert(dialog);
+    return TRUE;
+}
+
+void CHtmlView::ShowAlert(WebKitScriptDialog* dialog) {
+    // The box is shown without a loop of its own: the engine holds the page's script and timers
+    // until the dialog is closed, and the box's modality holds back the menu, the accelerators
+    // and the page's input meanwhile, as for any of the shell's modal windows.
+    const char* message = webkit_script_dialog_get_message(dialog);
+    GtkWidget* box = AfxCreateMessageBox(message != nullptr ? message : "");
+    g_object_set_data(G_OBJECT(box), kScriptDialogKey, webkit_script_dialog_ref(dialog));
+    g_signal_connect(box, "response", G_CALLBACK(OnAlertResponse), nullptr);
+    g_signal_connect(box, "destroy", G_CALLBACK(OnAlertDestroyed), this);
+    alertBoxes_.push_back(box);
+    gtk_widget_show(box);
+}
+
+void CHtmlView::OnAlertResponse(GtkDialog* box, gint, gpointer) {
+    // OK, Enter and Escape all answer an alert.
+    gtk_widget_destroy(GTK_WIDGET(box));
+}
+
+void CHtmlView::OnAlertDestroyed(GtkWidget* box, gpointer self) {
+    // However the box went (answered, or with its owner), the page's script goes on.
+    auto* dialog =
+        static_cast<WebKitScriptDialog*>(g_object_steal_data(G_OBJECT(box), kScriptDialogKey));
+    if (dialog != nullptr) {
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+    }
+    auto& boxes = static_cast<CHtmlView*>(self)->alertBoxes_;
+    std::erase(boxes, box);
 }
 
 } // namespace marrowbay

@@ -1,14 +1,17 @@
 #pragma once
 
 // The HTML view: a view whose single child is a WebKitWebView covering it whole. It forwards the
-// engine's status text (the address of the hovered link) to the frame's message pane and listens
-// to nothing else: a page's title, its requests to move, resize or close the window, and its
-// requests for new windows stay with the engine.
+// engine's status text (the address of the hovered link) to the frame's message pane and shows
+// the page's alerts as the shell's own message boxes, modal over the main window, the engine
+// holding the page's script until the player answers. It listens to nothing else: a page's title,
+// its requests to move, resize or close the window, its requests for new windows, and its
+// confirm and prompt dialogs stay with the engine.
 
 #include "framework/gobject_ptr.h"
 #include "framework/view.h"
 
 #include <string>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 namespace marrowbay {
@@ -35,9 +38,14 @@ class CHtmlView : public CView {
     static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
                                  gpointer self);
+    static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+    static void OnAlertResponse(GtkDialog* box, gint, gpointer);
+    static void OnAlertDestroyed(GtkWidget* box, gpointer self);
+    void ShowAlert(WebKitScriptDialog* dialog);
 
     GObjectPtr<WebKitWebView> webView_;
     std::string statusText_;
+    std::vector<GtkWidget*> alertBoxes_; // open alert boxes, owned by GTK as top levels
 };
 
 } // namespace marrowbay

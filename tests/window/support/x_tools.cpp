@@ -283,6 +283,50 @@ std::string WindowTitle(unsigned long window) {
 
 namespace {
 
+void CollectTitles(Display* display, Window window, std::vector<std::string>& titles) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    for (const Atom property : {netName, static_cast<Atom>(XA_WM_NAME)}) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 8) {
+            titles.emplace_back(reinterpret_cast<char*>(data), count);
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            CollectTitles(display, children[i], titles);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> AllWindowTitles() {
+    std::vector<std::string> titles;
+    DisplayPtr display = OpenDisplay();
+    if (display) {
+        CollectTitles(display.get(), DefaultRootWindow(display.get()), titles);
+    }
+    return titles;
+}
+
+namespace {
+
 // The items of a window property in 32-bit format (Xlib hands them over as longs); none when the
 // property is missing or of another type.
 std::vector<long> PropertyItems(Display* display, unsigned long window, const std::string& property,

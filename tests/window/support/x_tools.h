@@ -71,6 +71,9 @@ class WindowManager {
 // The visible top-level window with exactly this title; 0 when none shows up.
 unsigned long FindWindowNamed(const std::string& title);
 std::string WindowTitle(unsigned long window);
+// The titles (_NET_WM_NAME and WM_NAME) of every window on the screen, the window manager's
+// frames and hidden windows included.
+std::vector<std::string> AllWindowTitles();
 // Names of the atoms in an ATOM[] property, and the numbers of a CARDINAL[]-like property.
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
 std::vector<long> PropertyNumbers(unsigned long window, const std::string& property);
