@@ -11,14 +11,11 @@ namespace marrowbay {
 
 namespace {
 
-const std::string& OwnProgramPath() {
-    static const std::string path = ProgramFilePath().value_or(std::string());
-    return path;
-}
-
 void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    auto resource = ServeResourceAddress(uri ? uri : "", OwnProgramPath());
+    // Only this program's own file, by the path it had at start-up.
+    const auto& program = OwnProgramFilePath();
+    auto resource = ServeResourceAddress(uri ? uri : "", program ? *program : std::string_view());
     if (!resource) {
         GErrorPtr error(
             g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", uri ? uri : ""));

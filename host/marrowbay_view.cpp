@@ -15,7 +15,7 @@ constexpr unsigned kFirstPage = 130;
 void CMarrowbayView::OnInitialUpdate() {
     CHtmlView::OnInitialUpdate();
     // Without the program's own path there is nothing to open; the view stays empty.
-    if (const auto path = ProgramFilePath()) {
+    if (const auto& path = OwnProgramFilePath()) {
         Navigate(FormResourceAddress(*path, kFirstPage));
     }
 }

@@ -56,6 +56,11 @@ std::optional<std::string> ProgramFilePath() {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+const std::optional<std::string>& OwnProgramFilePath() {
+    static const std::optional<std::string> path = ProgramFilePath();
+    return path;
+}
+
 std::string PercentEncodePath(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

@@ -5,6 +5,7 @@
 #include "framework/doc_template.h"
 #include "host/marrowbay_doc.h"
 #include "host/marrowbay_view.h"
+#include "host/resource_address.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "shell/about_box.h"
@@ -20,6 +21,9 @@ CMarrowbayApp::CMarrowbayApp() : CWinApp(ProgramResources()) {
 }
 
 bool CMarrowbayApp::InitInstance() {
+    // The program file's path is taken now, while it still names this program: the file may be
+    // replaced or deleted while the game runs, and every address uses this path.
+    OwnProgramFilePath();
     {
         // The command line is read once here, only for the splash switch.
         CCommandLineInfo splashInfo;

@@ -176,5 +176,39 @@ TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
         0);
 }
 
+TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) {
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    // Replaced as an upgrade replaces it (a new file renamed over it), or deleted: either way the
+    // system names the running program "<path> (deleted)" from then on.
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        const fs::path folder = fs::path(tmp) / (replaced ? "replaced" : "deleted");
+        fs::create_directories(folder);
+        const fs::path copy = folder / "marrowbay";
+        fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
+
+        ProgramRun run(copy.string());
+        const unsigned long window = Start(run);
+        ASSERT_NE(window, 0u);
+        if (replaced) {
+            const fs::path next = folder / "marrowbay.new";
+            fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), next);
+            fs::rename(next, copy);
+        } else {
+            fs::remove(copy);
+        }
+
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window), "key", "ctrl+n"}));
+        EXPECT_EQ(run.WaitForLine("navigate "), first_);
+        const std::string loaded = run.WaitForLine("loaded ").value_or("");
+        EXPECT_EQ(loaded.substr(loaded.find(' ') + 1), first_);
+        EXPECT_EQ(std::ranges::count_if(
+                      run.Lines(),
+                      [](const std::string& line) { return line.starts_with("load-failed "); }),
+                  0);
+    }
+}
+
 } // namespace
 } // namespace marrowbay::testing
