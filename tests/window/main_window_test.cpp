@@ -103,6 +103,23 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
               0);
     EXPECT_NE(hints[2] & kDecorationTitle, 0);
 
+    // What the window manager made of them. Openbox draws a caption bar (the title asked for, the
+    // handle and border dropped on a maximized window) and grants moving, sizing and maximizing.
+    // It keeps the icon and the minimize, maximize and close buttons, and allows minimizing and
+    // closing, whatever the hints say: it reads the decoration hint only as all or nothing (no
+    // title and no handle) and the function hint only for moving and sizing.
+    EXPECT_TRUE(
+        WaitUntil([&] { return PropertyNumbers(window, "_NET_FRAME_EXTENTS").size() == 4; }));
+    const auto extents = PropertyNumbers(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_GT(extents[2], 0);
+    EXPECT_EQ(extents[3], 0);
+    const auto actions = AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                               "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+        EXPECT_EQ(std::ranges::count(actions, action), 1) << action;
+    }
+
     const auto address = ParseAddress(first_);
     ASSERT_TRUE(address.has_value()) << first_;
     EXPECT_EQ(address->scheme, "res");
