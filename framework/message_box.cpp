@@ -1,6 +1,7 @@
 #include "framework/message_box.h"
 
 #include "framework/frame_wnd.h"
+#include "framework/gobject_ptr.h"
 #include "framework/win_app.h"
 
 #include <algorithm>
@@ -72,6 +73,10 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     // A path or a long word has no place to break at a space; it breaks between characters.
     gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+    // Without a hyphen added where it breaks: a path must read as it is.
+    OwnedPtr<PangoAttrList, pango_attr_list_unref> attributes(pango_attr_list_new());
+    pango_attr_list_insert(attributes.get(), pango_attr_insert_hyphens_new(FALSE));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes.get());
     gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
