@@ -33,9 +33,9 @@ bool CAppProfile::SaveStdProfileSettings() {
     return store_.Save();
 }
 
-void CAppProfile::Unregister() {
-    store_.Remove();
+CSettingsStore::RemoveResult CAppProfile::Unregister(int* error) {
     unregistered_ = true;
+    return store_.Remove(error);
 }
 
 void CAppProfile::AddToRecentFileList(std::string_view path) {

@@ -23,8 +23,9 @@ class CAppProfile {
     // Does nothing after Unregister. A failed write is ignored: false tells tests only.
     bool SaveStdProfileSettings();
 
-    // Deletes the file and its folder when empty; nothing is written at exit afterwards.
-    void Unregister();
+    // Deletes the file and its folder when empty; nothing is written at exit afterwards, whatever
+    // the result. error: errno when it failed.
+    CSettingsStore::RemoveResult Unregister(int* error = nullptr);
     bool Unregistered() const { return unregistered_; }
 
     void AddToRecentFileList(std::string_view path);

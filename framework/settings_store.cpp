@@ -1,8 +1,13 @@
 #include "framework/settings_store.h"
 
+#include "framework/gobject_ptr.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <fcntl.h>
-#include <memory>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,50 +15,106 @@ namespace marrowbay {
 
 namespace {
 
-// More than any real settings file holds; a bigger one is not ours and is not read.
-constexpr off_t kMaxSettingsFileSize = 1 << 20;
-
-struct StrvDeleter {
-    void operator()(gchar** strings) const { g_strfreev(strings); }
-};
-using GStrvPtr = std::unique_ptr<gchar*, StrvDeleter>;
+namespace fs = std::filesystem;
 
 struct FdCloser {
     int fd;
     ~FdCloser() { close(fd); }
 };
 
+struct FileBytes {
+    CSettingsStore::LoadResult result = CSettingsStore::LoadResult::Missing;
+    std::string bytes;
+};
+
 // The file's bytes when it is a regular file of sensible size. Opened without blocking, so a FIFO
 // or a device put in the file's place cannot hang start-up.
-std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& path) {
+FileBytes ReadSettingsFile(const fs::path& path) {
+    using LoadResult = CSettingsStore::LoadResult;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        // No file, or no folder for it (a dangling link counts as none: Save creates its target).
+        const bool none = errno == ENOENT || errno == ENOTDIR;
+        return {none ? LoadResult::Missing : LoadResult::KeptAside, {}};
     }
     FdCloser closer{fd};
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxSettingsFileSize) {
-        return std::nullopt;
+    if (fstat(fd, &info) != 0) {
+        return {LoadResult::KeptAside, {}};
     }
-    std::string bytes;
+    if (!S_ISREG(info.st_mode)) {
+        return {LoadResult::NotAFile, {}};
+    }
+    if (info.st_size > static_cast<off_t>(kMaxSettingsTextSize)) {
+        return {LoadResult::KeptAside, {}};
+    }
+    FileBytes file{LoadResult::Read, {}};
     char buffer[8192];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            return std::nullopt;
+            return {LoadResult::KeptAside, {}};
         }
         if (got == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > static_cast<std::size_t>(kMaxSettingsFileSize)) {
+        file.bytes.append(buffer, static_cast<std::size_t>(got));
+        if (file.bytes.size() > kMaxSettingsTextSize) {
+            return {LoadResult::KeptAside, {}};
+        }
+    }
+    return file;
+}
+
+// The path with every symbolic link at its end followed, so that the link itself stays; nullopt
+// for a loop of links.
+std::optional<fs::path> FinalTarget(fs::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length < 0 || static_cast<std::size_t>(length) == sizeof target) {
+            return std::nullopt;
+        }
+        const fs::path next(std::string(target, static_cast<std::size_t>(length)));
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+// Renames the file to a name beside it that nothing has yet (name.bad, name.bad-2, ...).
+std::optional<fs::path> MoveAside(const fs::path& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path aside = path;
+        aside += n == 1 ? std::string(".bad") : ".bad-" + std::to_string(n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            return aside;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return std::nullopt;
+        }
+        // A file system without the no-replace rename: a second name is just as safe, and the
+        // write that follows replaces only the first.
+        if (link(path.c_str(), aside.c_str()) == 0) {
+            return aside;
+        }
+        if (errno != EEXIST) {
             return std::nullopt;
         }
     }
-    return bytes;
+    return std::nullopt;
 }
 
 std::optional<int> ParseWholeInt(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
@@ -64,169 +125,143 @@ std::optional<int> ParseWholeInt(std::string_view text) {
 
 } // namespace
 
-std::optional<std::string> UnescapeSettingsValue(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\') {
-            out += raw[i];
-            continue;
-        }
-        if (++i == raw.size()) {
-            return std::nullopt;
-        }
-        switch (raw[i]) {
-        case 's':
-            out += ' ';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 CSettingsStore::CSettingsStore(std::filesystem::path configFolder, std::string_view registryKey,
                                std::string_view appName)
     : keyFolder_(std::move(configFolder) / registryKey),
-      filePath_(keyFolder_ / (std::string(appName) + ".ini")), file_(g_key_file_new()) {}
+      filePath_(keyFolder_ / (std::string(appName) + ".ini")) {}
 
 std::filesystem::path CSettingsStore::DefaultConfigFolder() {
     return g_get_user_config_dir();
 }
 
-void CSettingsStore::Load() {
-    file_.reset(g_key_file_new());
-    const auto bytes = ReadSmallRegularFile(filePath_);
-    if (!bytes) {
-        return;
-    }
-    GErrorOut error;
-    if (!g_key_file_load_from_data(file_.get(), bytes->data(), bytes->size(),
-                                   G_KEY_FILE_KEEP_COMMENTS, error)) {
-        file_.reset(g_key_file_new());
-    }
-}
-
-// Section and value names compare without regard to letter case, as registry names do.
-std::optional<std::string> CSettingsStore::FindSection(std::string_view section) const {
-    const std::string wanted(section);
-    GStrvPtr groups(g_key_file_get_groups(file_.get(), nullptr));
-    for (gchar** group = groups.get(); group && *group; ++group) {
-        if (g_ascii_strcasecmp(*group, wanted.c_str()) == 0) {
-            return std::string(*group);
+CSettingsStore::LoadResult CSettingsStore::Load() {
+    model_ = SettingsModel();
+    written_.clear();
+    keptAside_.clear();
+    FileBytes file = ReadSettingsFile(filePath_);
+    if (file.result == LoadResult::Read) {
+        SettingsParse parse = ParseSettingsText(file.bytes);
+        if (parse.foreign) {
+            file.result = LoadResult::KeptAside;
+        } else {
+            model_ = std::move(parse.model);
         }
     }
-    return std::nullopt;
-}
-
-std::optional<std::string> CSettingsStore::FindEntry(const std::string& section,
-                                                     std::string_view entry) const {
-    const std::string wanted(entry);
-    GStrvPtr keys(g_key_file_get_keys(file_.get(), section.c_str(), nullptr, nullptr));
-    for (gchar** key = keys.get(); key && *key; ++key) {
-        if (g_ascii_strcasecmp(*key, wanted.c_str()) == 0) {
-            return std::string(*key);
-        }
-    }
-    return std::nullopt;
-}
-
-std::string CSettingsStore::EnsureSection(std::string_view section) {
-    if (auto existing = FindSection(section)) {
-        return *existing;
-    }
-    // GKeyFile has no call that adds a bare group; a value set and removed again leaves one.
-    const std::string name(section);
-    g_key_file_set_value(file_.get(), name.c_str(), "Placeholder", "");
-    g_key_file_remove_key(file_.get(), name.c_str(), "Placeholder", nullptr);
-    return name;
-}
-
-std::optional<std::string> CSettingsStore::RawValue(std::string_view section,
-                                                    std::string_view entry) {
-    const std::string group = EnsureSection(section);
-    const auto key = FindEntry(group, entry);
-    if (!key) {
-        return std::nullopt;
-    }
-    GCharPtr value(g_key_file_get_value(file_.get(), group.c_str(), key->c_str(), nullptr));
-    if (!value) {
-        return std::nullopt;
-    }
-    return std::string(value.get());
+    keepAside_ = file.result == LoadResult::KeptAside;
+    notAFile_ = file.result == LoadResult::NotAFile;
+    return file.result;
 }
 
 std::string CSettingsStore::GetProfileString(std::string_view section, std::string_view entry,
                                              std::string_view defaultValue) {
-    // Read raw and unescaped here: a path need not be valid UTF-8, which GKeyFile's own string
-    // reader insists on.
-    if (const auto raw = RawValue(section, entry)) {
-        if (auto value = UnescapeSettingsValue(*raw)) {
-            return *value;
-        }
-    }
-    return std::string(defaultValue);
+    model_.EnsureSection(section);
+    return model_.GetValue(section, entry).value_or(std::string(defaultValue));
 }
 
 int CSettingsStore::GetProfileInt(std::string_view section, std::string_view entry,
                                   int defaultValue) {
-    if (const auto raw = RawValue(section, entry)) {
+    model_.EnsureSection(section);
+    if (const auto raw = model_.GetValue(section, entry)) {
         return ParseWholeInt(*raw).value_or(defaultValue);
     }
     return defaultValue;
 }
 
-void CSettingsStore::WriteProfileString(std::string_view section, std::string_view entry,
+bool CSettingsStore::WriteProfileString(std::string_view section, std::string_view entry,
                                         std::string_view value) {
-    const std::string group = EnsureSection(section);
-    const std::string key = FindEntry(group, entry).value_or(std::string(entry));
-    g_key_file_set_string(file_.get(), group.c_str(), key.c_str(), std::string(value).c_str());
+    const bool stored = model_.SetValue(section, entry, value);
+    if (stored && std::none_of(written_.begin(), written_.end(), [&](const std::string& name) {
+            return SameSettingsName(name, section);
+        })) {
+        written_.emplace_back(section);
+    }
+    return stored;
 }
 
-void CSettingsStore::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
-    const std::string group = EnsureSection(section);
-    const std::string key = FindEntry(group, entry).value_or(std::string(entry));
-    g_key_file_set_integer(file_.get(), group.c_str(), key.c_str(), value);
+bool CSettingsStore::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+    return WriteProfileString(section, entry, std::to_string(value));
 }
 
 void CSettingsStore::DeleteSection(std::string_view section) {
-    if (const auto group = FindSection(section)) {
-        g_key_file_remove_group(file_.get(), group->c_str(), nullptr);
-    }
+    model_.RemoveValues(section);
 }
 
-std::string CSettingsStore::ToText() const {
-    gsize length = 0;
-    GCharPtr data(g_key_file_to_data(file_.get(), &length, nullptr));
-    return data ? std::string(data.get(), length) : std::string();
-}
-
-bool CSettingsStore::Save() const {
-    if (g_mkdir_with_parents(keyFolder_.c_str(), 0700) != 0) {
+bool CSettingsStore::Save() {
+    keptAside_.clear();
+    if (notAFile_) {
         return false;
     }
-    const std::string text = ToText();
-    // g_file_set_contents writes a temporary file beside the target and renames it into place.
-    return g_file_set_contents(filePath_.c_str(), text.data(), static_cast<gssize>(text.size()),
-                               nullptr);
+    const auto target = FinalTarget(filePath_);
+    if (!target || g_mkdir_with_parents(target->parent_path().c_str(), 0700) != 0) {
+        return false;
+    }
+    std::string text = ToText();
+    std::optional<SettingsModel> reduced;
+    if (text.size() > kMaxSettingsTextSize) {
+        // Too big to be read again: what this run wrote is kept, the rest stays in the old file,
+        // which is moved aside.
+        reduced.emplace();
+        for (const std::string& name : written_) {
+            if (const SettingsSection* section = model_.FindSection(name)) {
+                for (const SettingsLine& line : section->lines) {
+                    if (line.isValue) {
+                        reduced->SetValue(section->name, line.key, line.value);
+                    }
+                }
+            }
+        }
+        text = SettingsToText(*reduced);
+        if (text.size() > kMaxSettingsTextSize) {
+            return false;
+        }
+    }
+    struct stat info {};
+    const bool exists = stat(target->c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const int mode = exists ? static_cast<int>(info.st_mode & 0777) : 0600;
+    if (exists && (keepAside_ || reduced)) {
+        auto aside = MoveAside(*target);
+        if (!aside) {
+            return false;
+        }
+        keptAside_ = std::move(*aside);
+    }
+    // A temporary file beside the target, renamed onto it.
+    if (!g_file_set_contents_full(target->c_str(), text.data(), static_cast<gssize>(text.size()),
+                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, nullptr)) {
+        return false;
+    }
+    keepAside_ = false;
+    if (reduced) {
+        model_ = std::move(*reduced);
+    }
+    return true;
 }
 
-void CSettingsStore::Remove() const {
-    unlink(filePath_.c_str());
+CSettingsStore::RemoveResult CSettingsStore::Remove(int* error) const {
+    int ignored = 0;
+    int& why = error != nullptr ? *error : ignored;
+    why = 0;
+    struct stat info {};
+    if (lstat(filePath_.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            why = errno;
+            return RemoveResult::Failed;
+        }
+        rmdir(keyFolder_.c_str()); // an empty folder left from before goes too
+        return RemoveResult::Missing;
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        return RemoveResult::NotAFile;
+    }
+    if (unlink(filePath_.c_str()) != 0) {
+        why = errno;
+        return RemoveResult::Failed;
+    }
     rmdir(keyFolder_.c_str()); // refused unless the folder is empty, which is what we want
+    return RemoveResult::Deleted;
 }
 
 } // namespace marrowbay

@@ -1,14 +1,16 @@
 #pragma once
 
-// The per-user settings: one INI file (GKeyFile) per application, one [section] per settings
-// section, read once at start-up and written once at exit. GLib only, no display.
+// The per-user settings: one INI file per application, one [section] per settings section, read
+// once at start-up and written once at exit. The text itself is settings_text's; this is the file:
+// where it is, how it is read, kept aside, replaced and removed. POSIX and GLib, no display.
 
-#include "framework/gobject_ptr.h"
+#include "framework/settings_text.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marrowbay {
 
@@ -25,9 +27,15 @@ class CSettingsStore {
     const std::filesystem::path& FilePath() const { return filePath_; }
     const std::filesystem::path& KeyFolder() const { return keyFolder_; }
 
-    // Reads the file. Missing, unreadable, oversized or malformed: every value takes its default,
-    // and the file stays as it is until the next Save.
-    void Load();
+    // What Load found.
+    enum class LoadResult {
+        Missing,  // no file: defaults
+        Read,     // read; lines it did not understand are kept for the next Save
+        NotAFile, // a folder, FIFO or device in its place: defaults; Save leaves it alone
+        KeptAside // too big, unreadable or not a settings file: defaults; Save first moves it aside
+    };
+    // Reads the file (through a symbolic link). Never writes anything.
+    LoadResult Load();
 
     // Reading creates the section when it is missing, as the settings key does.
     std::string GetProfileString(std::string_view section, std::string_view entry,
@@ -35,33 +43,45 @@ class CSettingsStore {
     // A value that is not a whole number in range reads as the default.
     int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue);
 
-    void WriteProfileString(std::string_view section, std::string_view entry,
+    // false when the name or value cannot be stored (a line break in a name, a NUL byte).
+    bool WriteProfileString(std::string_view section, std::string_view entry,
                             std::string_view value);
-    void WriteProfileInt(std::string_view section, std::string_view entry, int value);
+    bool WriteProfileInt(std::string_view section, std::string_view entry, int value);
+    // The section's values go; its comments and unread lines stay (SettingsModel::RemoveValues).
     void DeleteSection(std::string_view section);
 
-    // Writes the whole file atomically (temporary file, then rename), creating its folder. false on
-    // any failure, with the previous file left intact.
-    bool Save() const;
+    // Writes the whole file atomically: a temporary file beside it, then renamed onto it. A
+    // symbolic link stays a link: its final target is what is replaced. A file that Load could not
+    // take as ours is first moved aside (KeptAsidePath), never overwritten. The text never
+    // exceeds what Load reads: when the whole would, the file is moved aside and only the sections
+    // written since Load are kept. false on any failure, with the previous file left intact.
+    bool Save();
 
-    // Deletes the file, then its folder when nothing else is left in it.
-    void Remove() const;
+    // Where the file went when it was moved aside by the last Save; empty when it was not.
+    const std::filesystem::path& KeptAsidePath() const { return keptAside_; }
+
+    enum class RemoveResult {
+        Deleted,  // the file (or the link in its place) is gone
+        Missing,  // there was no file
+        NotAFile, // a folder or other non-file is in its place; nothing was deleted
+        Failed    // it could not be deleted; errno says why
+    };
+    // Deletes the file, then its folder when nothing else is left in it. Anything that is not a
+    // settings file is left where it is.
+    RemoveResult Remove(int* error = nullptr) const;
 
     // The file's text as Save would write it.
-    std::string ToText() const;
+    std::string ToText() const { return SettingsToText(model_); }
+    const SettingsModel& Model() const { return model_; }
 
   private:
-    std::optional<std::string> FindSection(std::string_view section) const;
-    std::optional<std::string> FindEntry(const std::string& section, std::string_view entry) const;
-    std::string EnsureSection(std::string_view section);
-    std::optional<std::string> RawValue(std::string_view section, std::string_view entry);
-
     std::filesystem::path keyFolder_;
     std::filesystem::path filePath_;
-    GKeyFilePtr file_;
+    SettingsModel model_;
+    bool keepAside_ = false;           // the file on disk is not ours to replace
+    bool notAFile_ = false;            // something that is not a file is in its place
+    std::vector<std::string> written_; // sections written or deleted since Load
+    std::filesystem::path keptAside_;
 };
-
-// GKeyFile's escapes in a raw value (\s \n \t \r \\); nullopt for any other escape.
-std::optional<std::string> UnescapeSettingsValue(std::string_view raw);
 
 } // namespace marrowbay

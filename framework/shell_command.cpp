@@ -1,17 +1,39 @@
 // The application's command line: reading it into the record, and running its shell command.
 
 #include "framework/command_line_info.h"
+#include "framework/file_access.h"
 #include "framework/gobject_ptr.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace marrowbay {
 
 namespace {
-constexpr char kUnregistered[] =
-    "System registry entries have been removed and the INI file (if any) was deleted.";
+
+// What Unregister did, in words: the settings were removed only when a file was deleted.
+std::string UnregisterMessage(CSettingsStore::RemoveResult result, int error,
+                              const std::filesystem::path& file) {
+    const std::string path = DisplayPath(file.string());
+    switch (result) {
+    case CSettingsStore::RemoveResult::Deleted:
+        break;
+    case CSettingsStore::RemoveResult::Missing:
+        return "There were no saved settings to remove: " + path + " does not exist.";
+    case CSettingsStore::RemoveResult::NotAFile: {
+        struct stat info {};
+        const bool folder = lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        return "Nothing was removed: " + path + (folder ? " is a folder" : " is not a file") +
+               ", not a settings file, and was left as it is.";
+    }
+    case CSettingsStore::RemoveResult::Failed:
+        return "The settings file " + path + " could not be deleted: " + g_strerror(error) + ".";
+    }
+    return "System registry entries have been removed and the INI file (if any) was deleted.";
+}
+
 } // namespace
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
@@ -29,11 +51,15 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
         if (!profile_) {
             LoadStdProfileSettings();
         }
-        profile_->Unregister(); // nothing is written at exit from here on
-        if (!info.m_bRunEmbedded) {
-            AfxMessageBox(kUnregistered);
+        {
+            int error = 0;
+            const auto result =
+                profile_->Unregister(&error); // nothing is written at exit from here on
+            if (!info.m_bRunEmbedded) {
+                AfxMessageBox(UnregisterMessage(result, error, profile_->Store().FilePath()));
+            }
+            return false;
         }
-        return false;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FileDDE:

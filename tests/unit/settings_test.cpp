@@ -1,9 +1,12 @@
 #include "framework/app_profile.h"
 #include "framework/gobject_ptr.h"
+#include "framework/settings_text.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -187,19 +190,84 @@ TEST_F(SettingsTest, PathsRoundTripWhateverTheirBytes) {
     EXPECT_EQ(ListAtNextStart(), paths);
 }
 
-TEST_F(SettingsTest, UnreadableFilesGiveDefaultsAndStayUntilExit) {
+// Lines it cannot use are skipped, and kept: nothing in the file is lost at exit.
+TEST_F(SettingsTest, TolerantReadingKeepsTheListAndTheLinesItCannotUse) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> list;
+        int previewPages;
+        std::vector<std::string> keptLines; // still in the file after the run
+    } cases[] = {
+        {"line that is not a value",
+         "[Recent File List]\nFile1=/home/u/keep1.mbay\nthis line is not a key\n",
+         {"/home/u/keep1.mbay", "", "", ""},
+         0,
+         {"this line is not a key"}},
+        {"broken section line among good ones",
+         "[Settings]\nPreviewPages=2\n[Broken\n[Recent File List]\nFile1=/a\n= no name\n",
+         {"/a", "", "", ""},
+         2,
+         {"[Broken", "= no name"}},
+        {"unknown escape stands for itself",
+         "[Recent File List]\nFile1=/x\\q\nFile2=C:\\dos\\path\\\n",
+         {"/x\\q", "C:\\dos\\path\\", "", ""},
+         0,
+         {}},
+        {"carriage returns before line ends",
+         "[Recent File List]\r\nFile1=/a \r\n[Settings]\r\nPreviewPages=5\r",
+         {"/a ", "", "", ""},
+         5,
+         {}},
+        {"sections differing in case are one",
+         "[Recent File List]\nFile1=/a\n[recent FILE list]\nfile4=/d\n[SETTINGS]\nPreviewPages=3\n",
+         {"/a", "", "", "/d"},
+         3,
+         {}},
+        {"values before any section",
+         "File1=/nowhere\n[Recent File List]\nFile2=/b\n",
+         {"", "/b", "", ""},
+         0,
+         {"File1=/nowhere"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(KeyFolder());
+        WriteIni(c.text);
+        CAppProfile profile(config_, kKey, kApp);
+        profile.LoadStdProfileSettings(4);
+        EXPECT_EQ(profile.RecentFileList()->Entries(), c.list);
+        EXPECT_EQ(profile.NumPreviewPages(), c.previewPages);
+        profile.AddToRecentFileList("/new");
+        const std::vector<std::string> atExit = profile.RecentFileList()->Entries();
+        ASSERT_TRUE(profile.SaveStdProfileSettings());
+        EXPECT_TRUE(profile.Store().KeptAsidePath().empty());
+        const std::string text = ReadIni();
+        for (const std::string& line : c.keptLines) {
+            EXPECT_NE(text.find(line + "\n"), std::string::npos) << text;
+        }
+        // What the program held at exit is exactly what the next start reads.
+        int preview = -1;
+        EXPECT_EQ(Run({}, &preview), atExit) << text;
+        EXPECT_EQ(preview, c.previewPages);
+    }
+}
+
+// A file that is not ours, or too big to read, is moved aside before a new one is written.
+TEST_F(SettingsTest, FilesItCannotReadAreKeptAside) {
     struct Case {
         const char* name;
         std::string text;
     } cases[] = {
         {"garbage", "this is not a settings file\n"},
-        {"binary", std::string("\0\x01\x02[Recent File List\n", 21)},
-        {"broken group", "[Recent File List\nFile1=/x\n"},
-        {"bad escape", "[Recent File List]\nFile1=/x\\q\n[Settings]\nPreviewPages=\n"},
-        {"huge", "[Recent File List]\nFile1=/x\n# " + std::string(2 << 20, 'x') + "\n"},
+        {"binary", std::string("\0\x01\x02[Recent File List]\nFile1=/x\n", 31)},
+        {"no section", "[Recent File List\nFile1=/x\n"},
+        {"over the size limit",
+         "[Recent File List]\nFile1=/x\n# " + std::string(2 << 20, 'x') + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(KeyFolder());
         WriteIni(c.text);
         CAppProfile profile(config_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
@@ -207,9 +275,116 @@ TEST_F(SettingsTest, UnreadableFilesGiveDefaultsAndStayUntilExit) {
         EXPECT_EQ(profile.NumPreviewPages(), 0);
         EXPECT_EQ(ReadIni(), c.text); // reading never rewrites
         profile.AddToRecentFileList("/new");
-        EXPECT_TRUE(profile.SaveStdProfileSettings());
+        ASSERT_TRUE(profile.SaveStdProfileSettings());
+        const fs::path aside = KeyFolder() / "Marrowbay.ini.bad";
+        EXPECT_EQ(profile.Store().KeptAsidePath(), aside);
+        std::ifstream in(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
         EXPECT_EQ(ListAtNextStart(), (std::vector<std::string>{"/new", "", "", ""}));
+        // A second file put aside does not replace the first.
+        WriteIni(c.text);
+        Run({"/newer"});
+        EXPECT_TRUE(fs::exists(KeyFolder() / "Marrowbay.ini.bad-2"));
+        EXPECT_EQ(fs::file_size(aside), c.text.size());
     }
+}
+
+// Near the reader's limit the writer keeps to it: what it writes is always read again.
+TEST_F(SettingsTest, FileNearTheSizeLimitStaysReadable) {
+    const std::string head = "[Recent File List]\nFile1=/a\n[Other]\nKeep=me\n# ";
+    for (const std::size_t size : {kMaxSettingsTextSize - 200, kMaxSettingsTextSize}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(KeyFolder());
+        const std::string text = head + std::string(size - head.size() - 1, 'x') + "\n";
+        ASSERT_EQ(text.size(), size);
+        WriteIni(text);
+        CAppProfile profile(config_, kKey, kApp);
+        profile.LoadStdProfileSettings(4);
+        ASSERT_EQ(profile.RecentFileList()->Entries().at(0), "/a"); // at the limit, still read
+        for (const char c : {'b', 'c', 'd'}) {
+            profile.AddToRecentFileList("/" + std::string(3000, c));
+        }
+        const std::vector<std::string> atExit = profile.RecentFileList()->Entries();
+        ASSERT_TRUE(profile.SaveStdProfileSettings());
+        EXPECT_LE(fs::file_size(IniPath()), kMaxSettingsTextSize);
+        EXPECT_EQ(ListAtNextStart(), atExit);
+        EXPECT_EQ(fs::file_size(KeyFolder() / "Marrowbay.ini.bad"), size); // the rest is kept
+    }
+}
+
+// A settings file that is a symbolic link stays one: the file it leads to is what is replaced,
+// through a temporary file beside that file.
+TEST_F(SettingsTest, LinkedSettingsFileStaysALink) {
+    const fs::path elsewhere = config_ / "dotfiles";
+    struct Case {
+        const char* name;
+        fs::path linkText; // as the link holds it
+        fs::path target;   // the file it leads to in the end
+        bool targetExists;
+    } cases[] = {
+        {"relative", "../dotfiles/marrowbay.ini", elsewhere / "marrowbay.ini", true},
+        {"absolute", elsewhere / "abs.ini", elsewhere / "abs.ini", true},
+        {"dangling", elsewhere / "new.ini", elsewhere / "new.ini", false},
+        {"chain", "../dotfiles/chain.ini", elsewhere / "abs.ini", true}, // a link to a link
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(KeyFolder());
+        fs::remove_all(elsewhere);
+        fs::create_directories(KeyFolder());
+        fs::create_directories(elsewhere);
+        if (c.targetExists) {
+            std::ofstream(c.target) << "[Recent File List]\nFile1=/old\n";
+        }
+        if (c.target != elsewhere / c.linkText.filename()) {
+            fs::create_symlink(c.target, elsewhere / c.linkText.filename());
+        }
+        fs::create_symlink(c.linkText, IniPath());
+        Run({"/new"});
+        EXPECT_TRUE(fs::is_symlink(IniPath()));
+        EXPECT_EQ(fs::read_symlink(IniPath()), c.linkText);
+        std::ifstream in(c.target, std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(text.find("File1=/new\n"), std::string::npos) << text;
+        EXPECT_EQ(ListAtNextStart()[0], "/new");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(elsewhere)) {
+            ++files;
+        }
+        EXPECT_EQ(files, c.target == elsewhere / c.linkText.filename() ? 1u : 2u); // no temporary
+    }
+}
+
+TEST_F(SettingsTest, UnregisterSaysWhatItDid) {
+    using Result = CSettingsStore::RemoveResult;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        Result result;
+        bool fileLeft;
+    } cases[] = {
+        {"file", [&] { WriteIni("[Settings]\n"); }, Result::Deleted, false},
+        {"nothing", [] {}, Result::Missing, false},
+        {"folder in its place", [&] { fs::create_directories(IniPath()); }, Result::NotAFile, true},
+        {"link",
+         [&] {
+             fs::create_directories(KeyFolder());
+             std::ofstream(config_ / "target.ini") << "[Settings]\n";
+             fs::create_symlink(config_ / "target.ini", IniPath());
+         },
+         Result::Deleted, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(KeyFolder());
+        c.prepare();
+        CAppProfile profile(config_, kKey, kApp);
+        EXPECT_EQ(profile.Unregister(), c.result);
+        EXPECT_EQ(fs::exists(fs::symlink_status(IniPath())), c.fileLeft);
+        EXPECT_EQ(fs::exists(KeyFolder()), c.fileLeft);
+        EXPECT_FALSE(profile.SaveStdProfileSettings());
+    }
+    EXPECT_TRUE(fs::exists(config_ / "target.ini")); // a link's target is not the settings file
 }
 
 TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
@@ -294,8 +469,60 @@ TEST(SettingsFolder, DefaultFollowsXdgConfigHome) {
 TEST(SettingsEscapes, Unescape) {
     EXPECT_EQ(UnescapeSettingsValue("\\sa\\nb\\tc\\rd\\\\e"), " a\nb\tc\rd\\e");
     EXPECT_EQ(UnescapeSettingsValue("plain"), "plain");
-    EXPECT_EQ(UnescapeSettingsValue("bad\\q"), std::nullopt);
-    EXPECT_EQ(UnescapeSettingsValue("trailing\\"), std::nullopt);
+    EXPECT_EQ(UnescapeSettingsValue("bad\\q"), "bad\\q");
+    EXPECT_EQ(UnescapeSettingsValue("trailing\\"), "trailing\\");
+    EXPECT_EQ(UnescapeSettingsValue("\\\\s"), "\\s");
+}
+
+// What is written reads back the same, whatever text it was read from; and reading what was
+// written, then writing it again, gives the same text.
+TEST(SettingsText, WriteThenReadIsIdentity) {
+    const std::string texts[] = {
+        "",
+        "\n\n",
+        "# only a comment\n",
+        "[A]\nx=1\n[a]\nX=2\ny=3\n[B]\n",
+        "  [ Spaced ]  \n  key  =  value with trailing blanks  \r\r\n",
+        "lead=before any section\njunk\n[S]\nk=v\n[unclosed\n=no name\n;semi\n",
+        "[S]\nk=\\s\\s two \\t\\n\\r\\\\ \\q \\\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=v",
+        "[S]\nk=a\rb\r\n\r\n  \t\n[]\n=\n[x]y]\nk\r=v\n",
+        std::string("[S]\nk=a\0b\n\0\n", 13),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const SettingsModel model = ParseSettingsText(text).model;
+        const std::string written = SettingsToText(model);
+        EXPECT_EQ(ParseSettingsText(written).model, model) << written;
+        EXPECT_EQ(SettingsToText(ParseSettingsText(written).model), written);
+    }
+}
+
+// Values set through the model read back the same, whatever their bytes; names that could not
+// are refused.
+TEST(SettingsText, SetValuesReadBackTheSame) {
+    const std::string values[] = {"",    " ",      "  lead",   "trail  ", "\t", "a\nb\r",
+                                  "\\s", "back\\", "\xff\xfe", "=[x]#",   "\r"};
+    SettingsModel model;
+    int n = 0;
+    for (const std::string& value : values) {
+        ASSERT_TRUE(model.SetValue("S", "k" + std::to_string(n++), value));
+    }
+    ASSERT_TRUE(model.SetValue("", "k", "in a section without a name"));
+    const SettingsModel read = ParseSettingsText(SettingsToText(model)).model;
+    EXPECT_EQ(read, model);
+    n = 0;
+    for (const std::string& value : values) {
+        EXPECT_EQ(read.GetValue("s", "K" + std::to_string(n++)), value);
+    }
+    for (const char* key : {"", " k", "k ", "a=b", "#k", ";k", "[k", "a\nb"}) {
+        EXPECT_FALSE(model.SetValue("S", key, "v")) << key;
+    }
+    for (const char* section : {" S", "S\t", "a\nb"}) {
+        EXPECT_FALSE(model.SetValue(section, "k", "v")) << section;
+    }
+    EXPECT_FALSE(model.SetValue("S", "k", std::string("a\0b", 3)));
+    EXPECT_EQ(ParseSettingsText(SettingsToText(model)).model, model);
 }
 
 } // namespace
