@@ -596,8 +596,6 @@ TEST_F(OpenSave, SaveIntoAFolderThatCannotTakeTheFileShowsTheMessage) {
 TEST_F(OpenSave, StartUpThatEndsShowsItsMessage) {
     fs::create_directory(File("folder"));
     ASSERT_EQ(mkfifo(File("pipe").c_str(), 0600), 0);
-    const std::string unregistered =
-        "System registry entries have been removed and the INI file (if any) was deleted.";
     const struct {
         std::vector<std::string> arguments;
         std::string message; // empty: none
@@ -609,9 +607,6 @@ TEST_F(OpenSave, StartUpThatEndsShowsItsMessage) {
         {{"-Embedding", File("missing").string()}, File("missing").string() + " was not found."},
         {{"-Embedding", File("pipe/inside").string()},
          File("pipe/inside").string() + " contains an invalid path."},
-        {{"/unregserver"}, unregistered},
-        {{"-UNREGISTER", "/Automation"}, unregistered},
-        {{"/Unregister", "/Embedding"}, ""},
         {{"-p", File("missing").string()}, ""},
         {{"-dde"}, ""},
     };
@@ -628,6 +623,54 @@ TEST_F(OpenSave, StartUpThatEndsShowsItsMessage) {
         }
         EXPECT_EQ(app_->GetMainWnd(), nullptr);
         TearDown();
+    }
+}
+
+// Unregister says what it did, and claims nothing it did not do.
+TEST_F(OpenSave, UnregisterSaysWhatItDid) {
+    const std::string ini = Ini().string();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::function<void()> prepare;
+        std::string message; // empty: none
+        bool left;           // something is still where the settings file was
+    } cases[] = {
+        {"settings file",
+         {"/unregserver"},
+         [&] { WriteFile(Ini(), "[Recent File List]\nFile1=/x\n"); },
+         "System registry entries have been removed and the INI file (if any) was deleted.",
+         false},
+        {"no settings file",
+         {"-UNREGISTER", "/Automation"},
+         [] {},
+         "There were no saved settings to remove: " + ini + " does not exist.",
+         false},
+        {"folder in its place",
+         {"/Unregister"},
+         [&] { fs::create_directories(Ini()); },
+         "Nothing was removed: " + ini +
+             " is a folder, not a settings file, and was left as it is.",
+         true},
+        {"quietly", {"/Unregister", "/Embedding"}, [&] { WriteFile(Ini(), ""); }, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Ini().parent_path());
+        fs::create_directories(Ini().parent_path());
+        c.prepare();
+        DialogScript script({PressOk()}); // answers the message box if one comes
+        EXPECT_FALSE(StartExactly(c.arguments));
+        if (!c.message.empty()) {
+            ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
+            EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
+            EXPECT_EQ(script.Seen().at(0).text, c.message);
+        } else {
+            EXPECT_TRUE(script.Seen().empty());
+        }
+        TearDown(); // the exit step writes nothing after Unregister
+        EXPECT_EQ(fs::exists(Ini()), c.left);
+        EXPECT_EQ(fs::exists(Ini().parent_path()), c.left);
     }
 }
 

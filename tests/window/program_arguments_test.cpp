@@ -129,18 +129,50 @@ TEST_F(ProgramArguments, UnregisterWithEmbeddingEndsWithoutAMessage) {
     EXPECT_TRUE(fs::exists(KeyFolder() / "Other.ini"));
 }
 
-TEST_F(ProgramArguments, PrintAndDdeRequestsEndAtOnceAndChangeNothing) {
+// However the program ends, a settings file with a line it cannot read keeps its recent-file list
+// and that line.
+TEST_F(ProgramArguments, EveryWayOutKeepsTheSettingsItCouldNotFullyRead) {
+    const std::string settings = "[Recent File List]\nFile1=/home/u/keep1.mbay\n"
+                                 "this line is not a key\n";
     std::ofstream(File("level.mrw")) << "";
-    WriteIni("[Recent File List]\nFile1=/x\n");
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-p", File("level.mrw").string()},
-          std::vector<std::string>{"-pt", File("level.mrw").string(), "printer", "driver", "port"},
-          std::vector<std::string>{"/dde"}}) {
-        SCOPED_TRACE(arguments.front());
-        ProgramRun program({}, arguments);
+    fs::create_directory(File("folder"));
+    enum class End { Close, AnswerMessage, ByItself };
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        End end;
+    } cases[] = {
+        {"File > Exit", {"-Embedding"}, End::Close},
+        {"print", {"-p", File("level.mrw").string()}, End::ByItself},
+        {"print to",
+         {"-pt", File("level.mrw").string(), "printer", "driver", "port"},
+         End::ByItself},
+        {"dde", {"/dde"}, End::ByItself},
+        {"failed open", {File("folder").string(), "-Embedding"}, End::AnswerMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(settings);
+        ProgramRun program({}, c.arguments);
+        if (c.end == End::Close) {
+            ASSERT_TRUE(program.WaitForLine("navigate res://"));
+            const unsigned long window = WindowTitledMarrowbay();
+            ASSERT_NE(window, 0u);
+            ASSERT_TRUE(SendCloseRequest(window)); // the way File > Exit goes too
+        } else if (c.end == End::AnswerMessage) {
+            const unsigned long box = WindowTitledMarrowbay();
+            ASSERT_NE(box, 0u);
+            ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(box), "key", "Return"}));
+        }
         ASSERT_TRUE(program.WaitForExit().has_value());
-        EXPECT_FALSE(program.WaitForLine("navigate "));
-        EXPECT_NE(ReadFile(Ini()).find("File1=/x\n"), std::string::npos);
+        if (c.end != End::Close) {
+            EXPECT_FALSE(program.WaitForLine("navigate "));
+        }
+        const std::string ini = ReadFile(Ini());
+        EXPECT_NE(ini.find("[Recent File List]\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("File1=/home/u/keep1.mbay\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("this line is not a key\n"), std::string::npos) << ini;
+        EXPECT_FALSE(fs::exists(KeyFolder() / "Marrowbay.ini.bad"));
     }
 }
 
