@@ -40,6 +40,45 @@ GtkWindow* MainWindow() {
                                                           : nullptr;
 }
 
+// The question before a Save replaces a file. A file that holds data would be left empty, so
+// there the answer that Enter gives is Cancel; only an empty file is replaced by default.
+GtkFileChooserConfirmation ConfirmReplace(GtkFileChooser* chooser, gpointer) {
+    GCharPtr path(gtk_file_chooser_get_filename(chooser));
+    if (!path) {
+        return GTK_FILE_CHOOSER_CONFIRMATION_SELECT_AGAIN;
+    }
+    struct stat info {};
+    const bool exists = stat(path.get(), &info) == 0;
+    const bool holdsData = exists && (!S_ISREG(info.st_mode) || info.st_size > 0);
+    GCharPtr name(g_filename_display_basename(path.get()));
+    GCharPtr folderPath(g_path_get_dirname(path.get()));
+    GCharPtr folder(g_filename_display_name(folderPath.get()));
+    TopLevelPtr question(gtk_message_dialog_new(
+        GTK_WINDOW(chooser), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL), GTK_MESSAGE_QUESTION,
+        GTK_BUTTONS_NONE, "A file named \u201c%s\u201d already exists. Do you want to replace it?",
+        name.get()));
+    std::string detail =
+        "The file already exists in \u201c" + std::string(folder.get()) + "\u201d.";
+    if (holdsData && S_ISREG(info.st_mode)) {
+        GCharPtr size(g_format_size(static_cast<guint64>(info.st_size)));
+        detail += " It holds " + std::string(size.get()) +
+                  "; replacing it leaves it empty, and what it held is lost.";
+    } else {
+        detail += " Replacing it will overwrite its contents.";
+    }
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question.get()), "%s",
+                                             detail.c_str());
+    gtk_dialog_add_button(GTK_DIALOG(question.get()), "_Cancel", GTK_RESPONSE_CANCEL);
+    GtkWidget* replace =
+        gtk_dialog_add_button(GTK_DIALOG(question.get()), "_Replace", GTK_RESPONSE_ACCEPT);
+    gtk_style_context_add_class(gtk_widget_get_style_context(replace), "destructive-action");
+    gtk_dialog_set_default_response(GTK_DIALOG(question.get()),
+                                    holdsData ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_ACCEPT);
+    const int answer = gtk_dialog_run(GTK_DIALOG(question.get()));
+    return answer == GTK_RESPONSE_ACCEPT ? GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME
+                                         : GTK_FILE_CHOOSER_CONFIRMATION_SELECT_AGAIN;
+}
+
 std::string CurrentFolder() {
     GCharPtr folder(g_get_current_dir());
     return folder.get();
@@ -69,6 +108,7 @@ std::optional<std::string> RunFileDialog(bool save, const std::string& proposed)
 
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+        g_signal_connect(chooser, "confirm-overwrite", G_CALLBACK(ConfirmReplace), nullptr);
         struct stat info {};
         GCharPtr folder(g_path_get_dirname(proposed.c_str()));
         GCharPtr name(g_path_get_basename(proposed.c_str()));

@@ -301,9 +301,48 @@ DialogStep AcceptProposed() {
                 return true;
             }};
 }
+// Real keys typed into the dialog, as a user types them: once it is on the screen and settled.
+// The dialog's answer is noted in *answer when one is given.
+DialogStep TypeInto(DialogKind kind, std::vector<std::string> keys,
+                    std::shared_ptr<int> answer = nullptr) {
+    return {kind, [keys, answer](GtkDialog* dialog) {
+                if (answer) {
+                    g_signal_connect(dialog, "response",
+                                     G_CALLBACK(+[](GtkDialog*, int response, gpointer noted) {
+                                         *static_cast<int*>(noted) = response;
+                                     }),
+                                     answer.get());
+                }
+                return TypeKeys(XWindowOf(GTK_WIDGET(dialog)), keys);
+            }};
+}
 DialogStep CancelChooser() {
     return Respond(DialogKind::FileChooser, GTK_RESPONSE_CANCEL);
 }
+// Cancel, once nothing is pending in the dialog: no dialog it brought up (the question before
+// replacing) is open over it, and its default button is not being pressed (a button that Enter
+// pressed fires a moment later).
+DialogStep CancelChooserOnceSettled() {
+    return {DialogKind::FileChooser, [](GtkDialog* dialog) {
+                GList* windows = gtk_window_list_toplevels();
+                bool covered = false;
+                for (GList* w = windows; w; w = w->next) {
+                    GtkWidget* other = GTK_WIDGET(w->data);
+                    covered = covered || (other != GTK_WIDGET(dialog) && GTK_IS_DIALOG(other) &&
+                                          gtk_widget_get_mapped(other));
+                }
+                g_list_free(windows);
+                GtkWidget* button = gtk_window_get_default_widget(GTK_WINDOW(dialog));
+                const bool pressing = button != nullptr && (gtk_widget_get_state_flags(button) &
+                                                            GTK_STATE_FLAG_ACTIVE) != 0;
+                if (covered || pressing) {
+                    return false;
+                }
+                gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+                return true;
+            }};
+}
+
 // The question before replacing a file: "Replace" or "Cancel".
 DialogStep Replace() {
     return Respond(DialogKind::Message, GTK_RESPONSE_ACCEPT);
@@ -579,6 +618,39 @@ TEST_F(OpenSave, CtrlSAfterOpenAsksAndLeavesTheFileAloneUnlessTheUserAgrees) {
     WriteFile(File("precious.mrw"), "x");
     ASSERT_TRUE(TypeKeys(window_, {"ctrl+s"}));
     ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }));
+}
+
+// Enter, Enter after Ctrl+S on a file opened from the command line: the dialog proposes the file,
+// the question's default answer keeps a file that holds data and replaces only an empty one.
+TEST_F(OpenSave, EnterTwiceKeepsAFileThatHoldsData) {
+    WriteFile(File("precious.mrw"), "the user's own bytes");
+    ASSERT_TRUE(Start({File("precious.mrw").string()}));
+    auto answer = std::make_shared<int>(GTK_RESPONSE_NONE);
+    DialogScript script({TypeInto(DialogKind::FileChooser, {"Return"}),
+                         TypeInto(DialogKind::Message, {"Return"}, answer),
+                         CancelChooserOnceSettled()});
+    EXPECT_TRUE(PressWithDialogs("ctrl+s", script));
+    EXPECT_EQ(*answer, GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(ReadFile(File("precious.mrw")), "the user's own bytes");
+    ASSERT_EQ(script.Seen().size(), 3u);
+    EXPECT_EQ(script.Seen().at(0).filename, File("precious.mrw").string());
+    EXPECT_NE(script.Seen().at(1).text.find("precious.mrw"), std::string::npos)
+        << script.Seen().at(1).text;
+    EXPECT_TRUE(script.Seen().at(2).fileChooser); // back in the dialog after the question
+}
+
+TEST_F(OpenSave, EnterTwiceReplacesAnEmptyFile) {
+    WriteFile(File("empty.mrw"), "");
+    ASSERT_TRUE(Start({File("empty.mrw").string()}));
+    auto answer = std::make_shared<int>(GTK_RESPONSE_NONE);
+    DialogScript script({TypeInto(DialogKind::FileChooser, {"Return"}),
+                         TypeInto(DialogKind::Message, {"Return"}, answer)});
+    ASSERT_TRUE(PressWithDialogs("ctrl+s", script));
+    EXPECT_EQ(*answer, GTK_RESPONSE_ACCEPT);
+    // Saved through the dialog: from now on the document's own file, written again unasked.
+    WriteFile(File("empty.mrw"), "x");
+    ASSERT_TRUE(TypeKeys(window_, {"ctrl+s"}));
+    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("empty.mrw")) == 0; }));
 }
 
 TEST_F(OpenSave, SaveIntoAFolderThatCannotTakeTheFileShowsTheMessage) {
