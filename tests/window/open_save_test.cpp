@@ -103,6 +103,11 @@ DialogSeen Describe(GtkWindow* window) {
     return seen;
 }
 
+// How long a dialog may take to become ready for its answer. A file chooser's first start on a
+// fresh machine builds the caches it reads (icons, fonts, content types) and may share two cores
+// with a parallel build and other tests: generous, since reaching it is a failure.
+constexpr std::chrono::milliseconds kDialogPatience = 4 * kPatience;
+
 // Answers the dialogs the program shows from inside its own modal loops, one step per dialog, in
 // order, as a user would: each step waits for a visible dialog of its kind, notes what it showed
 // and answers it. The answer is given from an idle call of its own, so that a dialog it brings up
@@ -223,7 +228,7 @@ class DialogScript {
         if (dialog == nullptr) { // gone before it could be answered
             return G_SOURCE_REMOVE;
         }
-        const bool overdue = Clock::now() - self->answerStarted_ > kPatience;
+        const bool overdue = Clock::now() - self->answerStarted_ > kDialogPatience;
         if (!self->described_) {
             if (!Settled(dialog) && !overdue) {
                 self->answerSource_ = g_timeout_add(50, &DialogScript::AnswerNow, self);
@@ -260,28 +265,48 @@ class DialogScript {
     guint answerSource_ = 0;
 };
 
+// Chooses the file as a user would and accepts it once the dialog shows it chosen. A file chooser
+// loads folders in the background and selects a file only once its folder has loaded; a request
+// made while it is still starting up (its first start on a machine builds caches, and may be
+// slow on a busy one) can be overtaken and lost. So the request is made again while the answer
+// has not shown up: within the file's folder at once (that only selects), and a change of folder
+// only now and then, each time waiting longer, so that a slow load is never restarted for ever.
 DialogStep ChooseFile(const std::string& path) {
-    auto asked = std::make_shared<bool>(false);
-    return {DialogKind::FileChooser, [path, asked](GtkDialog* dialog) {
+    struct Progress {
+        std::optional<std::chrono::steady_clock::time_point> lastAsked;
+        std::chrono::milliseconds wait{1000};
+    };
+    auto progress = std::make_shared<Progress>();
+    return {DialogKind::FileChooser, [path, progress](GtkDialog* dialog) {
                 GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-                if (!*asked) {
-                    *asked = true;
-                    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE &&
-                        !fs::exists(path)) {
-                        GCharPtr folder(g_path_get_dirname(path.c_str()));
-                        GCharPtr name(g_path_get_basename(path.c_str()));
+                GCharPtr chosen(gtk_file_chooser_get_filename(chooser));
+                if (chosen && path == chosen.get()) {
+                    gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
+                    return true;
+                }
+                GCharPtr folder(g_path_get_dirname(path.c_str()));
+                GCharPtr name(g_path_get_basename(path.c_str()));
+                GCharPtr shown(gtk_file_chooser_get_current_folder(chooser));
+                const bool inFolder = shown && std::string_view(shown.get()) == folder.get();
+                const bool saveAsNew =
+                    gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE &&
+                    !fs::exists(path);
+                const auto now = std::chrono::steady_clock::now();
+                if (inFolder && !saveAsNew) {
+                    gtk_file_chooser_select_filename(chooser, path.c_str());
+                } else if (!progress->lastAsked || now - *progress->lastAsked > progress->wait) {
+                    if (progress->lastAsked) {
+                        progress->wait *= 2;
+                    }
+                    progress->lastAsked = now;
+                    if (saveAsNew) {
                         gtk_file_chooser_set_current_folder(chooser, folder.get());
                         gtk_file_chooser_set_current_name(chooser, name.get());
                     } else {
                         gtk_file_chooser_set_filename(chooser, path.c_str());
                     }
                 }
-                GCharPtr chosen(gtk_file_chooser_get_filename(chooser));
-                if (!chosen || path != chosen.get()) {
-                    return false;
-                }
-                gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
-                return true;
+                return false;
             }};
 }
 DialogStep Respond(DialogKind kind, GtkResponseType response) {
