@@ -25,8 +25,9 @@ std::string UnregisterMessage(CSettingsStore::RemoveResult result, int error,
     case CSettingsStore::RemoveResult::NotAFile: {
         struct stat info {};
         const bool folder = lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        return "Nothing was removed: " + path + (folder ? " is a folder" : " is not a file") +
-               ", not a settings file, and was left as it is.";
+        return "Nothing was removed: " + path +
+               (folder ? " is a folder, not a settings file" : " is not a settings file") +
+               ", and was left as it is.";
     }
     case CSettingsStore::RemoveResult::Failed:
         return "The settings file " + path + " could not be deleted: " + g_strerror(error) + ".";
@@ -52,9 +53,9 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
             LoadStdProfileSettings();
         }
         {
+            // Nothing is written at exit from here on, whatever was found.
             int error = 0;
-            const auto result =
-                profile_->Unregister(&error); // nothing is written at exit from here on
+            const auto result = profile_->Unregister(&error);
             if (!info.m_bRunEmbedded) {
                 AfxMessageBox(UnregisterMessage(result, error, profile_->Store().FilePath()));
             }
