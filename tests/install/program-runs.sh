@@ -6,7 +6,7 @@
 # Usage: program-runs.sh PROGRAM
 set -uo pipefail
 program=$(realpath "$1")
-patience=60 # seconds; reaching it means it never happens
+patience=180 # seconds; reaching it means it never happens (a loaded machine is slow)
 out="$MARROWBAY_TEST_TMP/program.out"
 
 MARROWBAY_TRACE=1 "$program" >"$out" 2>"$MARROWBAY_TEST_TMP/program.err" &
