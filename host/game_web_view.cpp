@@ -2,6 +2,7 @@
 
 #include "framework/gobject_ptr.h"
 #include "host/media_bridge.h"
+#include "host/page_sounds.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 
@@ -63,6 +64,7 @@ WebKitWebView* CreateGameWebView() {
     // (bench/run, under Xvfb). The cache model made no difference there and stays the default.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    ConnectPageSounds(view, content.get());
     // The context that serves the pages lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
                            g_object_unref);

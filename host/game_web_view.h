@@ -8,7 +8,8 @@ namespace marrowbay {
 
 // A new WebKitWebView ready to show this program's stored pages: an ephemeral WebKitWebContext
 // with the "res" scheme registered (serving only this program's own file), the media bridge script
-// injected at document start, website policies with autoplay WEBKIT_AUTOPLAY_ALLOW.
+// injected at document start with the program's sound output behind it (host/page_sounds.h),
+// website policies with autoplay WEBKIT_AUTOPLAY_ALLOW.
 // Returns a floating reference like webkit_web_view_new().
 WebKitWebView* CreateGameWebView();
 

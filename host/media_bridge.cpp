@@ -4,10 +4,10 @@ namespace marrowbay {
 
 namespace {
 
-// One fetch, decoded sound and object URL per address for the life of the document, so a game that
-// reassigns its sounds thousands of times makes three of each. Each assignment takes a ticket;
-// only the newest ticket of an element may start a sound, so a slow earlier fetch never overrides
-// a later one.
+// The page keeps its element and its events; the program plays the sound (host/page_sounds.h).
+// Each assignment takes a ticket: only the newest ticket of an element may start its sound, so a
+// late answer to an earlier request never overrides a later one. The program plays one sound at a
+// time: an element that starts takes the sound from any other.
 constexpr std::string_view kScript = R"js((function () {
     'use strict';
     var proto = window.HTMLMediaElement && HTMLMediaElement.prototype;
@@ -20,14 +20,14 @@ constexpr std::string_view kScript = R"js((function () {
     var nativeCurrentTime = describe('currentTime');
     var nativePlay = proto && proto.play;
     var nativePause = proto && proto.pause;
-    var Context = window.AudioContext || window.webkitAudioContext;
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    var host = handlers && handlers.marrowbaySound;
     if (!native || !native.set || !native.get || !nativeCurrentSrc || !nativePaused ||
-        !nativeCurrentTime || !nativePlay || !nativePause || !Context || window.fetch === undefined) {
+        !nativeCurrentTime || !nativePlay || !nativePause || !host) {
         return;
     }
-    var context = null;
-    var sounds = new Map();
     var states = new WeakMap();
+    var holder = null; // the element whose sound the program plays
 
     function resAddress(value) {
         var text = String(value).trim();
@@ -42,115 +42,117 @@ constexpr std::string_view kScript = R"js((function () {
         }
     }
 
-    function audioContext() {
-        if (!context) {
-            context = new Context();
-        }
-        return context;
-    }
-
-    // Each address is fetched and decoded once for the life of the document.
-    function soundFor(address) {
-        var pending = sounds.get(address);
-        if (!pending) {
-            pending = fetch(address).then(function (response) {
-                if (!response.ok) {
-                    throw new Error('not found: ' + address);
-                }
-                return response.blob();
-            }).then(function (blob) {
-                return blob.arrayBuffer().then(function (bytes) {
-                    return audioContext().decodeAudioData(bytes);
-                }).then(function (buffer) {
-                    return {url: URL.createObjectURL(blob), buffer: buffer};
-                });
-            });
-            pending.catch(function () {
-                sounds.delete(address);
-            });
-            sounds.set(address, pending);
-        }
-        return pending;
-    }
-
     function fire(element, type) {
         element.dispatchEvent(new Event(type));
     }
 
-    // Seconds into the sound, by the audio context's clock, which runs only while the engine is
-    // really putting out sound.
+    // Seconds into the sound, by the page's clock since the program started it.
     function played(state) {
-        if (!state.node) {
+        if (!state.run) {
             return state.position;
         }
-        var duration = state.sound.buffer.duration;
-        var elapsed = Math.max(0, context.currentTime - state.startedAt);
-        return state.node.loop ? elapsed % duration : Math.min(elapsed, duration);
+        var elapsed = Math.max(0, (performance.now() - state.startedAt) / 1000);
+        return state.loop ? elapsed % state.duration : Math.min(elapsed, state.duration);
     }
 
-    // Takes the playing sound out of the audio graph: a stopped node or its gain left on the
-    // destination would stay in the graph for the life of the page.
-    function release(state) {
-        var node = state.node;
-        state.node = null;
-        node.onended = null;
-        node.disconnect();
-        state.gain.disconnect();
-        state.gain = null;
+    // The element's sound stops in the page's view; true when it was playing.
+    function halt(element, state) {
+        if (holder === element) {
+            holder = null;
+        }
+        if (!state.run) {
+            return false;
+        }
+        state.position = played(state);
+        state.run = null;
+        clearTimeout(state.ending);
+        return true;
     }
 
-    function stop(state) {
-        if (state.node) {
-            state.position = played(state);
-            try {
-                state.node.stop();
-            } catch (e) {
-            }
-            release(state);
+    // Silences the program's output when this element holds it.
+    function silence(element) {
+        if (holder === element) {
+            holder = null;
+            host.postMessage({op: 'stop'}).catch(function () {});
         }
     }
 
-    function start(element, state, offset) {
-        stop(state);
-        var audio = audioContext();
-        var node = audio.createBufferSource();
-        node.buffer = state.sound.buffer;
-        node.loop = element.loop;
-        var gain = audio.createGain();
-        gain.gain.value = element.muted ? 0 : element.volume;
-        node.connect(gain);
-        gain.connect(audio.destination);
-        node.onended = function () {
-            if (state.node === node) {
-                state.position = node.buffer.duration;
-                release(state);
-                fire(element, 'pause');
-                fire(element, 'ended');
-            }
-        };
-        state.node = node;
-        state.gain = gain;
-        state.startedAt = audio.currentTime - offset;
-        node.start(0, offset);
+    function began(element, state, offset) {
+        var run = {};
+        state.run = run;
+        state.startedAt = performance.now() - offset * 1000;
+        if (!state.loop) {
+            state.ending = setTimeout(function () {
+                if (state.run === run) {
+                    state.run = null;
+                    state.position = state.duration;
+                    if (holder === element) {
+                        holder = null;
+                    }
+                    fire(element, 'pause');
+                    fire(element, 'ended');
+                }
+            }, Math.max(0, state.duration - offset) * 1000);
+        }
         fire(element, 'play');
-        audio.resume().then(function () {
-            if (state.node === node) {
-                fire(element, 'playing');
-            }
-        }, function () {});
+        fire(element, 'playing');
     }
 
-    // The page's element is never given a media source: the engine's media player rebuilds its
-    // pipeline on every change of source and can hang when that happens quickly, which a game's
-    // sound effects do. Sounds play through one audio context instead, looping as the element
-    // would, and the element reads back and reports as if it played them itself.
+    function failed(element, state, ticket) {
+        if (state.ticket === ticket && states.get(element) === state) {
+            // Let the element fail on the address itself, so that it reports the error as usual.
+            state.failed = true;
+            silence(element);
+            halt(element, state);
+            native.set.call(element, state.address);
+        }
+    }
+
+    // The length of the sound is known from the program's first answer for it.
+    function loaded(element, state, duration) {
+        if (state.duration === null) {
+            state.duration = duration;
+            fire(element, 'loadstart');
+        }
+    }
+
+    function startPlaying(element, state, offset) {
+        if (holder && holder !== element) {
+            var other = states.get(holder);
+            if (other && halt(holder, other)) {
+                fire(holder, 'pause');
+            }
+        }
+        halt(element, state);
+        holder = element;
+        var ticket = state.ticket;
+        state.loop = element.loop;
+        host.postMessage({op: 'play', address: state.address, loop: state.loop, offset: offset})
+            .then(function (duration) {
+                if (state.ticket !== ticket || states.get(element) !== state) {
+                    return;
+                }
+                loaded(element, state, duration);
+                if (state.wantsPlay && holder === element && !state.run) {
+                    began(element, state, offset);
+                }
+            }, function () {
+                failed(element, state, ticket);
+            });
+    }
+
+    // The page's element is never given a stored sound as its media source: the engine would
+    // play it itself, and each page that plays sound that way costs the web process a session
+    // bus connection for good (and its media player hung when a page switched sounds quickly).
+    // The element reads back and reports as if it played the sounds itself.
     function assign(element, value) {
         var address = resAddress(value);
         var state = states.get(element);
         if (state) {
-            stop(state);
+            halt(element, state);
         }
         if (address === null) {
+            silence(element);
             states.delete(element);
             native.set.call(element, value);
             return;
@@ -163,30 +165,30 @@ constexpr std::string_view kScript = R"js((function () {
             }
         }
         if (!state) {
-            state = {node: null, gain: null, position: 0};
+            state = {run: null, position: 0};
             states.set(element, state);
         }
         var ticket = {};
         state.ticket = ticket;
         state.address = address;
-        state.sound = null;
+        state.duration = null;
         state.position = 0;
         state.failed = false;
         state.wantsPlay = element.autoplay;
-        soundFor(address).then(function (sound) {
+        if (state.wantsPlay) {
+            startPlaying(element, state, 0);
+            return;
+        }
+        silence(element);
+        host.postMessage({op: 'load', address: address}).then(function (duration) {
             if (state.ticket === ticket && states.get(element) === state) {
-                state.sound = sound;
-                fire(element, 'loadstart');
-                if (state.wantsPlay) {
-                    start(element, state, 0);
+                loaded(element, state, duration);
+                if (state.wantsPlay && !state.run && holder !== element) {
+                    startPlaying(element, state, state.position);
                 }
             }
         }, function () {
-            // Let the element fail on the address itself, so that it reports the error as usual.
-            if (state.ticket === ticket && states.get(element) === state) {
-                state.failed = true;
-                native.set.call(element, address);
-            }
+            failed(element, state, ticket);
         });
     }
 
@@ -215,7 +217,7 @@ constexpr std::string_view kScript = R"js((function () {
             if (!state) {
                 return nativeCurrentSrc.get.call(this);
             }
-            return state.sound ? state.sound.url : '';
+            return state.duration !== null ? state.address : '';
         }
     });
     override('paused', {
@@ -224,7 +226,7 @@ constexpr std::string_view kScript = R"js((function () {
             if (!state) {
                 return nativePaused.get.call(this);
             }
-            return state.sound ? state.node === null : !state.wantsPlay;
+            return state.duration !== null ? state.run === null : !state.wantsPlay;
         }
     });
     override('currentTime', {
@@ -234,12 +236,13 @@ constexpr std::string_view kScript = R"js((function () {
         },
         set: function (value) {
             var state = bridged(this);
+            var to = Math.max(0, Number(value) || 0);
             if (!state) {
                 nativeCurrentTime.set.call(this, value);
-            } else if (state.node) {
-                start(this, state, Math.max(0, Number(value) || 0) % state.sound.buffer.duration);
+            } else if (state.run) {
+                startPlaying(this, state, to % state.duration);
             } else {
-                state.position = Math.max(0, Number(value) || 0);
+                state.position = to;
             }
         }
     });
@@ -249,10 +252,9 @@ constexpr std::string_view kScript = R"js((function () {
             return nativePlay.apply(this, arguments);
         }
         state.wantsPlay = true;
-        if (state.sound && !state.node) {
+        if (state.duration !== null && !state.run && holder !== this) {
             // Resumes where a pause left it; a sound that ran to its end starts again.
-            var from = state.position < state.sound.buffer.duration ? state.position : 0;
-            start(this, state, from);
+            startPlaying(this, state, state.position < state.duration ? state.position : 0);
         }
         return Promise.resolve();
     };
@@ -262,8 +264,8 @@ constexpr std::string_view kScript = R"js((function () {
             return nativePause.apply(this, arguments);
         }
         state.wantsPlay = false;
-        if (state.node) {
-            stop(state);
+        silence(this);
+        if (halt(this, state)) {
             fire(this, 'pause');
         }
     };

@@ -1,5 +1,6 @@
 // The stored pages, pictures and sounds as the engine gets them through the res scheme.
 
+#include "host/page_sounds.h"
 #include "host/resource_store.h"
 #include "tests/pages/support/game_view_fixture.h"
 
@@ -16,12 +17,6 @@ class GameViewTest : public GameViewFixture {
         // Every playing sound is noted from the document's start, before the page's own script.
         AddDocumentStartScript(R"js(
             window.testPlaying = [];
-            window.testObjectUrls = 0;
-            var createObjectURL = URL.createObjectURL;
-            URL.createObjectURL = function (blob) {
-                ++window.testObjectUrls;
-                return createObjectURL.call(URL, blob);
-            };
             document.addEventListener('playing', function (event) {
                 window.testPlaying.push(event.target.src);
             }, true);
@@ -70,19 +65,25 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
     )js"),
               "true");
 
-    // The page's music starts by itself through the media bridge and reads back as it was set.
+    // The page's music starts by itself through the media bridge, reads back as it was set, and
+    // the program plays it, looped.
     EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
     EXPECT_EQ(Run(R"js(
         const sound = document.all.sound;
-        return [sound.paused, sound.src === new URL('S1.wav', document.baseURI).href,
-                sound.currentSrc.startsWith('blob:'), sound.error === null].join();
+        const want = new URL('S1.wav', document.baseURI).href;
+        return [sound.paused, sound.src === want, sound.currentSrc === want,
+                sound.error === null].join();
     )js"),
               "false,true,true,true");
+    EXPECT_EQ(PageSoundPlaying(view()).address, Address("S1.wav"));
+    EXPECT_TRUE(PageSoundPlaying(view()).loop);
 
-    // A bare name in the page's navigation resolves against the numbered address.
+    // A bare name in the page's navigation resolves against the numbered address; the music of
+    // the page that is left ends with it.
     Run("location.href = 'Level2.html';");
     ASSERT_TRUE(WaitForLoad());
     EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Level2.html"));
+    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
     const auto levelTwo = LookupResource("136");
     ASSERT_TRUE(levelTwo.has_value());
     EXPECT_EQ(MainResourceBytes(), levelTwo->view());
@@ -155,8 +156,9 @@ TEST_F(GameViewTest, KeysWithoutAnEntryAreNotFound) {
     EXPECT_FALSE(Load(Address("wall")));
 }
 
-TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerSound) {
+TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentOfEachSound) {
     ASSERT_TRUE(Load(Address("Welcome.html")));
+    EXPECT_EQ(PageSoundPlaying(view()).address, "");
     Run(R"js(
         const sound = document.createElement('audio');
         sound.id = 'sound';
@@ -165,46 +167,57 @@ TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerS
         window.testStarts = [];
         sound.addEventListener('loadstart', () => window.testStarts.push(sound.currentSrc));
         document.body.appendChild(sound);
-        // Both fetches are under way at once; the second assignment must win whatever the order
-        // in which they finish.
+        // Both requests are under way at once; the second assignment must win.
         sound.src = 'S1.wav';
         sound.src = 'Eat2.wav';
     )js");
     EXPECT_EQ(Run(AwaitPlaying("Eat2.wav").c_str()), "playing");
-    // Let the first fetch finish too, then look at what the element was ever given.
+    // Let the first answer come too, then look at what the element was ever given.
     EXPECT_EQ(Run(R"js(
-        await (await fetch('S1.wav')).arrayBuffer();
         await new Promise(resolve => setTimeout(resolve, 500));
         const sound = document.all.sound;
         return [window.testStarts.length, sound.src.endsWith('/Eat2.wav'),
                 window.testPlaying.every(src => src.endsWith('/Eat2.wav'))].join();
     )js"),
               "1,true,true");
+    EXPECT_EQ(PageSoundPlaying(view()).address, Address("Eat2.wav"));
 
-    // Thousands of assignments in a game: every address is fetched and wrapped once.
-    EXPECT_EQ(Run(R"js(
-        const sound = document.all.sound;
-        const seen = new Map();
-        for (let round = 0; round < 6; ++round) {
-            for (const name of ['Take2.wav', 'S1.wav', 'Eat2.wav']) {
+    // Assignments as a game makes them: each reads back and plays its own sound.
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : {"Take2.wav", "S1.wav", "Eat2.wav"}) {
+            EXPECT_EQ(Run((std::string("const name = '") + name + R"js(';
+                const sound = document.all.sound;
                 const playing = new Promise(
                     resolve => sound.addEventListener('playing', resolve, {once: true}));
                 sound.src = name;
                 await playing;
                 const want = new URL(name, document.baseURI).href;
-                if (sound.src !== want) {
-                    return 'reads back ' + sound.src + ' for ' + name;
-                }
-                if (!seen.has(want)) {
-                    seen.set(want, sound.currentSrc);
-                } else if (seen.get(want) !== sound.currentSrc) {
-                    return 'new object URL for ' + name;
-                }
-            }
+                return [sound.src === want, sound.currentSrc === want, sound.paused].join();
+            )js")
+                              .c_str()),
+                      "true,true,false");
+            EXPECT_EQ(PageSoundPlaying(view()).address, Address(name));
         }
-        return window.testObjectUrls + ' object URLs, ' + new Set(seen.values()).size + ' sounds';
+    }
+    // Paused, the program plays nothing; played again, the sound goes on.
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        sound.pause();
+        return sound.paused;
     )js"),
-              "3 object URLs, 3 sounds");
+              "true");
+    EXPECT_EQ(Run("return 'answers';"), "answers"); // the stop has been handled
+    EXPECT_EQ(PageSoundPlaying(view()).address, "");
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        const playing = new Promise(
+            resolve => sound.addEventListener('playing', resolve, {once: true}));
+        sound.play();
+        await playing;
+        return sound.paused;
+    )js"),
+              "false");
+    EXPECT_EQ(PageSoundPlaying(view()).address, Address("Eat2.wav"));
 
     // A sound that is not stored ends in the element's own error, and nothing else breaks.
     EXPECT_EQ(Run(R"js(
@@ -215,6 +228,7 @@ TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentAndKeepsOneObjectUrlPerS
         return [sound.error !== null, sound.src.endsWith('/Nothing.wav')].join();
     )js"),
               "true,true");
+    EXPECT_EQ(PageSoundPlaying(view()).address, "");
     // Anything that is not a res address goes to the element unchanged.
     EXPECT_EQ(Run(R"js(
         const sound = document.all.sound;

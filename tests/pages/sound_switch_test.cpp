@@ -1,6 +1,8 @@
 // Quick changes of the one sound element's source, as a player's key presses make them, with real
-// playback: the engine must keep answering the page and must still leave it.
+// playback: the engine must keep answering the page and must still leave it, and the program
+// plays the last sound the page asked for.
 
+#include "host/page_sounds.h"
 #include "tests/pages/support/game_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +14,14 @@ class SoundSwitchTest : public GameViewFixture {
   protected:
     void SetUp() override {
         GameViewFixture::SetUp();
-        // Which audio nodes are connected, to see that switched-off sounds leave the graph.
+        // Audio contexts the page makes: the engine's own playing is what the program avoids.
         AddDocumentStartScript(R"js(
             Math.random = function () { return 0.5; };
-            window.testConnected = new Set();
-            const connect = AudioNode.prototype.connect;
-            AudioNode.prototype.connect = function (...args) {
-                window.testConnected.add(this);
-                return connect.apply(this, args);
-            };
-            const disconnect = AudioNode.prototype.disconnect;
-            AudioNode.prototype.disconnect = function (...args) {
-                window.testConnected.delete(this);
-                return disconnect.apply(this, args);
+            window.testEngineSound = 0;
+            const Context = window.AudioContext;
+            window.AudioContext = function (...args) {
+                ++window.testEngineSound;
+                return new Context(...args);
             };
         )js");
     }
@@ -44,12 +41,14 @@ TEST_F(SoundSwitchTest, QuickChangesOfTheSoundKeepThePageAnswering) {
         sound.src = 'Eat2.wav';
         await playing;
         const want = new URL('Eat2.wav', document.baseURI).href;
-        // One sound plays: its source node and its gain are all that is connected.
-        return [sound.paused, sound.src === want, sound.currentSrc !== '',
-                window.testConnected.size].join();
+        // The engine plays nothing itself: no audio context, and the element has no source.
+        return [sound.paused, sound.src === want, sound.currentSrc === want,
+                window.testEngineSound, sound.getAttribute('src')].join();
     )js"),
-              "false,true,true,2");
+              "false,true,true,0,");
     EXPECT_EQ(Run("return 'answers';"), "answers");
+    EXPECT_EQ(PageSoundPlaying(view()).address, Address("Eat2.wav"));
+    EXPECT_TRUE(PageSoundPlaying(view()).loop);
 }
 
 TEST_F(SoundSwitchTest, APageIsLeftWhileItsFirstSoundIsStarting) {

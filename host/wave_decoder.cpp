@@ -1,0 +1,85 @@
+#include "host/wave_decoder.h"
+
+#include "framework/gobject_ptr.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+namespace marrowbay {
+
+namespace {
+
+// Only there to end a decoder that stops answering; the stored sounds take milliseconds.
+constexpr GstClockTime kPatience = 20 * GST_SECOND;
+constexpr GstClockTime kPoll = 50 * GST_MSECOND;
+
+struct StopPipeline {
+    void operator()(GstElement* pipeline) const {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    }
+};
+
+} // namespace
+
+std::optional<DecodedSound> DecodeWave(GBytes* bytes) {
+    if (!bytes || g_bytes_get_size(bytes) == 0) {
+        return std::nullopt;
+    }
+    gst_init(nullptr, nullptr);
+    const GCharPtr description(
+        g_strdup_printf("appsrc name=in ! decodebin ! audioconvert ! audioresample ! "
+                        "audio/x-raw,format=S16LE,layout=interleaved,channels=%d,rate=%d ! "
+                        "appsink name=out sync=false",
+                        kDecodedChannels, kDecodedRate));
+    GErrorOut error;
+    std::unique_ptr<GstElement, StopPipeline> pipeline(gst_parse_launch(description.get(), error));
+    const GErrorPtr failure = error.take();
+    if (!pipeline || failure) {
+        g_warning("Cannot decode sounds: %s", failure ? failure->message : "no pipeline");
+        return std::nullopt;
+    }
+    OwnedPtr<GstElement, gst_object_unref> in(gst_bin_get_by_name(GST_BIN(pipeline.get()), "in"));
+    OwnedPtr<GstElement, gst_object_unref> out(gst_bin_get_by_name(GST_BIN(pipeline.get()), "out"));
+    gst_app_src_push_buffer(GST_APP_SRC(in.get()), gst_buffer_new_wrapped_bytes(bytes));
+    gst_app_src_end_of_stream(GST_APP_SRC(in.get()));
+    if (gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        return std::nullopt;
+    }
+
+    OwnedPtr<GstBus, gst_object_unref> bus(gst_element_get_bus(pipeline.get()));
+    DecodedSound sound;
+    for (GstClockTime waited = 0; waited < kPatience;) {
+        OwnedPtr<GstSample, gst_sample_unref> sample(
+            gst_app_sink_try_pull_sample(GST_APP_SINK(out.get()), kPoll));
+        if (sample) {
+            GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+            GstMapInfo map;
+            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                const auto* first = reinterpret_cast<const std::int16_t*>(map.data);
+                sound.samples.insert(sound.samples.end(), first,
+                                     first + map.size / sizeof(std::int16_t));
+                gst_buffer_unmap(buffer, &map);
+            }
+            continue;
+        }
+        if (gst_app_sink_is_eos(GST_APP_SINK(out.get()))) {
+            break;
+        }
+        // Bytes that are no sound end in an error, never in the end of the stream.
+        OwnedPtr<GstMessage, gst_message_unref> failed(
+            gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR));
+        if (failed) {
+            return std::nullopt;
+        }
+        waited += kPoll;
+    }
+    if (!gst_app_sink_is_eos(GST_APP_SINK(out.get())) || sound.frames() == 0) {
+        return std::nullopt;
+    }
+    sound.samples.resize(sound.frames() * kDecodedChannels);
+    return sound;
+}
+
+} // namespace marrowbay

@@ -1,0 +1,30 @@
+#pragma once
+
+// Stored WAVE sounds (PCM or Microsoft ADPCM) decoded by GStreamer into the one sample format the
+// page sound player puts out. GLib and GStreamer only, no display.
+
+#include <cstdint>
+#include <glib.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace marrowbay {
+
+// The format every decoded sound has: interleaved signed 16-bit stereo at this rate, so that the
+// player switches sounds without renegotiating. The stored sounds are recorded at this rate.
+inline constexpr int kDecodedRate = 22050;
+inline constexpr int kDecodedChannels = 2;
+
+struct DecodedSound {
+    std::vector<std::int16_t> samples; // kDecodedChannels per frame
+
+    std::size_t frames() const { return samples.size() / kDecodedChannels; }
+    double seconds() const { return static_cast<double>(frames()) / kDecodedRate; }
+};
+
+// The whole sound, or nullopt when the bytes are no sound GStreamer can decode (or decode to no
+// samples at all).
+std::optional<DecodedSound> DecodeWave(GBytes* bytes);
+
+} // namespace marrowbay
