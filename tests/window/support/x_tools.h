@@ -33,6 +33,7 @@ class ProgramRun {
     ~ProgramRun();
 
     const std::string& Path() const { return path_; }
+    int Pid() const { return pid_; }
     // The next line of its output that satisfies the predicate; lines before it are skipped.
     std::optional<std::string> WaitForLine(const std::function<bool(const std::string&)>& matches);
     // The next line starting with prefix, without the prefix.

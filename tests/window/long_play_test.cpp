@@ -1,0 +1,207 @@
+// A long session of the real program: hundreds of Start New Game with real Ctrl+N and level
+// changes, every page loaded (the trace switch's "loaded" lines). The open files and threads of
+// the program and of its web process must not grow with the number of pages: a page that leaves
+// something behind would, over a long evening of play, take the engine down. The memory (PSS) is
+// reported beside them, not asserted: memory figures belong to the benchmarks.
+
+#include "tests/window/support/x_tools.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace marrowbay::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCycles = 300;
+constexpr int kEarly = 10;     // the count the end is held against
+constexpr int kSwingEnd = 50;  // the first cycles give the normal swing
+constexpr int kLevelEvery = 5; // every so many cycles the levels change too
+
+// The pages' draws keep every creature where it is, so nothing catches the dog and no alert
+// stops the page. The key "l" leads to the other level by its bare name, as the end of a level
+// does.
+constexpr const char* kPolicy = "(function () {"
+                                "  window.addEventListener('keypress', function (e) {"
+                                "    if (e.keyCode == 108) {"
+                                "      location.href = /LEVEL2/i.test(location.pathname)"
+                                "          ? 'Picture2.html' : 'Level2.html';"
+                                "    }"
+                                "  }, false);"
+                                "  return function () { return 0.1; };"
+                                "})()";
+
+struct Usage {
+    int files = 0;
+    // Files under /proc and /sys: the engine's memory pressure monitor opens a few of these once,
+    // some seconds after start, and keeps them, whatever the pages do.
+    int systemFiles = 0;
+    int threads = 0;
+    long pssKiB = 0;
+    long rssKiB = 0;
+
+    int pageFiles() const { return files - systemFiles; }
+};
+
+Usage Measure(int pid) {
+    Usage usage;
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    for (auto it = fs::directory_iterator(proc / "fd", error); !error && it != fs::end(it);
+         it.increment(error)) {
+        ++usage.files;
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(it->path(), unreadable).string();
+        usage.systemFiles += target.starts_with("/proc/") || target.starts_with("/sys/");
+    }
+    std::ifstream status(proc / "status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Threads:")) {
+            usage.threads = std::atoi(line.c_str() + 8);
+        }
+    }
+    std::ifstream rollup(proc / "smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.starts_with("Pss:")) {
+            usage.pssKiB = std::atol(line.c_str() + 4);
+        } else if (line.starts_with("Rss:")) {
+            usage.rssKiB = std::atol(line.c_str() + 4);
+        }
+    }
+    return usage;
+}
+
+// The children of a process with this command name (as /proc/PID/comm gives it, cut to 15).
+std::vector<int> ChildrenNamed(int parent, const std::string& name) {
+    std::vector<int> found;
+    std::error_code error;
+    for (auto it = fs::directory_iterator("/proc", error); !error && it != fs::end(it);
+         it.increment(error)) {
+        const std::string pid = it->path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(it->path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto open = text.find('(');
+        const auto close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && text.substr(open + 1, close - open - 1) == name.substr(0, 15)) {
+            found.push_back(std::stoi(pid));
+        }
+    }
+    return found;
+}
+
+struct Sample {
+    int cycle;
+    Usage program;
+    Usage web;
+};
+
+std::string Describe(const Sample& s) {
+    char text[300];
+    std::snprintf(text, sizeof text,
+                  "cycle %3d: program %3d files (%d in /proc, /sys) %2d threads %6.1f MiB PSS "
+                  "%6.1f MiB RSS; web process %3d files (%d in /proc, /sys) %2d threads %6.1f MiB "
+                  "PSS %6.1f MiB RSS",
+                  s.cycle, s.program.files, s.program.systemFiles, s.program.threads,
+                  s.program.pssKiB / 1024.0, s.program.rssKiB / 1024.0, s.web.files,
+                  s.web.systemFiles, s.web.threads, s.web.pssKiB / 1024.0, s.web.rssKiB / 1024.0);
+    return text;
+}
+
+TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    const char* binary = std::getenv("MARROWBAY_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    const std::string hook = std::string(binary) + "/tests/pages/libmarrowbay-page-hook.so";
+    ASSERT_TRUE(fs::exists(hook)) << hook;
+    g_setenv("GTK_MODULES", hook.c_str(), TRUE);
+    g_setenv("MARROWBAY_HOOK_POLICY", kPolicy, TRUE);
+
+    ProgramRun run;
+    ASSERT_GT(run.Pid(), 0);
+    int loads = 0;
+    // Waits for the "loaded" line of the page whose address ends in key.
+    const auto loaded = [&](const std::string& key) {
+        const auto line = run.WaitForLine([&](const std::string& l) {
+            return l.starts_with("loaded ") || l.starts_with("load-failed ");
+        });
+        const bool ok = line && line->starts_with("loaded ") && line->ends_with("/" + key);
+        EXPECT_TRUE(ok) << "after " << loads << " pages, waiting for " << key << ": "
+                        << line.value_or("no line");
+        loads += ok;
+        return ok;
+    };
+    ASSERT_TRUE(loaded("130"));
+    const unsigned long window = FindWindowNamed("Marrowbay");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
+
+    std::vector<Sample> samples;
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
+        ASSERT_TRUE(loaded("130")) << "cycle " << cycle;
+        if (cycle % kLevelEvery == 0) {
+            ASSERT_TRUE(Xdotool({"key", "l"}));
+            ASSERT_TRUE(loaded("Level2.html")) << "cycle " << cycle;
+            ASSERT_TRUE(Xdotool({"key", "l"}));
+            ASSERT_TRUE(loaded("Picture2.html")) << "cycle " << cycle;
+        }
+        if (cycle >= kEarly && (cycle <= kSwingEnd || cycle == kCycles)) {
+            const auto web = ChildrenNamed(run.Pid(), "WebKitWebProcess");
+            ASSERT_EQ(web.size(), 1u) << "cycle " << cycle;
+            samples.push_back({cycle, Measure(run.Pid()), Measure(web.front())});
+        }
+    }
+
+    const Sample& early = samples.front();
+    const Sample& last = samples.back();
+    const auto [pssLow, pssHigh] = std::minmax_element(
+        samples.begin(), samples.end() - 1, [](const Sample& a, const Sample& b) {
+            return a.program.pssKiB + a.web.pssKiB < b.program.pssKiB + b.web.pssKiB;
+        });
+    std::printf("%d pages loaded\n%s\n%s\nPSS of both over cycles %d-%d: %.1f to %.1f MiB; "
+                "after %d: %.1f MiB\n",
+                loads, Describe(early).c_str(), Describe(last).c_str(), kEarly, kSwingEnd,
+                (pssLow->program.pssKiB + pssLow->web.pssKiB) / 1024.0,
+                (pssHigh->program.pssKiB + pssHigh->web.pssKiB) / 1024.0, kCycles,
+                (last.program.pssKiB + last.web.pssKiB) / 1024.0);
+    // Against the early count, but for the monitor's files; and all of them against the most the
+    // first cycles held.
+    EXPECT_LE(last.program.pageFiles(), early.program.pageFiles());
+    EXPECT_LE(last.web.pageFiles(), early.web.pageFiles());
+    int programFiles = 0;
+    int webFiles = 0;
+    // Threads come and go with the engine's and GStreamer's pools; none may pile up.
+    int programThreads = 0;
+    int webThreads = 0;
+    for (auto it = samples.begin(); it != samples.end() - 1; ++it) {
+        programFiles = std::max(programFiles, it->program.files);
+        webFiles = std::max(webFiles, it->web.files);
+        programThreads = std::max(programThreads, it->program.threads);
+        webThreads = std::max(webThreads, it->web.threads);
+    }
+    EXPECT_LE(last.program.files, programFiles);
+    EXPECT_LE(last.web.files, webFiles);
+    EXPECT_LE(last.program.threads, programThreads);
+    EXPECT_LE(last.web.threads, webThreads);
+}
+
+} // namespace
+} // namespace marrowbay::testing
