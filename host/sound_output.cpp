@@ -71,11 +71,15 @@ bool SoundOutput::Build() {
         "channels", G_TYPE_INT, kDecodedChannels, "rate", G_TYPE_INT, kDecodedRate, nullptr));
     gst_app_src_set_caps(source_, caps.get());
     gst_app_src_set_max_bytes(source_, kQueuedBytes);
+    // Seekable: a switch is a flushing seek to the start, which drops what is queued.
+    gst_app_src_set_stream_type(source_, GST_APP_STREAM_TYPE_SEEKABLE);
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = NeedData;
+    callbacks.seek_data = SeekData;
     gst_app_src_set_callbacks(source_, &callbacks, this, nullptr);
-    // Ready: the audio device is opened once, here, and kept.
-    gst_element_set_state(pipeline, GST_STATE_READY);
+    // The pipeline plays from now on, the audio sink open and its clock running; with no sound
+    // the source waits, and the sink with it.
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
     return true;
 }
 
@@ -83,26 +87,39 @@ void SoundOutput::Play(std::shared_ptr<const DecodedSound> sound, bool loop, dou
     if (!sound || sound->frames() == 0 || !Build()) {
         return;
     }
-    // Back to ready stops the streaming thread and drops everything queued, so the new sound is
-    // heard at once.
-    gst_element_set_state(pipeline_.get(), GST_STATE_READY);
     {
         std::lock_guard lock(mutex_);
         const double offset = std::isfinite(offsetSeconds) ? std::max(0.0, offsetSeconds) : 0.0;
-        frame_ = static_cast<std::size_t>(offset * kDecodedRate) % sound->frames();
+        start_ = static_cast<std::size_t>(offset * kDecodedRate) % sound->frames();
+        frame_ = start_;
         sound_ = std::move(sound);
         loop_ = loop;
-        sent_ = 0;
     }
-    gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+    Flush();
 }
 
 void SoundOutput::Stop() {
-    if (pipeline_) {
-        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+    {
+        std::lock_guard lock(mutex_);
+        sound_.reset();
     }
-    std::lock_guard lock(mutex_);
-    sound_.reset();
+    if (pipeline_) {
+        Flush();
+    }
+}
+
+void SoundOutput::Flush() {
+    // Drops what is queued anywhere in the pipeline, so the new sound is heard at once; the
+    // source starts over from the sound's start (SeekData).
+    gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
+}
+
+gboolean SoundOutput::SeekData(GstAppSrc*, guint64, gpointer data) {
+    auto* self = static_cast<SoundOutput*>(data);
+    std::lock_guard lock(self->mutex_);
+    self->frame_ = self->start_;
+    self->sent_ = 0;
+    return TRUE;
 }
 
 std::shared_ptr<const DecodedSound> SoundOutput::Current() const {

@@ -36,7 +36,9 @@ class SoundOutput {
     };
 
     bool Build();
+    void Flush();
     static void NeedData(GstAppSrc* source, guint, gpointer self);
+    static gboolean SeekData(GstAppSrc*, guint64, gpointer self);
 
     std::unique_ptr<GstElement, StopPipeline> pipeline_;
     GstAppSrc* source_ = nullptr; // owned by the pipeline
@@ -46,6 +48,7 @@ class SoundOutput {
     mutable std::mutex mutex_;
     std::shared_ptr<const DecodedSound> sound_;
     bool loop_ = false;
+    std::size_t start_ = 0;  // where the sound starts
     std::size_t frame_ = 0;  // the next frame of the sound to send
     std::uint64_t sent_ = 0; // frames sent since the sound started, for the timestamps
 };
