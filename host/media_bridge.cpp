@@ -55,11 +55,9 @@ constexpr std::string_view kScript = R"js((function () {
         return state.loop ? elapsed % state.duration : Math.min(elapsed, state.duration);
     }
 
-    // The element's sound stops in the page's view; true when it was playing.
+    // The element's sound stops in the page's view (the program's output is silence()'s); true
+    // when it was playing.
     function halt(element, state) {
-        if (holder === element) {
-            holder = null;
-        }
         if (!state.run) {
             return false;
         }

@@ -218,6 +218,16 @@ TEST_F(GameViewTest, MediaBridgePlaysTheLatestAssignmentOfEachSound) {
     )js"),
               "false");
     EXPECT_EQ(PageSoundPlaying(view()).address, Address("Eat2.wav"));
+    // A source given to an element that does not play by itself silences the old one.
+    EXPECT_EQ(Run(R"js(
+        const sound = document.all.sound;
+        sound.autoplay = false;
+        sound.src = 'Take2.wav';
+        return sound.paused;
+    )js"),
+              "true");
+    EXPECT_EQ(Run("document.all.sound.autoplay = true; return 'answers';"), "answers");
+    EXPECT_EQ(PageSoundPlaying(view()).address, "");
 
     // A sound that is not stored ends in the element's own error, and nothing else breaks.
     EXPECT_EQ(Run(R"js(
