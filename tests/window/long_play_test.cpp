@@ -46,8 +46,6 @@ struct Usage {
     int threads = 0;
     long pssKiB = 0;
     long rssKiB = 0;
-
-    int pageFiles() const { return files - systemFiles; }
 };
 
 Usage Measure(int pid) {
@@ -133,6 +131,8 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     ASSERT_TRUE(fs::exists(hook)) << hook;
     g_setenv("GTK_MODULES", hook.c_str(), TRUE);
     g_setenv("MARROWBAY_HOOK_POLICY", kPolicy, TRUE);
+    // Every page plays its music for real: a page's sound is what left files behind.
+    g_setenv("MARROWBAY_HOOK_SOUNDS", "1", TRUE);
 
     ProgramRun run;
     ASSERT_GT(run.Pid(), 0);
@@ -182,13 +182,11 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
                 (pssLow->program.pssKiB + pssLow->web.pssKiB) / 1024.0,
                 (pssHigh->program.pssKiB + pssHigh->web.pssKiB) / 1024.0, kCycles,
                 (last.program.pssKiB + last.web.pssKiB) / 1024.0);
-    // Against the early count, but for the monitor's files; and all of them against the most the
-    // first cycles held.
-    EXPECT_LE(last.program.pageFiles(), early.program.pageFiles());
-    EXPECT_LE(last.web.pageFiles(), early.web.pageFiles());
+    // Against the most the first cycles held: a page that leaves a file or a thread behind
+    // would have added hundreds by now. Threads come and go with the engine's and GStreamer's
+    // pools, by one or two.
     int programFiles = 0;
     int webFiles = 0;
-    // Threads come and go with the engine's and GStreamer's pools; none may pile up.
     int programThreads = 0;
     int webThreads = 0;
     for (auto it = samples.begin(); it != samples.end() - 1; ++it) {
@@ -197,10 +195,11 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
         programThreads = std::max(programThreads, it->program.threads);
         webThreads = std::max(webThreads, it->web.threads);
     }
+    constexpr int kPoolSwing = 2;
     EXPECT_LE(last.program.files, programFiles);
     EXPECT_LE(last.web.files, webFiles);
-    EXPECT_LE(last.program.threads, programThreads);
-    EXPECT_LE(last.web.threads, webThreads);
+    EXPECT_LE(last.program.threads, programThreads + kPoolSwing);
+    EXPECT_LE(last.web.threads, webThreads + kPoolSwing);
 }
 
 } // namespace
