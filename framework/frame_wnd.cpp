@@ -6,6 +6,7 @@
 #include "framework/status_bar.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
+#include "framework/window_system.h"
 
 namespace marrowbay {
 
@@ -131,8 +132,13 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
 
 void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
     // GTK sets the decoration hints while it realizes the window; ours replace them afterwards.
-    const std::uint32_t style = static_cast<CFrameWnd*>(self)->style_.style;
+    // They are X window-manager hints: a Wayland compositor decorates by the window's resizable
+    // and deletable states alone.
     GdkWindow* window = gtk_widget_get_window(widget);
+    if (!IsX11Display(gdk_window_get_display(window))) {
+        return;
+    }
+    const std::uint32_t style = static_cast<CFrameWnd*>(self)->style_.style;
     unsigned decorations = GDK_DECOR_BORDER;
     unsigned functions = GDK_FUNC_MOVE;
     if (style & WS_THICKFRAME) {

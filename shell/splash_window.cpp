@@ -3,6 +3,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/resource_images.h"
 #include "framework/win_app.h"
+#include "framework/window_system.h"
 #include "resources/resource_ids.h"
 #include "shell/splash_input.h"
 #include "shell/splash_placement.h"
@@ -97,30 +98,36 @@ bool CSplashWindow::Create(CWnd* owner) {
     const int width = gdk_pixbuf_get_width(bitmap_.get());
     const int height = gdk_pixbuf_get_height(bitmap_.get());
 
-    // A popup: no caption, no border, no title, placed exactly where it is put.
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+    // A window of its own kind rather than an override-redirect popup: such a popup would sit
+    // above every window on the screen, other programs' and the program's own message boxes
+    // included, and a Wayland compositor cannot place one without a shown parent. Owned by the
+    // main window, it stays above that window only.
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     Attach(window);
     // An empty title, not the program's name that X would otherwise be given for it.
     gtk_window_set_title(GTK_WINDOW(window), "");
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_SPLASHSCREEN);
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+    gtk_window_set_skip_pager_hint(GTK_WINDOW(window), TRUE);
+    // The focus stays with the main window, where the keys that dismiss the splash go anyway.
+    gtk_window_set_accept_focus(GTK_WINDOW(window), FALSE);
+    gtk_window_set_focus_on_map(GTK_WINDOW(window), FALSE);
     gtk_widget_set_size_request(window, width, height);
     gtk_widget_set_app_paintable(window, TRUE);
-    gtk_window_move(GTK_WINDOW(window), 0, 0);
     if (owner != nullptr && owner->GetSafeHwnd() != nullptr) {
         GtkWidget* ownerTop = gtk_widget_get_toplevel(owner->GetSafeHwnd());
         if (GTK_IS_WINDOW(ownerTop)) {
             owner_ = retain(ownerTop);
             gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
             gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
-            // The owner is shown after the splash screen, and a window manager may restack it
-            // later; an owned window stays above its owner.
-            g_signal_connect_after(ownerTop, "map", G_CALLBACK(OnOwnerMapped), this);
-            for (const char* signal : {"map-event", "configure-event", "window-state-event"}) {
-                g_signal_connect_after(ownerTop, signal, G_CALLBACK(OnOwnerRestacked), this);
-            }
+            // The owner is shown after the splash screen. A window manager keeps an owned window
+            // above its owner; a bare X server does not, so the splash goes back above it there.
+            g_signal_connect_after(ownerTop, "map-event", G_CALLBACK(OnOwnerMapped), this);
         }
     }
+    g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
     g_signal_connect(window, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
 
@@ -134,6 +141,12 @@ bool CSplashWindow::Create(CWnd* owner) {
 int CSplashWindow::OnCreate() {
     GtkWidget* window = GetSafeHwnd();
     GdkDisplay* display = gtk_widget_get_display(window);
+    timer_ = g_timeout_add(kShowMilliseconds, OnTimer, this);
+    if (!IsX11Display(display)) {
+        // A Wayland client cannot place its windows: the compositor puts the splash screen where
+        // it puts a fixed-size window owned by another, in the middle of the output in practice.
+        return 0;
+    }
 
     // Centred on the owner only when it is shown; at start-up it is not yet, so the primary
     // monitor's work area is the reference.
@@ -157,7 +170,6 @@ int CSplashWindow::OnCreate() {
                                                        ToScreenRect(workArea), ownerRect);
         gtk_window_move(GTK_WINDOW(window), origin.x, origin.y);
     }
-    timer_ = g_timeout_add(kShowMilliseconds, OnTimer, this);
     return 0;
 }
 
@@ -191,6 +203,11 @@ void CSplashWindow::PostNcDestroy() {
     }
 }
 
+void CSplashWindow::OnRealize(GtkWidget* widget, gpointer) {
+    // No caption, no border, whoever would draw them.
+    DrawNoCompositorDecorations(gtk_widget_get_window(widget));
+}
+
 gboolean CSplashWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     static_cast<CSplashWindow*>(self)->OnPaint(cr);
     return TRUE;
@@ -214,16 +231,17 @@ void CSplashWindow::OnDestroy(GtkWidget*, gpointer self) {
 
 void CSplashWindow::RaiseAboveOwner() {
     GtkWidget* window = GetSafeHwnd();
-    if (GdkWindow* gdkWindow = window != nullptr ? gtk_widget_get_window(window) : nullptr) {
-        gdk_window_raise(gdkWindow);
+    GdkWindow* gdkWindow = window != nullptr ? gtk_widget_get_window(window) : nullptr;
+    GdkWindow* ownerWindow = owner_ ? gtk_widget_get_window(owner_.get()) : nullptr;
+    if (gdkWindow == nullptr || ownerWindow == nullptr ||
+        !IsX11Display(gdk_window_get_display(gdkWindow))) {
+        return;
     }
+    // Just above the owner, not above everything: a message box shown meanwhile stays on top.
+    gdk_window_restack(gdkWindow, ownerWindow, TRUE);
 }
 
-void CSplashWindow::OnOwnerMapped(GtkWidget*, gpointer self) {
-    static_cast<CSplashWindow*>(self)->RaiseAboveOwner();
-}
-
-gboolean CSplashWindow::OnOwnerRestacked(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean CSplashWindow::OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self) {
     static_cast<CSplashWindow*>(self)->RaiseAboveOwner();
     return FALSE;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The splash screen: a borderless picture window above the main window while the program
-// starts. It goes by itself after five seconds, or at the first key press or mouse button press
-// anywhere in the program, which it uses up.
+// The splash screen: a borderless picture window above the main window (and no other) while
+// the program starts. It goes by itself after five seconds, or at the first key press or mouse
+// button press anywhere in the program, which it uses up.
 
 #include "framework/gobject_ptr.h"
 #include "framework/wnd.h"
@@ -39,11 +39,11 @@ class CSplashWindow : public CWnd {
     void PostNcDestroy();
     void RaiseAboveOwner();
 
+    static void OnRealize(GtkWidget* widget, gpointer self);
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
     static gboolean OnTimer(gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
-    static void OnOwnerMapped(GtkWidget*, gpointer self);
-    static gboolean OnOwnerRestacked(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
 
     GObjectPtr<GdkPixbuf> bitmap_;
     GObjectPtr<GtkWidget> owner_;

@@ -1,0 +1,19 @@
+#pragma once
+
+// Which window system the program's display speaks. GTK picks it at start: a native Wayland client
+// on a Wayland session, an X11 client otherwise. What only X11 has (window-manager hints that the
+// program sets itself, placing its own top-level windows) is done only there; X11's headers stay
+// in the .cpp (they define None, Status...).
+
+#include <gdk/gdk.h>
+
+namespace marrowbay {
+
+bool IsX11Display(GdkDisplay* display);
+
+// For a realized window without decorations: tells a Wayland compositor that the window draws all
+// of itself, so that it adds no title bar or border of its own (GTK asks for the compositor's
+// decorations for every undecorated window). Nothing elsewhere.
+void DrawNoCompositorDecorations(GdkWindow* window);
+
+} // namespace marrowbay

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs a command on a private headless sway (a Wayland compositor, without Xwayland) inside its
+# own D-Bus session, with fresh per-user folders, so tests can run side by side and never touch a
+# real user's settings. The compositor refuses to run as root, so when started as root the
+# compositor and the command both run as the unprivileged user "nobody" (MARROWBAY_SWAY_USER).
+# The command finds WAYLAND_DISPLAY and SWAYSOCK set, DISPLAY unset, and MARROWBAY_TEST_TMP a
+# folder of its own. MARROWBAY_SCREEN overrides the output's size (default 1024x768).
+set -u
+user=${MARROWBAY_SWAY_USER:-nobody}
+tmp=$(mktemp -d)
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/runtime" "$tmp/work"
+chmod 700 "$tmp/runtime"
+size=${MARROWBAY_SCREEN:-1024x768}
+size=${size%x*x*}
+# exec runs once the compositor is up: its Wayland and IPC sockets exist and take clients.
+cat >"$tmp/sway.conf" <<EOF
+xwayland disable
+output * resolution $size position 0 0
+exec sh -c 'printf "%s %s\\n" "\$WAYLAND_DISPLAY" "\$SWAYSOCK" > "$tmp/ready.part" && mv "$tmp/ready.part" "$tmp/ready"'
+EOF
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R "$user:" "$tmp"
+    as_user=(setpriv --reuid="$user" --regid="$(id -gn "$user")" --init-groups)
+fi
+session_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK
+    HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
+    XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" MARROWBAY_TEST_TMP="$tmp/work"
+    GTK_A11Y=none NO_AT_BRIDGE=1)
+"${as_user[@]}" "${session_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 sway --config "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
+sway=$!
+keyboard=""
+cleanup() {
+    [ -n "$keyboard" ] && kill "$keyboard" 2>/dev/null
+    kill "$sway" 2>/dev/null
+    wait "$sway" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+# Generous: on a busy machine the compositor can take long to come up.
+for _ in $(seq 1200); do
+    [ -s "$tmp/ready" ] && break
+    kill -0 "$sway" 2>/dev/null || break
+    sleep 0.05
+done
+if [ ! -s "$tmp/ready" ]; then
+    echo "sway did not start:" >&2
+    cat "$tmp/sway.log" >&2
+    exit 1
+fi
+read -r wayland_display swaysock <"$tmp/ready"
+# No input device exists, so every wtype would plug in the seat's only keyboard and unplug it
+# again when done: the seat's keyboard comes and goes, and a key pressed while the program is
+# still taking up the new keyboard is lost. A player has a keyboard all along; so has the session:
+# a virtual keyboard that stays (wtype sleeping for weeks), beside which each wtype types.
+"${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
+    wtype -s 2000000000 >"$tmp/keyboard.log" 2>&1 &
+keyboard=$!
+"${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
+    dbus-run-session -- "$@"
+status=$?
+if [ "$status" -ne 0 ] && [ -n "${MARROWBAY_SWAY_LOG:-}" ]; then
+    cp "$tmp/sway.log" "$MARROWBAY_SWAY_LOG" 2>/dev/null
+fi
+exit "$status"
