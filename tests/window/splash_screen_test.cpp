@@ -11,7 +11,9 @@
 #include "shell/splash_window.h"
 #include "tests/window/support/app_session.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -172,9 +174,12 @@ TEST_F(SplashScreen, UpAtStartCentredInTheWorkAreaAndGoneByItselfAfterFiveSecond
     ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(widget); }));
     GdkWindow* window = gtk_widget_get_window(widget);
 
-    // Borderless, exactly the picture's size, owned by the main window.
-    EXPECT_EQ(gtk_window_get_window_type(GTK_WINDOW(widget)), GTK_WINDOW_POPUP);
-    EXPECT_EQ(gdk_window_get_window_type(window), GDK_WINDOW_TEMP); // override-redirect
+    // Borderless, exactly the picture's size, owned by the main window: a window the window
+    // manager keeps above the main window only, not one above every window on the screen.
+    EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(widget)));
+    EXPECT_NE(gdk_window_get_window_type(window), GDK_WINDOW_TEMP); // not override-redirect
+    EXPECT_EQ(AtomNames(XWindowOf(widget), "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"});
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(widget)), frame_->GetWindow());
     const ScreenBox box = SplashBox();
     EXPECT_EQ(box.width, gdk_pixbuf_get_width(picture_.get()));
@@ -350,6 +355,70 @@ bool ProgramShowsSplash(const std::vector<std::string>& arguments) {
     }
     const auto tree = RunTool({"xwininfo", "-root", "-children"});
     return tree && tree->find(size) != std::string::npos;
+}
+
+// The program's splash screen and message box on the screen, and which of them is seen where
+// they overlap.
+struct ShownWindows {
+    unsigned long splash = 0;
+    unsigned long messageBox = 0;
+    bool messageBoxAbove = false;
+};
+
+ShownWindows LookAtTheScreen() {
+    ShownWindows shown;
+    for (const ShownWindow& window : ShownWindowsBottomUp()) {
+        if (window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"}) {
+            shown.splash = window.id;
+            shown.messageBoxAbove = false;
+        } else if (window.title == "Marrowbay" &&
+                   window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}) {
+            shown.messageBox = window.id;
+            shown.messageBoxAbove = true;
+        }
+    }
+    return shown;
+}
+
+TEST(SplashStacking, MessageBoxOfAFileThatCannotBeOpenedShowsAboveTheSplash) {
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    const std::string missing = std::string(tmp) + "/no such folder/game.marrow";
+
+    // The message box comes at once, the splash screen goes after five seconds: on a machine so
+    // busy that it went before the test could look, the program is started again.
+    bool seenTogether = false;
+    for (int run = 0; run < 3 && !seenTogether; ++run) {
+        ProgramRun program({}, {missing});
+        ShownWindows shown;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (shown.messageBox == 0 && std::chrono::steady_clock::now() < deadline) {
+            shown = LookAtTheScreen();
+            if (shown.messageBox == 0) {
+                g_usleep(20'000);
+            }
+        }
+        ASSERT_NE(shown.messageBox, 0u) << "no message box";
+        if (shown.splash != 0) {
+            seenTogether = true;
+            EXPECT_TRUE(shown.messageBoxAbove) << "the message box is under the splash screen";
+        }
+        // A key while the splash screen shows only hides it (Shift does nothing else in the
+        // message box); then the message box answers Enter, and the program ends as a start-up
+        // failure.
+        const std::string box = WindowArgument(shown.messageBox);
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", box, "key", "Shift_L"}));
+        while (LookAtTheScreen().splash != 0 && std::chrono::steady_clock::now() < deadline) {
+            g_usleep(20'000);
+        }
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", box, "key", "Return"}));
+        const auto status = program.WaitForExit();
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        EXPECT_NE(*status, 0);
+    }
+    EXPECT_TRUE(seenTogether) << "the splash screen was never up with the message box";
 }
 
 TEST(SplashSwitch, EmbeddingAndAutomationStartWithoutIt) {

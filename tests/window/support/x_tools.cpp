@@ -376,6 +376,69 @@ std::vector<long> PropertyNumbers(unsigned long window, const std::string& prope
     return PropertyItems(display.get(), window, property, AnyPropertyType);
 }
 
+namespace {
+
+void CollectShown(Display* display, Window window, std::vector<ShownWindow>& shown) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return;
+    }
+    const std::vector<long> types = PropertyItems(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    if (!types.empty()) {
+        ShownWindow entry;
+        entry.id = window;
+        for (long atom : types) {
+            char* name = XGetAtomName(display, static_cast<Atom>(atom));
+            entry.types.emplace_back(name ? name : "");
+            if (name != nullptr) {
+                XFree(name);
+            }
+        }
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0,
+                               1024, False, XInternAtom(display, "UTF8_STRING", False), &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            entry.title.assign(reinterpret_cast<char*>(data), count);
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+        shown.push_back(std::move(entry));
+    }
+    // Children come bottom to top, and each above its parent.
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        CollectShown(display, children[i], shown);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+} // namespace
+
+std::vector<ShownWindow> ShownWindowsBottomUp() {
+    std::vector<ShownWindow> shown;
+    if (DisplayPtr display = OpenDisplay()) {
+        XGrabServer(display.get()); // one picture of the screen, not one that changes meanwhile
+        CollectShown(display.get(), DefaultRootWindow(display.get()), shown);
+        XUngrabServer(display.get());
+    }
+    return shown;
+}
+
 bool SendCloseRequest(unsigned long window) {
     DisplayPtr display = OpenDisplay();
     if (!display) {

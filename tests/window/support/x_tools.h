@@ -78,6 +78,15 @@ std::vector<std::string> AllWindowTitles();
 // Names of the atoms in an ATOM[] property, and the numbers of a CARDINAL[]-like property.
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
 std::vector<long> PropertyNumbers(unsigned long window, const std::string& property);
+// A window that shows on the screen and says what kind it is (_NET_WM_WINDOW_TYPE).
+struct ShownWindow {
+    unsigned long id = 0;
+    std::string title;
+    std::vector<std::string> types;
+};
+// Such windows as the X server paints them, from the bottom up: where two overlap, the later one
+// is seen. Override-redirect windows, which no window manager stacks, are among them.
+std::vector<ShownWindow> ShownWindowsBottomUp();
 // What a session manager or taskbar sends to close a window: WM_DELETE_WINDOW.
 bool SendCloseRequest(unsigned long window);
 // A window as xdotool takes it.
