@@ -51,14 +51,37 @@ if [ ! -s "$tmp/ready" ]; then
 fi
 read -r wayland_display swaysock <"$tmp/ready"
 # No input device exists, so every wtype would plug in the seat's only keyboard and unplug it
-# again when done: the seat's keyboard comes and goes, and a key pressed while the program is
-# still taking up the new keyboard is lost. A player has a keyboard all along; so has the session:
-# a virtual keyboard that stays (wtype sleeping for weeks), beside which each wtype types.
-"${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
-    wtype -s 2000000000 >"$tmp/keyboard.log" 2>&1 &
-keyboard=$!
+# again when done: the seat's keyboard comes and goes, and a key pressed while the program is still
+# taking up the new keyboard is lost. A player has one keyboard all along, with one keymap; so has
+# the session: MARROWBAY_TEST_KEYBOARD (tests/wayland/keyboard) types the lines written to the
+# FIFO $MARROWBAY_KEYBOARD_IN and answers each in $MARROWBAY_KEYBOARD_OUT. Without it, a wtype
+# sleeping for weeks keeps a keyboard plugged in.
+keyboard_env=()
+if [ -n "${MARROWBAY_TEST_KEYBOARD:-}" ]; then
+    mkfifo -m 600 "$tmp/keyboard.in"
+    : >"$tmp/keyboard.out"
+    chown "$user:" "$tmp/keyboard.in" "$tmp/keyboard.out" 2>/dev/null
+    "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
+        "$MARROWBAY_TEST_KEYBOARD" "$tmp/keyboard.in" "$tmp/keyboard.out" >"$tmp/keyboard.log" 2>&1 &
+    keyboard=$!
+    for _ in $(seq 1200); do
+        grep -q '^ready$' "$tmp/keyboard.out" && break
+        kill -0 "$keyboard" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! grep -q '^ready$' "$tmp/keyboard.out"; then
+        echo "the test keyboard did not start:" >&2
+        cat "$tmp/keyboard.log" >&2
+        exit 1
+    fi
+    keyboard_env=(MARROWBAY_KEYBOARD_IN="$tmp/keyboard.in" MARROWBAY_KEYBOARD_OUT="$tmp/keyboard.out")
+else
+    "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
+        wtype -s 2000000000 >"$tmp/keyboard.log" 2>&1 &
+    keyboard=$!
+fi
 "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
-    dbus-run-session -- "$@"
+    "${keyboard_env[@]}" dbus-run-session -- "$@"
 status=$?
 if [ "$status" -ne 0 ] && [ -n "${MARROWBAY_SWAY_LOG:-}" ]; then
     cp "$tmp/sway.log" "$MARROWBAY_SWAY_LOG" 2>/dev/null

@@ -1,0 +1,104 @@
+#pragma once
+
+// The real program as a native Wayland client on the headless sway of tests/sway-session.sh,
+// driven as a player would: keys typed on the session's keyboard into the focused window, windows
+// and their titles read from the compositor (swaymsg -t get_tree), screenshots with grim. The page
+// hook (tests/pages/hook) reports the page's state after every key press and tick.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marrowbay::testing {
+
+using namespace std::chrono_literals;
+
+// Long enough for anything that does happen on a busy machine; reaching it means it never will.
+inline constexpr std::chrono::milliseconds kPatience = 90s;
+
+// One report of the page: its event ("load", "key", "tick") and fields ("page", "keys",
+// "score"...).
+struct PageReport {
+    std::string event;
+    std::map<std::string, std::string> fields;
+    int Number(const std::string& name) const;
+};
+
+// A window as the compositor lists it.
+struct SwayWindow {
+    std::string title;
+    std::string appId;
+    std::string shell; // "xdg_shell" for a native Wayland client
+    bool focused = false;
+    bool floating = false;
+    int width = 0;
+    int height = 0;
+};
+
+// Every window on the compositor's outputs, in its tree's order: tiled ones first, then the
+// floating ones from the bottom up.
+std::vector<SwayWindow> SwayWindows();
+// The first window with this title that satisfies the condition, waited for; nullopt when none
+// came.
+std::optional<SwayWindow> WaitForWindow(
+    const std::string& title, const std::function<bool(const SwayWindow&)>& condition =
+                                  [](const SwayWindow&) { return true; });
+// Waits until no window has this title.
+bool WaitUntilGone(const std::string& title);
+
+// Types on the session's keyboard (tests/wayland/keyboard), keys by their keysym names in order:
+// "d" presses and releases d, "+Control_L n -Control_L" is Ctrl+N, "F10 Right" two keys. True
+// once the compositor has taken them.
+bool TypeKeys(const std::string& keys);
+
+// Takes a screenshot into MARROWBAY_SCREENSHOT_DIR/<name>.png when that folder is set.
+void Screenshot(const std::string& name);
+
+class WaylandProgram {
+  public:
+    // policy: a JavaScript function (mover) -> u for the pages' Math.random; the default keeps
+    // every creature where it is.
+    explicit WaylandProgram(std::vector<std::string> arguments = {},
+                            const std::string& policy = "function (mover) { return 0.1; }");
+    ~WaylandProgram();
+    WaylandProgram(const WaylandProgram&) = delete;
+    WaylandProgram& operator=(const WaylandProgram&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+
+    // The next trace line starting with prefix (without it); lines before it are skipped.
+    std::optional<std::string> WaitForTrace(const std::string& prefix);
+    // The next page report (after those already looked at) that satisfies the condition.
+    std::optional<PageReport> WaitForPage(const std::function<bool(const PageReport&)>& condition);
+    const PageReport& Latest() const { return latest_; }
+
+    // Its exit status once it has ended by itself; nullopt when it does not end.
+    std::optional<int> WaitForExit();
+    // What it wrote to standard error so far.
+    std::string Errors() const;
+
+  private:
+    bool ReadTrace(std::chrono::steady_clock::time_point deadline);
+    void ReadReports();
+
+    std::string folder_;
+    int pid_ = -1;
+    int out_ = -1;
+    bool exited_ = false;
+    std::string pending_;
+    std::vector<std::string> trace_;
+    std::size_t traceSeen_ = 0;
+    std::size_t reportBytes_ = 0;
+    std::string reportPending_;
+    std::vector<PageReport> reports_;
+    std::size_t reportsSeen_ = 0;
+    PageReport latest_;
+};
+
+// Lines of standard error that GTK, GDK or GLib wrote as warnings or criticals.
+std::vector<std::string> ToolkitWarnings(const std::string& errors);
+
+} // namespace marrowbay::testing
