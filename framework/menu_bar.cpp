@@ -2,6 +2,7 @@
 
 #include "framework/accelerator.h"
 #include "framework/command_ids.h"
+#include "framework/window_system.h"
 
 namespace marrowbay {
 
@@ -165,6 +166,17 @@ void CMenuBar::OnPopupSelect(GtkMenuItem*, gpointer self) {
 
 void CMenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
     static_cast<CMenuBar*>(self)->UpdatePopup(menu);
+    // On Wayland, GTK leaves a popup opened from the keyboard without a highlighted item, and
+    // the popup then passes letters and Enter on to the bar, where they do nothing; the first
+    // item highlighted, they choose items as on X11.
+    GdkEvent* cause = gtk_get_current_event();
+    const bool byKey = cause != nullptr && cause->type == GDK_KEY_PRESS;
+    if (cause != nullptr) {
+        gdk_event_free(cause);
+    }
+    if (byKey && !IsX11Display(gtk_widget_get_display(menu))) {
+        gtk_menu_shell_select_first(GTK_MENU_SHELL(menu), TRUE);
+    }
 }
 
 void CMenuBar::OnBarDeactivate(GtkMenuShell*, gpointer self) {
