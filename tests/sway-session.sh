@@ -31,6 +31,7 @@ session_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK
     WLR_LIBINPUT_NO_DEVICES=1 sway --config "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
 sway=$!
 keyboard=""
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     [ -n "$keyboard" ] && kill "$keyboard" 2>/dev/null
     kill "$sway" 2>/dev/null
