@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace marrowbay::testing {
@@ -419,6 +420,60 @@ TEST(SplashStacking, MessageBoxOfAFileThatCannotBeOpenedShowsAboveTheSplash) {
         EXPECT_NE(*status, 0);
     }
     EXPECT_TRUE(seenTogether) << "the splash screen was never up with the message box";
+}
+
+TEST(SplashStacking, AnotherProgramsWindowRaisedWhileItShowsIsNotCoveredByIt) {
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    // As above: on a machine so busy that the splash screen went before the other window came,
+    // the program is started again.
+    bool seenTogether = false;
+    for (int run = 0; run < 3 && !seenTogether; ++run) {
+        ProgramRun program;
+        unsigned long splash = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (splash == 0 && std::chrono::steady_clock::now() < deadline) {
+            for (const ShownWindow& window : ShownWindowsBottomUp()) {
+                if (window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"}) {
+                    splash = window.id;
+                }
+            }
+            if (splash == 0) {
+                g_usleep(20'000);
+            }
+        }
+        ASSERT_NE(splash, 0u) << "no splash screen";
+        OtherProgramWindow other("Another program");
+        // Seen once the window manager has shown it (framed and mapped).
+        std::optional<bool> otherAbove;
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool splashShown = false;
+            bool otherShown = false;
+            bool above = false;
+            for (const ShownWindow& window : ShownWindowsBottomUp()) {
+                if (window.id == splash) {
+                    splashShown = true;
+                    above = false;
+                } else if (window.id == other.Id()) {
+                    otherShown = true;
+                    above = true;
+                }
+            }
+            if (!splashShown) {
+                break; // gone by itself meanwhile: no answer from this run
+            }
+            if (otherShown) {
+                otherAbove = above;
+                break;
+            }
+            g_usleep(20'000);
+        }
+        if (otherAbove) {
+            seenTogether = true;
+            EXPECT_TRUE(*otherAbove) << "the splash screen covers another program's window";
+        }
+    }
+    EXPECT_TRUE(seenTogether) << "the splash screen was never up with the other window";
 }
 
 TEST(SplashSwitch, EmbeddingAndAutomationStartWithoutIt) {

@@ -439,6 +439,34 @@ std::vector<ShownWindow> ShownWindowsBottomUp() {
     return shown;
 }
 
+OtherProgramWindow::OtherProgramWindow(const std::string& title) {
+    XSetErrorHandler(IgnoreXError);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    display_ = display;
+    const int screen = DefaultScreen(display);
+    window_ = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 640, 480, 0,
+                                  BlackPixel(display, screen), WhitePixel(display, screen));
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    const Atom normal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&normal), 1);
+    XMapRaised(display, window_);
+    XSync(display, False);
+}
+
+OtherProgramWindow::~OtherProgramWindow() {
+    if (auto* display = static_cast<Display*>(display_)) {
+        XDestroyWindow(display, window_);
+        XCloseDisplay(display);
+    }
+}
+
 bool SendCloseRequest(unsigned long window) {
     DisplayPtr display = OpenDisplay();
     if (!display) {

@@ -87,6 +87,20 @@ struct ShownWindow {
 // Such windows as the X server paints them, from the bottom up: where two overlap, the later one
 // is seen. Override-redirect windows, which no window manager stacks, are among them.
 std::vector<ShownWindow> ShownWindowsBottomUp();
+// Another program's ordinary top-level window, with this title, mapped while it exists.
+class OtherProgramWindow {
+  public:
+    explicit OtherProgramWindow(const std::string& title);
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+    ~OtherProgramWindow();
+    unsigned long Id() const { return window_; }
+
+  private:
+    void* display_ = nullptr; // an X connection of its own: another program's
+    unsigned long window_ = 0;
+};
+
 // What a session manager or taskbar sends to close a window: WM_DELETE_WINDOW.
 bool SendCloseRequest(unsigned long window);
 // A window as xdotool takes it.
