@@ -174,6 +174,7 @@ TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
         }
     }
     EXPECT_FALSE(splashAbove) << "the message box is under the splash screen";
+    EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     Screenshot("wayland-open-failure");
 
     // A key while the splash screen shows only hides it; then Enter answers the message box, and
