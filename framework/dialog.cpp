@@ -4,6 +4,7 @@
 #include "framework/menu_template.h"
 #include "framework/resource_images.h"
 #include "framework/win_app.h"
+#include "framework/window_system.h"
 
 #include <cmath>
 #include <string>
@@ -274,7 +275,12 @@ gboolean CDialog::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 
 void CDialog::OnRealize(GtkWidget* widget, gpointer self) {
     // A modal dialog frame: a caption with the close box, and no sizing, minimizing or
-    // maximizing. GTK set its own hints while realizing; these replace them.
+    // maximizing. GTK set its own hints while realizing; these replace them. They are X
+    // window-manager hints; a Wayland compositor decorates by the window's own states.
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!IsX11Display(gdk_window_get_display(window))) {
+        return;
+    }
     const DialogStyle& style = static_cast<CDialog*>(self)->style_;
     unsigned decorations = GDK_DECOR_BORDER;
     unsigned functions = GDK_FUNC_MOVE;
@@ -285,7 +291,6 @@ void CDialog::OnRealize(GtkWidget* widget, gpointer self) {
         decorations |= GDK_DECOR_MENU;
         functions |= GDK_FUNC_CLOSE;
     }
-    GdkWindow* window = gtk_widget_get_window(widget);
     gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
 }
