@@ -422,7 +422,7 @@ TEST(SplashStacking, MessageBoxOfAFileThatCannotBeOpenedShowsAboveTheSplash) {
     EXPECT_TRUE(seenTogether) << "the splash screen was never up with the message box";
 }
 
-TEST(SplashStacking, AnotherProgramsWindowRaisedWhileItShowsIsNotCoveredByIt) {
+TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt) {
     WindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
     // As above: on a machine so busy that the splash screen went before the other window came,
@@ -444,6 +444,9 @@ TEST(SplashStacking, AnotherProgramsWindowRaisedWhileItShowsIsNotCoveredByIt) {
         }
         ASSERT_NE(splash, 0u) << "no splash screen";
         OtherProgramWindow other("Another program");
+        // The user switches to it (a window manager may keep a new window of another program
+        // behind the focused one at first).
+        ASSERT_TRUE(Xdotool({"windowactivate", "--sync", WindowArgument(other.Id())}));
         // Seen once the window manager has shown it (framed and mapped).
         std::optional<bool> otherAbove;
         while (std::chrono::steady_clock::now() < deadline) {

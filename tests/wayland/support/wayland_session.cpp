@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 #include <poll.h>
@@ -203,8 +204,19 @@ bool TypeKeys(const std::string& keys) {
 
 void Screenshot(const std::string& name) {
     const std::string folder = Environment("MARROWBAY_SCREENSHOT_DIR");
-    if (!folder.empty()) {
-        RunTool({"grim", folder + "/" + name + ".png"});
+    if (folder.empty()) {
+        return;
+    }
+    // A window listed by the compositor may not have drawn yet: a screen of one colour (a few
+    // kilobytes as PNG) is taken again, a few times. Only a picture for people to look at.
+    const std::string path = folder + "/" + name + ".png";
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        RunTool({"grim", path});
+        GStatBuf info{};
+        if (g_stat(path.c_str(), &info) == 0 && info.st_size > 8 * 1024) {
+            return;
+        }
+        Spin();
     }
 }
 
