@@ -142,12 +142,13 @@ TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
 }
 
 TEST_F(WaylandGame, PageAlertIsTheProgramsMessageBoxAndEnterGivesThePageTheKeysAgain) {
-    GTEST_SKIP() << "page alerts become the program's own message box on another branch; "
-                    "enable once it has landed";
     // Tab to the Instructions button (after Start New Game) and press it: its alert shows as a
     // window titled "Marrowbay"; Enter closes it and the page has the keys again.
     ASSERT_TRUE(TypeKeys("Tab Tab Return"));
     ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.floating; }));
+    for (const SwayWindow& window : SwayWindows()) {
+        EXPECT_EQ(window.title.find("res:"), std::string::npos) << window.title;
+    }
     Screenshot("wayland-alert");
     ASSERT_TRUE(TypeKeys("Return"));
     ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
