@@ -23,6 +23,15 @@ if [ "$(id -u)" -eq 0 ]; then
     chown -R "$user:" "$tmp"
     as_user=(setpriv --reuid="$user" --regid="$(id -gn "$user")" --init-groups)
 fi
+# The clients (the test, the program, the keyboard) run as that user too, unless it cannot reach
+# the build (a clone in a private folder): then they stay root, which the compositor's sockets in
+# the user's own runtime folder do not keep out. Only the compositor must not be root.
+as_client=("${as_user[@]}")
+for needed in "$1" "${MARROWBAY_PROGRAM:-$1}" "${MARROWBAY_TEST_KEYBOARD:-$1}"; do
+    if [ ${#as_user[@]} -gt 0 ] && ! "${as_user[@]}" test -x "$needed"; then
+        as_client=()
+    fi
+done
 session_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK
     HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
     XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" MARROWBAY_TEST_TMP="$tmp/work"
@@ -62,7 +71,7 @@ if [ -n "${MARROWBAY_TEST_KEYBOARD:-}" ]; then
     mkfifo -m 600 "$tmp/keyboard.in"
     : >"$tmp/keyboard.out"
     chown "$user:" "$tmp/keyboard.in" "$tmp/keyboard.out" 2>/dev/null
-    "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
+    "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
         "$MARROWBAY_TEST_KEYBOARD" "$tmp/keyboard.in" "$tmp/keyboard.out" >"$tmp/keyboard.log" 2>&1 &
     keyboard=$!
     for _ in $(seq 1200); do
@@ -77,11 +86,11 @@ if [ -n "${MARROWBAY_TEST_KEYBOARD:-}" ]; then
     fi
     keyboard_env=(MARROWBAY_KEYBOARD_IN="$tmp/keyboard.in" MARROWBAY_KEYBOARD_OUT="$tmp/keyboard.out")
 else
-    "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
+    "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
         wtype -s 2000000000 >"$tmp/keyboard.log" 2>&1 &
     keyboard=$!
 fi
-"${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
+"${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
     "${keyboard_env[@]}" dbus-run-session -- "$@"
 status=$?
 if [ "$status" -ne 0 ] && [ -n "${MARROWBAY_SWAY_LOG:-}" ]; then
