@@ -11,6 +11,7 @@
 //                          by the page's own clock (performance.timeOrigin plus the navigation
 //                          entry's loadEventStart), so benchmarks can time start-up
 //   load-failed <address> <message>   the engine could not load the address
+//   sandbox on | sandbox off <reason>  whether the engine's web processes run in their sandbox
 // Tests read these lines; without the variable nothing is written.
 //
 // DebugLine: the program's debug output, a GLib debug message of the log domain "Marrowbay"

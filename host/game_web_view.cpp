@@ -1,10 +1,13 @@
 #include "host/game_web_view.h"
 
 #include "framework/gobject_ptr.h"
+#include "framework/trace.h"
 #include "host/media_bridge.h"
+#include "host/page_policy.h"
 #include "host/page_sounds.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
+#include "host/web_sandbox.h"
 
 #include <string>
 
@@ -18,8 +21,9 @@ void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
     const auto& program = OwnProgramFilePath();
     auto resource = ServeResourceAddress(uri ? uri : "", program ? *program : std::string_view());
     if (!resource) {
-        GErrorPtr error(
-            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", uri ? uri : ""));
+        // The message names no address: it may reach the player, and the address holds the
+        // program's path.
+        GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found"));
         webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
@@ -32,15 +36,77 @@ void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(headers, "Content-Type", type.c_str());
     soup_message_headers_set_content_length(headers, size);
+    soup_message_headers_replace(headers, "Content-Security-Policy",
+                                 std::string(PageContentSecurityPolicy()).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
     webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// The view opens this program's own res addresses only, in the top frame and in frames. Anything
+// else is refused outright rather than handed to the desktop's browser: the stored pages link to
+// nothing outside, so a request to leave comes from no player's click worth following, and
+// opening the network on a page's word is what this fence is for. Requests for new windows keep
+// the engine's default, which opens nothing.
+gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                      gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        return FALSE;
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    const auto& program = OwnProgramFilePath();
+    if (uri && program && MayNavigateTo(uri, *program)) {
+        return FALSE; // the engine's default: go there
+    }
+    DebugLine(std::string("Refused to open ") + (uri ? uri : ""));
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// A short page of our own instead of the engine's, which repeats the failed address and with it
+// the program's path.
+constexpr char kLoadErrorPage[] =
+    "<html><head><title>Marrowbay</title></head><body><p>This page is not available.</p></body>"
+    "</html>";
+
+gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error, gpointer) {
+    // A load that another one replaced, or that the policy above stopped, shows nothing.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        return FALSE;
+    }
+    TraceLine("load-failed", std::string(uri ? uri : "") + " " + (error ? error->message : ""));
+    webkit_web_view_load_alternate_html(view, kLoadErrorPage, uri, nullptr);
+    return TRUE;
+}
+
+// The web processes run in bubblewrap where the machine lets them; where it does not, they run as
+// before, and the reason is given once.
+void ConfineWebProcesses(WebKitWebContext* context) {
+    const auto& reason = WebSandboxUnavailableReason();
+    if (reason) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            DebugLine("Web process sandbox off: " + *reason);
+            TraceLine("sandbox", "off " + *reason);
+        }
+        return;
+    }
+    webkit_web_context_set_sandbox_enabled(context, TRUE);
+    TraceLine("sandbox", "on");
 }
 
 } // namespace
 
 WebKitWebView* CreateGameWebView() {
     auto context = adopt(webkit_web_context_new_ephemeral());
+    // Before the view exists: the context starts its web process with the view.
+    ConfineWebProcesses(context.get());
     webkit_web_context_register_uri_scheme(context.get(), "res", ServeResRequest, nullptr, nullptr);
 
     auto content = adopt(webkit_user_content_manager_new());
@@ -65,6 +131,8 @@ WebKitWebView* CreateGameWebView() {
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     ConnectPageSounds(view, content.get());
+    g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), nullptr);
+    g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
     // The context that serves the pages lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
                            g_object_unref);

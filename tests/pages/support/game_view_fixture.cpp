@@ -80,17 +80,26 @@ bool GameViewFixture::WaitForLoad() {
             }
         }),
         &wait);
-    const gulong failed =
-        g_signal_connect(view_, "load-failed",
-                         G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError*, Wait* w) {
-                             w->done = true;
-                             g_main_loop_quit(w->loop);
-                             return FALSE;
-                         }),
-                         &wait);
+    // A failure is seen before any handler of the view's, which may show a page of its own instead.
+    struct Failure {
+        WebKitWebView* view;
+        Wait* wait;
+    } failure{view_, &wait};
+    const guint failedSignal = g_signal_lookup("load-failed", WEBKIT_TYPE_WEB_VIEW);
+    const gulong failed = g_signal_add_emission_hook(
+        failedSignal, 0,
+        +[](GSignalInvocationHint*, guint count, const GValue* params, gpointer data) -> gboolean {
+            auto* f = static_cast<Failure*>(data);
+            if (count > 0 && g_value_get_object(&params[0]) == f->view && !f->wait->done) {
+                f->wait->done = true;
+                g_main_loop_quit(f->wait->loop);
+            }
+            return TRUE;
+        },
+        &failure, nullptr);
     RunUntil([&] { return wait.done; });
     g_signal_handler_disconnect(view_, changed);
-    g_signal_handler_disconnect(view_, failed);
+    g_signal_remove_emission_hook(failedSignal, failed);
     return wait.ok;
 }
 

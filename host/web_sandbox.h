@@ -1,0 +1,15 @@
+#pragma once
+
+// Whether the engine's web processes can run in their bubblewrap sandbox on this machine.
+
+#include <optional>
+#include <string>
+
+namespace marrowbay {
+
+// nullopt when the sandbox can run; otherwise why not, in a short sentence. Asks once per run:
+// the programs the sandbox needs are looked for, and bubblewrap is tried with the namespaces the
+// web process gets (a container may forbid them even to root).
+const std::optional<std::string>& WebSandboxUnavailableReason();
+
+} // namespace marrowbay

@@ -1,0 +1,264 @@
+// The stored pages stay inside the program: the view goes nowhere but to this program's own res
+// addresses, the pages load nothing from anywhere else, and an error page names no path.
+
+#include "host/resource_address.h"
+#include "tests/pages/support/game_view_fixture.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace marrowbay::testing {
+namespace {
+
+// A server of the test's own on the loopback address. It answers every request with a small page
+// (and lets any origin read it), and counts what it was asked.
+class LoopbackServer {
+  public:
+    LoopbackServer() {
+        auto address = adopt(g_inet_socket_address_new_from_string("127.0.0.1", 0));
+        GSocketAddress* effective = nullptr;
+        GErrorOut error;
+        if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
+                                           G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
+                                           &effective, error)) {
+            ADD_FAILURE() << "no loopback server: " << error.message();
+            return;
+        }
+        port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(effective));
+        g_object_unref(effective);
+        g_signal_connect(service_.get(), "incoming", G_CALLBACK(OnIncoming), this);
+        g_socket_service_start(service_.get());
+    }
+    ~LoopbackServer() { g_socket_service_stop(service_.get()); }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int requests() const { return requests_; }
+
+  private:
+    static gboolean OnIncoming(GSocketService*, GSocketConnection* connection, GObject*,
+                               gpointer self) {
+        ++static_cast<LoopbackServer*>(self)->requests_;
+        constexpr char kAnswer[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
+                                   "Access-Control-Allow-Origin: *\r\n\r\n"
+                                   "<html><title>outside</title><body>outside</body></html>";
+        GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+        g_output_stream_write_all(out, kAnswer, sizeof kAnswer - 1, nullptr, nullptr, nullptr);
+        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+        return TRUE;
+    }
+
+    GObjectPtr<GSocketService> service_{g_socket_service_new()};
+    guint16 port_ = 0;
+    int requests_ = 0;
+};
+
+class ConfinementTest : public GameViewFixture {
+  protected:
+    void SetUp() override {
+        GameViewFixture::SetUp();
+        // The view says what it refused in the program's debug output.
+        handler_ = g_log_set_handler(
+            "Marrowbay", G_LOG_LEVEL_DEBUG,
+            +[](const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
+                static_cast<std::vector<std::string>*>(data)->push_back(message);
+            },
+            &debug_);
+        g_signal_connect(view(), "load-changed",
+                         G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
+                             if (event == WEBKIT_LOAD_STARTED) {
+                                 const char* uri = webkit_web_view_get_uri(v);
+                                 static_cast<std::vector<std::string>*>(data)->push_back(uri ? uri
+                                                                                             : "");
+                             }
+                         }),
+                         &started_);
+    }
+    void TearDown() override {
+        g_log_remove_handler("Marrowbay", handler_);
+        GameViewFixture::TearDown();
+    }
+
+    std::vector<std::string> debug_;   // the program's debug lines
+    std::vector<std::string> started_; // loads the view started
+    LoopbackServer server_;
+
+  private:
+    guint handler_ = 0;
+};
+
+// Collects every content security policy violation of every frame in the top frame.
+constexpr char kViolationRecorder[] = R"js(
+    if (window === top) {
+        window.testViolations = [];
+        window.testFrames = [];
+        window.addEventListener('message', function (event) {
+            if (event.data && event.data.violation) {
+                window.testViolations.push(event.data.violation);
+            } else if (event.data && event.data.frame) {
+                window.testFrames.push(event.data.frame);
+            }
+        });
+    }
+    document.addEventListener('securitypolicyviolation', function (event) {
+        top.postMessage({violation: event.violatedDirective + ' ' + event.blockedURI}, '*');
+    });
+    window.addEventListener('load', function () {
+        if (window !== top) {
+            top.postMessage({frame: window.name + '=' + location.href.replace(/.*\//, '') + ':' +
+                                    document.title}, '*');
+        }
+    });
+)js";
+
+// Waits in the page until the condition (an expression) holds; answers with it then.
+std::string AwaitInPage(const std::string& condition) {
+    return "for (let i = 0; i < 600 && !(" + condition +
+           "); ++i) { await new Promise(resolve => setTimeout(resolve, 50)); } return " +
+           "String(" + condition + ");";
+}
+
+class StoredPageTest : public ConfinementTest {
+  protected:
+    void SetUp() override {
+        ConfinementTest::SetUp();
+        WebKitUserScript* script =
+            webkit_user_script_new(kViolationRecorder, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view()),
+                                               script);
+        webkit_user_script_unref(script);
+    }
+
+    // Waits until the view has refused to open an address.
+    bool AwaitRefused(const std::string& address) {
+        for (int i = 0; i < 600; ++i) {
+            for (const auto& line : debug_) {
+                if (line == "Refused to open " + address) {
+                    return true;
+                }
+            }
+            if (!Run("await new Promise(resolve => setTimeout(resolve, 50)); return 1;")) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool StartedOutside() const {
+        for (const auto& address : started_) {
+            if (!address.starts_with("res:")) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
+    ASSERT_TRUE(Load(Address("130")));
+    // The page runs as before: its music plays through the media bridge, its timers given as text
+    // run, its pictures draw.
+    EXPECT_EQ(Run(AwaitInPage("document.all.sound.currentSrc.startsWith('blob:') && "
+                              "!document.all.sound.paused")
+                      .c_str()),
+              "true");
+    Run(R"js(
+        window.testTicks = 0;
+        window.testReturns = 0;
+        const tick = randmove, music = playit;
+        window.randmove = function () { ++window.testTicks; return tick(); };
+        window.playit = function () { ++window.testReturns; return music(); };
+        document.all.score.click(); // the eating sound, and the music 700 ms later
+    )js");
+    EXPECT_EQ(Run(AwaitInPage("window.testTicks >= 2 && window.testReturns >= 1").c_str()), "true");
+    EXPECT_EQ(Run(R"js(
+        const image = new Image();
+        image.src = 'Dogr';
+        await image.decode();
+        return image.naturalWidth;
+    )js"),
+              "36");
+    EXPECT_EQ(Run("return window.testViolations.join();"), "");
+
+    // Nothing goes out: not a fetch, not a picture, not a frame.
+    const std::string outcomes = Run(("const base = '" + server_.Url("/") + "';" + R"js(
+        const outcomes = [];
+        try {
+            await fetch(base + 'fetch');
+            outcomes.push('fetched');
+        } catch (e) {
+            outcomes.push('fetch refused');
+        }
+        const image = new Image();
+        image.src = base + 'picture.gif';
+        try {
+            await image.decode();
+            outcomes.push('picture loaded');
+        } catch (e) {
+            outcomes.push('picture refused');
+        }
+        return outcomes.join();
+    )js")
+                                         .c_str())
+                                     .value_or("");
+    EXPECT_EQ(outcomes, "fetch refused,picture refused");
+    EXPECT_EQ(Run(AwaitInPage("window.testViolations.length >= 2").c_str()), "true");
+    EXPECT_EQ(server_.requests(), 0);
+
+    // The page asks to go to the server: the view stays on the game, with the same document.
+    const std::string outside = server_.Url("/");
+    Run(("window.testMarker = 'kept'; location.href = '" + outside + "';").c_str());
+    ASSERT_TRUE(AwaitRefused(outside));
+    EXPECT_EQ(Run("return location.href + ' ' + window.testMarker;"), Address("130") + " kept");
+    // A page of ours still opens after it, and nothing has been loaded from outside meanwhile.
+    Run("location.href = 'Level2.html';");
+    ASSERT_TRUE(WaitForLoad());
+    EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Level2.html"));
+    EXPECT_FALSE(StartedOutside());
+    EXPECT_EQ(server_.requests(), 0);
+}
+
+TEST_F(StoredPageTest, TheInformationPagesLoadInTheirFramesAndStayInside) {
+    ASSERT_TRUE(Load(Address("130")));
+    EXPECT_EQ(Run(AwaitInPage("!document.all.sound.paused").c_str()), "true");
+    // The level page's link leads to the frameset, whose three frames load.
+    Run("document.links[0].click();");
+    ASSERT_TRUE(WaitForLoad());
+    EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Index.html"));
+    EXPECT_EQ(Run(AwaitInPage("window.testFrames.length >= 3").c_str()), "true");
+    EXPECT_EQ(Run("return window.testFrames.sort().join(' ');"),
+              "main=Welcome.html:Welcome menu=Menu.html:Menu strip=Strip.html:Marrowbay Studio");
+
+    // A frame may go to another page of ours, but not outside.
+    const std::string outside = server_.Url("/framed");
+    Run(("frames.main.location.href = '" + Address("Games.html") + "';").c_str());
+    EXPECT_EQ(Run(AwaitInPage("window.testFrames.length >= 4").c_str()), "true");
+    EXPECT_EQ(Run("return window.testFrames[3];"), "main=Games.html:Our games");
+    Run(("frames.main.location.href = '" + outside + "';").c_str());
+    EXPECT_EQ(Run(AwaitInPage("window.testViolations.length >= 1").c_str()), "true");
+    EXPECT_EQ(Run("return window.testFrames.length;"), "4");
+    EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Index.html"));
+    EXPECT_FALSE(StartedOutside());
+    EXPECT_EQ(server_.requests(), 0);
+}
+
+TEST_F(StoredPageTest, AFailedLoadShowsAShortTextThatNamesNoPath) {
+    const std::string missing = Address("Nothing.html");
+    EXPECT_FALSE(Load(missing));
+    // Our own page takes the failed one's place.
+    ASSERT_TRUE(WaitForLoad());
+    const std::string shown = Run("return document.documentElement.outerHTML;").value_or("");
+    EXPECT_NE(shown.find("not available"), std::string::npos) << shown;
+    const std::string path = ProgramFilePath().value_or("?");
+    for (const std::string& part :
+         {path, PercentEncodePath(path), std::string("res:"), std::string("Nothing.html")}) {
+        EXPECT_EQ(shown.find(part), std::string::npos) << part << " in " << shown;
+    }
+}
+
+} // namespace
+} // namespace marrowbay::testing
