@@ -26,6 +26,10 @@ test)
     # The display-free code runs again under AddressSanitizer and UBSan.
     configure_and_build build/sanitize -DMARROWBAY_SANITIZE=ON -DMARROWBAY_UNIT_TESTS_ONLY=ON
     (cd build/sanitize && ctest --output-on-failure -j "$jobs")
+    # The fuzzers, built with clang, each run for a short while; fuzz/run runs them for longer.
+    configure_and_build build/fuzz -DMARROWBAY_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++
+    (cd build/fuzz && ctest --output-on-failure -j "$jobs")
     (cd build && ctest --output-on-failure -j "$jobs")
     ;;
 *)
