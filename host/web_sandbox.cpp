@@ -9,6 +9,10 @@ namespace marrowbay {
 namespace {
 
 std::optional<std::string> FindUnavailableReason() {
+    // The engine's own switch; it wins over ours.
+    if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS")) {
+        return "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
+    }
     // The engine finds both programs on the search path.
     GCharPtr bwrap(g_find_program_in_path("bwrap"));
     if (!bwrap) {

@@ -1,6 +1,7 @@
 #include "tests/window/support/app_session.h"
 
 #include "framework/win_app.h"
+#include "host/resource_address.h"
 
 #include <gdk/gdkx.h>
 
@@ -94,6 +95,12 @@ CHtmlView* HtmlViewOf(CFrameWnd& frame) {
 
 std::string MessagePane(CFrameWnd& frame) {
     return frame.GetStatusBar() != nullptr ? frame.GetStatusBar()->GetPaneText(0) : std::string();
+}
+
+const char* FixtureBase() {
+    static const std::string base =
+        FormResourceAddress(OwnProgramFilePath().value_or(""), "Fixture.html");
+    return base.c_str();
 }
 
 bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& baseUri) {

@@ -60,6 +60,9 @@ std::pair<int, int> ScreenCenter(GtkWidget* widget);
 
 // A quiet page for tests that need the view but not the game.
 inline constexpr char kBlankPage[] = "<html><body></body></html>";
-inline constexpr char kFixtureBase[] = "http://fixture.invalid/";
+// The address the test pages are shown under: one of this program's own res addresses, since the
+// view opens no other (no entry is stored under it; the pages need none).
+const char* FixtureBase();
+inline const char* const kFixtureBase = FixtureBase();
 
 } // namespace marrowbay::testing
