@@ -1,5 +1,6 @@
 #include "framework/app_profile.h"
 #include "framework/gobject_ptr.h"
+#include "framework/settings_store.h"
 #include "framework/settings_text.h"
 
 #include <filesystem>
@@ -523,6 +524,22 @@ TEST(SettingsText, SetValuesReadBackTheSame) {
     }
     EXPECT_FALSE(model.SetValue("S", "k", std::string("a\0b", 3)));
     EXPECT_EQ(ParseSettingsText(SettingsToText(model)).model, model);
+}
+
+// A leading form feed is white space to GKeyFile's reader, which has no escape for it.
+TEST_F(SettingsTest, ValuesReadBackAsWrittenWhateverTheirWhiteSpace) {
+    const std::vector<std::string> values = {" lead", "\tlead",     "\flead",   "\f",
+                                             "\n\r",  "trail \t\f", "mid\fdle", "\\f"};
+    CSettingsStore store(config_, kKey, kApp);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        store.WriteProfileString("Values", "V" + std::to_string(i), values[i]);
+    }
+    ASSERT_TRUE(store.Save());
+    CSettingsStore reread(config_, kKey, kApp);
+    reread.Load();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(reread.GetProfileString("Values", "V" + std::to_string(i)), values[i]) << i;
+    }
 }
 
 } // namespace
