@@ -17,7 +17,7 @@ std::string_view PageContentSecurityPolicy() {
            "script-src res: 'unsafe-inline' 'unsafe-eval'; "
            "style-src res: 'unsafe-inline'; "
            "img-src res:; "
-           "media-src res: blob:; "
+           "media-src res:; "
            "connect-src res:; "
            "frame-src res:; "
            "child-src res:; "

@@ -14,8 +14,7 @@ bool MayNavigateTo(std::string_view address, std::string_view programPath);
 // The Content-Security-Policy header sent with every stored entry. Scripts, styles, pictures,
 // sounds, fetches and frames come from res only. The pages need inline scripts, inline event
 // handlers and inline styles ('unsafe-inline') and call setTimeout and setInterval with text
-// ('unsafe-eval'). The media bridge hands each decoded sound to the sound element as a blob:
-// object address made from a res fetch, so media may also come from blob:.
+// ('unsafe-eval').
 std::string_view PageContentSecurityPolicy();
 
 } // namespace marrowbay

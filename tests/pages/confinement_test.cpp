@@ -168,7 +168,7 @@ TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
     ASSERT_TRUE(Load(Address("130")));
     // The page runs as before: its music plays through the media bridge, its timers given as text
     // run, its pictures draw.
-    EXPECT_EQ(Run(AwaitInPage("document.all.sound.currentSrc.startsWith('blob:') && "
+    EXPECT_EQ(Run(AwaitInPage("document.all.sound.src.endsWith('/S1.wav') && "
                               "!document.all.sound.paused")
                       .c_str()),
               "true");
