@@ -13,6 +13,7 @@
 #include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace marrowbay::testing {
@@ -77,8 +78,11 @@ Usage Measure(int pid) {
 }
 
 // The children of a process with this command name (as /proc/PID/comm gives it, cut to 15).
-std::vector<int> ChildrenNamed(int parent, const std::string& name) {
-    std::vector<int> found;
+// The processes below parent (children, theirs and so on) of that name: the web process runs
+// under bubblewrap where the sandbox is on.
+std::vector<int> DescendantsNamed(int parent, const std::string& name) {
+    std::vector<std::pair<int, int>> parentOf; // (pid, ppid)
+    std::vector<int> named;
     std::error_code error;
     for (auto it = fs::directory_iterator("/proc", error); !error && it != fs::end(it);
          it.increment(error)) {
@@ -97,10 +101,27 @@ std::vector<int> ChildrenNamed(int parent, const std::string& name) {
         std::string state;
         int ppid = 0;
         rest >> state >> ppid;
-        if (ppid == parent && text.substr(open + 1, close - open - 1) == name.substr(0, 15)) {
-            found.push_back(std::stoi(pid));
+        parentOf.emplace_back(std::stoi(pid), ppid);
+        if (text.substr(open + 1, close - open - 1) == name.substr(0, 15)) {
+            named.push_back(std::stoi(pid));
         }
     }
+    const auto below = [&](int pid) {
+        for (int depth = 0; depth < 16 && pid > 1; ++depth) {
+            const auto entry = std::find_if(parentOf.begin(), parentOf.end(),
+                                            [pid](const auto& p) { return p.first == pid; });
+            if (entry == parentOf.end()) {
+                return false;
+            }
+            pid = entry->second;
+            if (pid == parent) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<int> found;
+    std::copy_if(named.begin(), named.end(), std::back_inserter(found), below);
     return found;
 }
 
@@ -164,7 +185,7 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
             ASSERT_TRUE(loaded("Picture2.html")) << "cycle " << cycle;
         }
         if (cycle >= kEarly && (cycle <= kSwingEnd || cycle == kCycles)) {
-            const auto web = ChildrenNamed(run.Pid(), "WebKitWebProcess");
+            const auto web = DescendantsNamed(run.Pid(), "WebKitWebProcess");
             ASSERT_EQ(web.size(), 1u) << "cycle " << cycle;
             samples.push_back({cycle, Measure(run.Pid()), Measure(web.front())});
         }
