@@ -212,18 +212,18 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
                 "the key or a second");
         }
         ASSERT_GE(game.Latest().Number("keys"), 1);
-        // Some music first: three seconds by the page's own clock.
+        // Some music first: five seconds by the page's own clock.
         const int start = game.Latest().Number("ticks");
         ASSERT_TRUE(game.WaitFor(
-            [&](const PageState& s) { return s.Number("ticks") >= start + 15; }, "music"));
+            [&](const PageState& s) { return s.Number("ticks") >= start + 25; }, "music"));
         // Round the wall to the award: 27 steps, the last one onto it.
         ASSERT_TRUE(game.Type("d" + std::string(8, 's') + std::string(10, 'd') +
                               std::string(7, 'w') + "d"));
         ASSERT_EQ(game.Latest().Number("score"), 1027) << "the award was not taken";
-        // The effect, and the music after it: five seconds by the page's clock.
+        // The effect, and the music after it: six seconds by the page's clock.
         const int taken = game.Latest().Number("ticks");
         ASSERT_TRUE(
-            game.WaitFor([&](const PageState& s) { return s.Number("ticks") >= taken + 25; },
+            game.WaitFor([&](const PageState& s) { return s.Number("ticks") >= taken + 30; },
                          "the effect and the music again"));
     }
     recorder.End();
@@ -249,8 +249,13 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
     const auto before =
         Find(heard, opening, 0, effect.at > opening.size() ? effect.at - opening.size() : 0);
     EXPECT_GE(before.likeness, kSameSound) << "no music before the award";
-    const auto musicAlone = Likeness(heard, before.at, Part(music, 0.1, 2.1));
-    EXPECT_GE(musicAlone, kSameSound) << "the music at " << Seconds(before.at) << " s";
+    // Two seconds of it heard alone somewhere before the effect: a loaded machine may let the
+    // output run dry for a moment, which shifts what follows, so the place is looked for.
+    const auto musicPart = Part(music, 0.1, 2.1);
+    const auto musicAlone =
+        Find(heard, musicPart, 0, effect.at > musicPart.size() ? effect.at - musicPart.size() : 0)
+            .likeness;
+    EXPECT_GE(musicAlone, kSameSound) << "the music is not heard alone before the effect";
     const std::size_t afterEffect = effect.at + static_cast<std::size_t>(2.0 * kRate);
     const auto after = Find(heard, opening, std::min(afterEffect, heard.size()), heard.size());
     EXPECT_GE(after.likeness, kSameSound) << "no music after the effect";

@@ -443,6 +443,18 @@ TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt)
             }
         }
         ASSERT_NE(splash, 0u) << "no splash screen";
+        // The main window first: mapped after the splash screen, it comes up on top as any new
+        // window does, and its splash screen with it.
+        bool mainShown = false;
+        while (!mainShown && std::chrono::steady_clock::now() < deadline) {
+            for (const ShownWindow& window : ShownWindowsBottomUp()) {
+                mainShown = mainShown || window.title == "Marrowbay";
+            }
+            if (!mainShown) {
+                g_usleep(20'000);
+            }
+        }
+        ASSERT_TRUE(mainShown) << "no main window";
         OtherProgramWindow other("Another program");
         // The user switches to it (a window manager may keep a new window of another program
         // behind the focused one at first).
