@@ -75,17 +75,7 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ASSERT_TRUE(game.WaitFor([](const PageState& s) { return s.event == "load"; }, "Level I"));
     EXPECT_EQ(game.Latest().Field("page"), "130");
 
-    // The splash screen may take the first key for itself; "x" moves nothing on the page.
-    for (int i = 0; i < 20 && game.Latest().Number("keys") < 1; ++i) {
-        const int ticks = game.Latest().Number("ticks");
-        game.Send({"x"});
-        game.WaitFor(
-            [&](const PageState& s) {
-                return s.Number("keys") >= 1 || s.Number("ticks") > ticks + 5;
-            },
-            "the key or a second");
-    }
-    ASSERT_GE(game.Latest().Number("keys"), 1);
+    ASSERT_TRUE(game.PassTheSplashScreen());
     LetItShow(game);
     game.Screenshot("game-01-level1-start");
 

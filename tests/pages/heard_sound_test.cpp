@@ -201,17 +201,7 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
         ProgramSession game(kPolicy);
         ASSERT_TRUE(game.Started());
         ASSERT_TRUE(game.WaitFor([](const PageState& s) { return s.event == "load"; }, "Level I"));
-        // The splash screen may take the first key for itself; "x" moves nothing on the page.
-        for (int i = 0; i < 20 && game.Latest().Number("keys") < 1; ++i) {
-            const int ticks = game.Latest().Number("ticks");
-            game.Send({"x"});
-            game.WaitFor(
-                [&](const PageState& s) {
-                    return s.Number("keys") >= 1 || s.Number("ticks") > ticks + 5;
-                },
-                "the key or a second");
-        }
-        ASSERT_GE(game.Latest().Number("keys"), 1);
+        ASSERT_TRUE(game.PassTheSplashScreen());
         // Some music first: five seconds by the page's own clock.
         const int start = game.Latest().Number("ticks");
         ASSERT_TRUE(game.WaitFor(

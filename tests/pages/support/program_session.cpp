@@ -297,6 +297,19 @@ bool ProgramSession::Send(const std::vector<std::string>& keys) {
     return ok;
 }
 
+bool ProgramSession::PassTheSplashScreen() {
+    for (int i = 0; i < 20 && Latest().Number("keys") < 1; ++i) {
+        const int ticks = Latest().Number("ticks");
+        Send({"x"});
+        WaitFor(
+            [&](const PageState& s) {
+                return s.Number("keys") >= 1 || s.Number("ticks") > ticks + 5;
+            },
+            "the key or a second");
+    }
+    return Latest().Number("keys") >= 1;
+}
+
 std::string ProgramSession::ShotFolder() const {
     const std::string dir = Environment("MARROWBAY_SCREENSHOT_DIR");
     return dir.empty() ? folder_ : dir;

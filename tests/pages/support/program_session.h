@@ -51,6 +51,9 @@ class ProgramSession {
     // Keys sent without waiting for the page: one that opens an alert, or one for the alert
     // itself (Return dismisses it).
     bool Send(const std::vector<std::string>& keys);
+    // Presses "x" (which moves nothing) until the page has seen a key: the splash screen, while
+    // it shows, takes the first key for itself.
+    bool PassTheSplashScreen();
 
     bool Screenshot(const std::string& name);
     std::string ShotFolder() const;
