@@ -3,10 +3,9 @@
 // exists is decided by the input too, so that "/name" is a switch or a file by turns.
 
 #include "framework/command_line_info.h"
+#include "fuzz/property_check.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +13,6 @@
 using namespace marrowbay;
 
 namespace {
-
-// A property that does not hold: said in words, then a crash, which libFuzzer keeps as a finding.
-void Fail(const char* property, int line) {
-    std::fprintf(stderr, "property does not hold (line %d): %s\n", line, property);
-    std::abort();
-}
-#define CHECK(property) ((property) ? void() : Fail(#property, __LINE__))
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

@@ -1,13 +1,12 @@
 // The res address split and lookup: only stored entries are served, and only for the program's own
 // path; whatever the engine sends, nothing else comes back and nothing breaks.
 
+#include "fuzz/property_check.h"
 #include "host/page_policy.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -17,13 +16,6 @@ namespace {
 
 // A path with characters that have a meaning in addresses, as a player's folder may hold.
 constexpr std::string_view kProgram = "/home/ann/my games/#1 100%/marrowbay";
-
-// A property that does not hold: said in words, then a crash, which libFuzzer keeps as a finding.
-void Fail(const char* property, int line) {
-    std::fprintf(stderr, "property does not hold (line %d): %s\n", line, property);
-    std::abort();
-}
-#define CHECK(property) ((property) ? void() : Fail(#property, __LINE__))
 
 bool SameBytes(const StoredResource& a, const StoredResource& b) {
     return a.view() == b.view() && a.kind == b.kind;

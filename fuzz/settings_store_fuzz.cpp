@@ -6,6 +6,7 @@
 // chooses, as the recent-file list and the one numeric setting do.
 
 #include "framework/settings_store.h"
+#include "fuzz/property_check.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,13 +26,6 @@ constexpr std::string_view kKey = "Local AppWizard-Generated Applications";
 constexpr std::string_view kApp = "Marrowbay";
 
 std::filesystem::path g_folder;
-
-// A property that does not hold: said in words, then a crash, which libFuzzer keeps as a finding.
-void Fail(const char* property, int line) {
-    std::fprintf(stderr, "property does not hold (line %d): %s\n", line, property);
-    std::abort();
-}
-#define CHECK(property) ((property) ? void() : Fail(#property, __LINE__))
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
