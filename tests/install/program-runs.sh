@@ -40,7 +40,15 @@ wait_for_address() { # kind
     return 1
 }
 
-window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Marrowbay$' | head -n 1)
+# xdotool gives up when a window goes away while it looks (the splash closing); then it looks
+# again.
+window=""
+deadline=$((SECONDS + patience))
+while [ -z "$window" ] && [ $SECONDS -lt $deadline ]; do
+    window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Marrowbay$' \
+        2>/dev/null | head -n 1)
+    [ -n "$window" ] || sleep 0.1
+done
 if [ -z "$window" ]; then
     echo "no visible window titled \"Marrowbay\" came up"
     finish 1
