@@ -5,10 +5,17 @@ Runs inside a private X display (bench/run starts it). Each round starts every c
 the same order (program, chromium, floor, floor-gl, then any --variant), and for each run measures:
   start  launch to the Level I page's load event, by the page's own clock
          (performance.timeOrigin + the navigation entry's loadEventStart) against the launch time
+  window launch to the window's first drawing, as the program's trace and the floor tell it
   pss    PSS summed over the whole process tree (and RSS beside it), 10 s after the load
   cpu    CPU time of the tree over the next 30 s of play, in % of one core
+  hidden CPU of the tree with the window minimized, then fully covered by another window (the
+         page's alerts are turned off first, so that its timers keep running all along)
+  game   PSS after a whole game: Level I -> Level II -> Level I (each level ended as its own script
+         ends it, by going to the next page), then after 100 Start New Game (Ctrl+N in the
+         program, the Level I page opened anew in the others)
 A key press every second stands in for the player: it dismisses an alert when one is open (the
-timer stands still behind an alert) and otherwise reaches the page like any key.
+timer stands still behind an alert) and otherwise reaches the page like any key. The program and
+the floor take page script through bench/page_driver.cpp, Chromium through its DevTools.
 The cost of one tick is bench/tick.js run in the engine: in WebKitGTK through the floor (the same
 library and page as the program), in Chromium at the end of each of its runs.
 """
@@ -36,6 +43,8 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 FIRST_PAGE = "130"
 SETTLE_S = 10.0
 PLAY_S = 30.0
+HIDDEN_S = 20.0
+NEW_GAMES = 100
 
 
 def log(text):
@@ -282,35 +291,72 @@ LOAD_EVENT_TIME = """new Promise(function (done) {
 class Contender:
     """One way of showing the Level I page; start() launches it and returns the launch time."""
 
+    # Whether the run goes on past the play to the hidden window and the whole game.
+    full = True
+
     def __init__(self, name):
         self.name = name
         self.proc = None
+        self.lines = None
+        self.shown = None  # when the window was first drawn, as the contender tells it
+        self.driver = None  # the named pipe that bench/page_driver.cpp reads
 
     def launch(self, argv, env=None, stdout=subprocess.PIPE):
         launched = time.time() * 1000.0
         self.proc = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.DEVNULL,
                                      stdin=subprocess.DEVNULL, start_new_session=True, text=True)
+        self.shown = None
+        if stdout == subprocess.PIPE:
+            self.lines = queue.Queue()
+
+            def read(stream, lines):
+                for line in stream:
+                    lines.put(line)
+                lines.put(None)
+
+            threading.Thread(target=read, args=(self.proc.stdout, self.lines),
+                             daemon=True).start()
         return launched
 
-    def wait_trace_loaded(self, timeout=60):
-        lines = queue.Queue()
+    def driven_env(self, driver, env=None):
+        """The environment that loads the page driver, with a fresh pipe for it."""
+        folder = tempfile.mkdtemp(prefix="marrowbay-driver-")
+        self.driver = os.path.join(folder, "commands")
+        os.mkfifo(self.driver)
+        return dict(env or os.environ, GTK_MODULES=driver, MARROWBAY_BENCH_DRIVER=self.driver)
 
-        def read(stream):
-            for line in stream:
-                lines.put(line)
-            lines.put(None)
-
-        threading.Thread(target=read, args=(self.proc.stdout,), daemon=True).start()
+    def wait_trace_loaded(self, timeout=60, page=None):
+        """The page's load time from the next "loaded" line (of the page named, if given)."""
         deadline = time.time() + timeout
         while True:
             try:
-                line = lines.get(timeout=max(0.01, deadline - time.time()))
+                line = self.lines.get(timeout=max(0.01, deadline - time.time()))
             except queue.Empty:
                 line = None
             if line is None:
                 raise RuntimeError("%s: no load event seen" % self.name)
-            if line.startswith("loaded "):
-                return float(line.split()[1])
+            fields = line.split()
+            if fields[0] == "shown" and self.shown is None:
+                self.shown = float(fields[1])
+            if fields[0] == "loaded" and (page is None or
+                                          fields[-1].lower().endswith("/" + page.lower())):
+                return float(fields[1])
+
+    def run_script(self, script):
+        # O_NONBLOCK: a program that has gone fails the write rather than hanging the bench.
+        fd = os.open(self.driver, os.O_WRONLY | os.O_NONBLOCK)
+        try:
+            os.write(fd, (script.replace("\n", " ") + "\n").encode())
+        finally:
+            os.close(fd)
+
+    def go_to(self, page):
+        """The page's own way to end a level: it sends the top frame to the next page."""
+        self.run_script('top.location.href = "%s";' % page)
+        return self.wait_trace_loaded(page=page)
+
+    def new_game(self):
+        return self.go_to(FIRST_PAGE)
 
     def stop(self):
         if self.proc is None:
@@ -333,6 +379,9 @@ class Contender:
                 break
             time.sleep(0.05)
         self.proc = None
+        if self.driver:
+            shutil.rmtree(os.path.dirname(self.driver), ignore_errors=True)
+            self.driver = None
 
     def tick(self):
         return None
@@ -347,23 +396,39 @@ def _alive(pid):
 
 
 class Program(Contender):
-    def __init__(self, name, path, args):
+    def __init__(self, name, path, args, driver):
         super().__init__(name)
-        self.path, self.args = path, args
+        self.path, self.args, self.module = path, args, driver
+        self.window = None
 
     def start(self):
-        env = dict(os.environ, MARROWBAY_TRACE="1")
+        env = self.driven_env(self.module, dict(os.environ, MARROWBAY_TRACE="1"))
         launched = self.launch([self.path] + self.args, env=env)
         return launched, self.wait_trace_loaded()
 
+    def new_game(self):
+        # The player's Start New Game. Held back while an alert is open (the player's key
+        # presses dismiss it), so it is pressed again until the page loads anew.
+        for _ in range(20):
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+n"], capture_output=True,
+                           timeout=10)
+            try:
+                return self.wait_trace_loaded(timeout=3, page=FIRST_PAGE)
+            except RuntimeError:
+                continue
+        raise RuntimeError("%s: Start New Game never loaded the page" % self.name)
+
 
 class Floor(Contender):
-    def __init__(self, path, pages, name="floor", extra=()):
+    def __init__(self, path, pages, driver, name="floor", extra=()):
         super().__init__(name)
-        self.path, self.pages, self.extra = path, pages, list(extra)
+        self.path, self.pages, self.module, self.extra = path, pages, driver, list(extra)
+        # The composited floor is a reference for the play only.
+        self.full = "--plain" in self.extra
 
     def start(self):
-        launched = self.launch([self.path, self.pages, FIRST_PAGE] + self.extra)
+        env = self.driven_env(self.module)
+        launched = self.launch([self.path, self.pages, FIRST_PAGE] + self.extra, env=env)
         return launched, self.wait_trace_loaded()
 
     def run_tick(self):
@@ -432,6 +497,26 @@ class Chromium(Contender):
             time.sleep(0.05)
         raise RuntimeError("chromium: no load event seen")
 
+    def run_script(self, script):
+        self.devtools.evaluate(script)
+
+    def go_to(self, page):
+        # The page that was showing is known by its time origin; a load after it is the new one.
+        before = self.devtools.evaluate("performance.timeOrigin")
+        self.run_script('top.location.href = "%s";' % page)
+        check = ("performance.timeOrigin > %r && location.pathname.toLowerCase() == %r && %s"
+                 % (before, "/" + page.lower(), LOAD_EVENT_TIME))
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            try:
+                loaded = self.devtools.evaluate(check)
+            except RuntimeError:
+                loaded = None  # asked while the document was being replaced
+            if loaded:
+                return float(loaded)
+            time.sleep(0.05)
+        raise RuntimeError("chromium: %s never loaded" % page)
+
     def before_stop(self):
         # The tick, once the play is measured: the same script as in the floor. An alert that
         # came up after the last key press would hold the script back; it is dismissed first.
@@ -484,6 +569,68 @@ class Player(threading.Thread):
             subprocess.run(["xdotool", "key", "Return"], capture_output=True, timeout=10)
 
 
+def cpu_over(root, seconds):
+    """CPU of the tree over the next seconds, in % of one core, in all and by process name."""
+    before, t0 = tree(root), time.monotonic()
+    time.sleep(seconds)
+    after, t1 = tree(root), time.monotonic()
+    per_second = 100.0 / CLK_TCK / (t1 - t0)
+    total = (sum(p["cpu"] for p in after.values()) - sum(p["cpu"] for p in before.values())) \
+        * per_second
+    by_process = {}
+    for pid, p in after.items():
+        name = _comm(pid)
+        spent = (p["cpu"] - before.get(pid, {"cpu": 0})["cpu"]) * per_second
+        by_process[name] = by_process.get(name, 0.0) + spent
+    return total, by_process
+
+
+def hidden_cpu(contender, root, window):
+    """CPU with the window minimized, then with another window over all of it."""
+    # Behind a hidden window no one answers an alert; without them the game runs all along.
+    contender.run_script("window.alert = function () {};")
+    time.sleep(2)  # an alert open before is dismissed by the player meanwhile
+    subprocess.run(["xdotool", "windowminimize", "--sync", window], capture_output=True,
+                   timeout=30)
+    time.sleep(2)
+    minimized, _ = cpu_over(root, HIDDEN_S)
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True,
+                   timeout=30)
+    cover = subprocess.Popen(["xmessage", "-name", "marrowbay-cover", "-geometry",
+                              "1024x768+0+0", "covered"], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                                "marrowbay-cover"], capture_output=True, text=True,
+                               timeout=30).stdout.split()
+        for cover_window in found[-1:]:
+            subprocess.run(["xdotool", "windowsize", cover_window, "100%", "100%",
+                            "windowmove", cover_window, "0", "0", "windowraise", cover_window],
+                           capture_output=True, timeout=30)
+        time.sleep(2)
+        covered, _ = cpu_over(root, HIDDEN_S)
+    finally:
+        cover.terminate()
+        cover.wait()
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True,
+                   timeout=30)
+    return minimized, covered
+
+
+def whole_game_pss(contender, root):
+    """PSS after Level I -> Level II -> Level I, then after NEW_GAMES Start New Game."""
+    contender.go_to("Level2.html")
+    time.sleep(3)
+    contender.go_to("Picture2.html")
+    time.sleep(SETTLE_S)
+    cycle, _ = memory_kib(list(tree(root)))
+    for _ in range(NEW_GAMES):
+        contender.new_game()
+    time.sleep(SETTLE_S)
+    games, _ = memory_kib(list(tree(root)))
+    return cycle, games
+
+
 def one_run(contender, titles):
     try:
         return measure(contender, titles)
@@ -495,30 +642,26 @@ def measure(contender, titles):
     launched, loaded = contender.start()
     start_ms = loaded - launched
     root = contender.proc.pid
-    player = Player(window_of(list(tree(root)), titles.get(contender.name)))
+    window = window_of(list(tree(root)), titles.get(contender.name))
+    player = Player(window)
     player.start()
     time.sleep(max(0.0, loaded / 1000.0 + SETTLE_S - time.time()))
     pids = list(tree(root))
     pss, rss = memory_kib(pids)
     names = process_names(root)
-    before, t0 = tree(root), time.monotonic()
-    time.sleep(PLAY_S)
-    after, t1 = tree(root), time.monotonic()
-    player.halt.set()
-    player.join()
-    per_second = 100.0 / CLK_TCK / (t1 - t0)
-    cpu = (sum(p["cpu"] for p in after.values()) - sum(p["cpu"] for p in before.values())) \
-        * per_second
-    # Where it went: each process of the tree by its name.
-    by_process = {}
-    for pid, p in after.items():
-        name = _comm(pid)
-        spent = (p["cpu"] - before.get(pid, {"cpu": 0})["cpu"]) * per_second
-        by_process[name] = by_process.get(name, 0.0) + spent
+    cpu, by_process = cpu_over(root, PLAY_S)
+    result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
+              "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
+              "processes": names, "cpu_by_process": by_process}
     if hasattr(contender, "before_stop"):
         contender.before_stop()
-    return {"start_ms": start_ms, "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
-            "processes": names, "cpu_by_process": by_process}
+    if contender.full and window:
+        result["pss_cycle_kib"], result["pss_games_kib"] = whole_game_pss(contender, root)
+        result["cpu_minimized_pct"], result["cpu_covered_pct"] = \
+            hidden_cpu(contender, root, window)
+    player.halt.set()
+    player.join()
+    return result
 
 
 # ---------------------------------------------------------------------------------------------
@@ -568,6 +711,7 @@ def main():
     parser.add_argument("--program-args", default="/Embedding")
     parser.add_argument("--resources", required=True, help="the marrowbay-resources inspector")
     parser.add_argument("--floor", required=True)
+    parser.add_argument("--driver", required=True, help="the page driver module (GTK_MODULES)")
     parser.add_argument("--chromium", default="chromium")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--out", required=True, help="folder for the chart and the raw figures")
@@ -587,15 +731,16 @@ def main():
     url = "http://127.0.0.1:%d/%s" % (server.server_address[1], FIRST_PAGE)
 
     program_args = args.program_args.split()
-    contenders = [Program("program", args.program, program_args),
+    driver = os.path.abspath(args.driver)
+    contenders = [Program("program", args.program, program_args, driver),
                   Chromium(args.chromium, url),
                   # The floor is the engine's cheapest configuration, which the program uses too;
                   # the engine's default with accelerated compositing stands beside it.
-                  Floor(args.floor, pages, "floor", ["--plain"]),
-                  Floor(args.floor, pages, "floor-gl")]
+                  Floor(args.floor, pages, driver, "floor", ["--plain"]),
+                  Floor(args.floor, pages, driver, "floor-gl")]
     for variant in args.variant:
         name, _, path = variant.partition("=")
-        contenders.append(Program(name, path, program_args))
+        contenders.append(Program(name, path, program_args, driver))
     if args.only:
         wanted = args.only.split(",")
         contenders = [c for c in contenders if c.name in wanted]
@@ -620,6 +765,11 @@ def main():
             log("round %d %-10s start %6.0f ms  pss %6.1f MiB  rss %6.1f MiB  cpu %5.1f %%"
                 % (round_no, c.name, r["start_ms"], r["pss_kib"] / 1024, r["rss_kib"] / 1024,
                    r["cpu_pct"]))
+            if "pss_cycle_kib" in r:
+                log("        %-10s pss after I-II-I %6.1f MiB, after new games %6.1f MiB, "
+                    "cpu minimized %4.1f %%, covered %4.1f %%"
+                    % (c.name, r["pss_cycle_kib"] / 1024, r["pss_games_kib"] / 1024,
+                       r["cpu_minimized_pct"], r["cpu_covered_pct"]))
 
     ticks = {}
     floor = next((c for c in contenders if c.name == "floor"), None)
@@ -648,6 +798,19 @@ def main():
             fmt(col(name, "pss_kib"), "MiB", 1 / 1024, 1),
             fmt(col(name, "rss_kib"), "MiB", 1 / 1024, 1),
             fmt(col(name, "cpu_pct"), "%", 1, 1)))
+    print()
+    print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
+        "", "start-up to window", "PSS after I -> II -> I", "PSS after %d new games" % NEW_GAMES,
+        "CPU minimized", "CPU covered"))
+    for name in results:
+        if "pss_cycle_kib" in results[name][0]:
+            window = [v for v in col(name, "window_ms") if v is not None]
+            print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
+                name, fmt(window, "ms") if window else "-",
+                fmt(col(name, "pss_cycle_kib"), "MiB", 1 / 1024, 1),
+                fmt(col(name, "pss_games_kib"), "MiB", 1 / 1024, 1),
+                fmt(col(name, "cpu_minimized_pct"), "%", 1, 1),
+                fmt(col(name, "cpu_covered_pct"), "%", 1, 1)))
     print()
     for name in results:
         spent = {}

@@ -5,6 +5,7 @@
 //   marrowbay-bench-floor DIR [KEY] [--tick SCRIPT] [--plain]
 //
 // Opens res:///KEY (default 130, the Level I page) and prints, like the program's trace switch,
+//   shown <ms>              the window was first drawn <ms> milliseconds after the Unix epoch
 //   loaded <ms> <address>   the page's load event began <ms> milliseconds after the Unix epoch
 // With --tick it then runs the script file SCRIPT in the page (bench/tick.js, the cost of one
 // tick), prints "tick <what the script returned>" and ends. --plain turns the engine's accelerated
@@ -119,6 +120,13 @@ void PrintLoaded(GObject* source, GAsyncResult* result, gpointer data) {
     }
 }
 
+gboolean PrintShown(GtkWidget* window, cairo_t*, gpointer) {
+    std::printf("shown %lld\n", static_cast<long long>(g_get_real_time() / 1000));
+    std::fflush(stdout);
+    g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(PrintShown), nullptr);
+    return FALSE;
+}
+
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_FINISHED) {
         webkit_web_view_evaluate_javascript(view, kLoadEventTime, -1, nullptr, nullptr, nullptr,
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
     }
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), &floor);
     gtk_container_add(GTK_CONTAINER(window), view);
+    g_signal_connect(window, "draw", G_CALLBACK(PrintShown), nullptr);
     gtk_widget_show_all(window);
     const std::string address = "res:///" + key;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), address.c_str());

@@ -4,9 +4,13 @@
 #include "framework/document.h"
 #include "framework/resource_images.h"
 #include "framework/status_bar.h"
+#include "framework/trace.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
 #include "framework/window_system.h"
+
+#include <cstdint>
+#include <string>
 
 namespace marrowbay {
 
@@ -94,6 +98,9 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDeleteEvent), this);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
     g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
+    if (TraceEnabled()) {
+        g_signal_connect(window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
+    }
 
     clientBox_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), clientBox_);
@@ -165,6 +172,14 @@ void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
     }
     gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+}
+
+gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
+    // When the window first reached the screen, on the clock of the page's load time.
+    const double now = static_cast<double>(g_get_real_time()) / 1000.0;
+    TraceLine("shown", std::to_string(static_cast<std::int64_t>(now)));
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
+    return FALSE;
 }
 
 int CFrameWnd::OnCreate(CCreateContext* context) {

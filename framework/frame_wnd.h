@@ -85,6 +85,7 @@ class CFrameWnd : public CWnd, private MenuOwner {
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static void OnRealize(GtkWidget*, gpointer self);
+    static gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer);
     static void OnKeymapChanged(GdkKeymap*, gpointer self);
     static gboolean ShowIdleMessage(gpointer self);
 

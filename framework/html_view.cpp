@@ -18,9 +18,13 @@ CHtmlView::~CHtmlView() {
     for (GtkWidget* box : std::vector<GtkWidget*>(alertBoxes_)) {
         gtk_widget_destroy(box);
     }
-    if (webView_) {
-        g_signal_handlers_disconnect_matched(webView_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+    for (gpointer instance :
+         {static_cast<gpointer>(webView_.get()),
+          GetParentFrame() ? static_cast<gpointer>(GetParentFrame()->GetSafeHwnd()) : nullptr}) {
+        if (instance != nullptr) {
+            g_signal_handlers_disconnect_matched(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                                 nullptr, this);
+        }
     }
 }
 
@@ -38,7 +42,37 @@ int CHtmlView::OnCreate(CCreateContext* context) {
     g_signal_connect(webView_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(webView_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
     g_signal_connect(webView_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
+    // The engine notices a minimized window by itself, a covered one not: the window is told to
+    // report how much of it can be seen.
+    if (GtkWidget* window = GetParentFrame() ? GetParentFrame()->GetSafeHwnd() : nullptr) {
+        gtk_widget_add_events(window, GDK_VISIBILITY_NOTIFY_MASK);
+        g_signal_connect(window, "visibility-notify-event", G_CALLBACK(OnVisibilityNotify), this);
+    }
     return 0;
+}
+
+gboolean CHtmlView::OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event, gpointer self) {
+    static_cast<CHtmlView*>(self)->ShowPage(event->state != GDK_VISIBILITY_FULLY_OBSCURED);
+    return FALSE;
+}
+
+void CHtmlView::ShowPage(bool onScreen) {
+    // While other windows cover the whole window, the view is taken off the screen: the engine
+    // then paints nothing, and the page's script and timers go on. (X11 alone tells of covering;
+    // a compositor holds back the frames of a window no one sees by itself.)
+    GtkWidget* widget = GTK_WIDGET(webView_.get());
+    if (onScreen == static_cast<bool>(gtk_widget_get_child_visible(widget))) {
+        return;
+    }
+    if (!onScreen) {
+        // GTK takes the keyboard focus from a view taken off the screen; it comes back with it.
+        pageHadFocus_ = gtk_widget_is_focus(widget);
+    }
+    gtk_widget_set_child_visible(widget, onScreen);
+    if (onScreen && pageHadFocus_) {
+        gtk_widget_grab_focus(widget);
+    }
+    TraceLine("page", onScreen ? "on-screen" : "off-screen");
 }
 
 GObjectPtr<WebKitWebView> CHtmlView::CreateWebView() {

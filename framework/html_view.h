@@ -41,11 +41,14 @@ class CHtmlView : public CView {
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
     static void OnAlertResponse(GtkDialog* box, gint, gpointer);
     static void OnAlertDestroyed(GtkWidget* box, gpointer self);
+    static gboolean OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event, gpointer self);
     void ShowAlert(WebKitScriptDialog* dialog);
+    void ShowPage(bool onScreen);
 
     GObjectPtr<WebKitWebView> webView_;
     std::string statusText_;
     std::vector<GtkWidget*> alertBoxes_; // open alert boxes, owned by GTK as top levels
+    bool pageHadFocus_ = false;          // the page had the keyboard when it went off the screen
 };
 
 } // namespace marrowbay

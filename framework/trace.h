@@ -5,8 +5,12 @@
 // TraceLine: with the environment variable MARROWBAY_TRACE set to a non-empty value, one line on
 // standard output per event, "<kind> <text>" (a newline in text written as \n):
 //   navigate <address>     the view was told to open an address
+//   shown <ms>             the main window was first drawn, <ms> milliseconds after the Unix
+//                          epoch
 //   loading <address>      the engine started loading an address, as it parsed it
 //   status <text>          the status bar's message pane was set
+//   page off-screen | page on-screen   the view was taken off the screen while other windows
+//                          covered the whole window, or put back
 //   loaded <ms> <address>  the page's load event began <ms> milliseconds after the Unix epoch,
 //                          by the page's own clock (performance.timeOrigin plus the navigation
 //                          entry's loadEventStart), so benchmarks can time start-up
