@@ -1,4 +1,3 @@
-<script language="JavaScript">
 // The right button shows who made the game, and no context menu follows it.
 // In this engine the right button reports 2, also when the left one is held with it.
 var creditshown = false;
@@ -24,4 +23,3 @@ function nomenu() {
 
 document.onmousedown = click;
 document.oncontextmenu = nomenu;
-</script>
