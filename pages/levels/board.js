@@ -1,3 +1,25 @@
+// What each level's script (levelN.js) defines for the shared scripts (frame.js, board.js,
+// award.js) and the page (level.html.in). Creatures are named by their element ids; the dog is
+// "Layer1", the wall or house "Layer0", the award "Layeraward".
+//
+//   warning              text: the level's own line of the instructions (frame.js, showalert).
+//   levelcomplete()      true once the level is won; asked before every step of every sprite
+//                        (clicked), which then calls eatenit("1").
+//   eatenit(how)         ends a game: how is "1" when the level is won (clicked), "0" when the
+//                        last life is lost (award.js, loselife). Returns nothing.
+//   facing(id)           [right, left]: the pictures of a creature (never the dog) stepping right
+//                        or left, as picture() takes them.
+//   guard(id, blocked, y)
+//                        whether a creature's step (never the dog's) is blocked, given whether it
+//                        meets Layer0 and the top y it would reach; it may also act (move the
+//                        creature, reset the score).
+//   allowed(id, c)       whether creature id may take step c (an index of steps; 0 is no step).
+//   contacts(dog)        the dog's box {x, y, w, h} against the creatures, after every tick and
+//                        key; sets hit = true when that costs a life. Returns nothing.
+//   revive()             puts the dog back after a lost life that leaves lives (loselife).
+//   aaaa(event)          the page's key press handler.
+//   newgame()            the page's "Start New Game" button.
+
 // The board: sprites are absolutely placed elements whose places and sizes are read back from
 // their styles on every use and written as plain numbers of pixels.
 
