@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The source checks of the test suite: every C++ file as .clang-format lays it out, every shell
 # script clean under shellcheck, and every script we store compiling in a JavaScript engine.
-# Usage: tools/check-sources.sh BUILD_DIR   (the assembled level pages are read from BUILD_DIR/pages)
+# Usage: tools/check-sources.sh BUILD_DIR   (its bundle lists say which files the program stores)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 build=${1:?usage: $0 BUILD_DIR}
@@ -23,7 +23,7 @@ for f in "${files[@]}"; do
     *) head -n 1 "$f" | grep -qE '^#!.*\b(ba)?sh\b' && shell+=("$f") ;;
     esac
 done
-scripts+=("$build"/pages/*.html)
+scripts+=("$build"/*/*.gresource.xml)
 
 status=0
 echo "clang-format: ${#cpp[@]} files"
