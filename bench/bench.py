@@ -157,8 +157,10 @@ def tree(root):
     return {pid: table[pid] for pid in members if pid in table}
 
 
-def memory_kib(pids):
-    pss = rss = 0
+def memory_kib(pids, private=None):
+    """PSS and RSS summed over the processes; the private part (USS), which unlike PSS does not
+    depend on what other programs on the machine share, is added to the list given."""
+    pss = rss = uss = 0
     for pid in pids:
         try:
             with open("/proc/%d/smaps_rollup" % pid) as f:
@@ -167,8 +169,12 @@ def memory_kib(pids):
                         pss += int(line.split()[1])
                     elif line.startswith("Rss:"):
                         rss += int(line.split()[1])
+                    elif line.startswith("Private_"):
+                        uss += int(line.split()[1])
         except OSError:
             pass
+    if private is not None:
+        private.append(uss)
     return pss, rss
 
 
@@ -617,17 +623,17 @@ def hidden_cpu(contender, root, window):
     return minimized, covered
 
 
-def whole_game_pss(contender, root):
+def whole_game_pss(contender, root, private):
     """PSS after Level I -> Level II -> Level I, then after NEW_GAMES Start New Game."""
     contender.go_to("Level2.html")
     time.sleep(3)
     contender.go_to("Picture2.html")
     time.sleep(SETTLE_S)
-    cycle, _ = memory_kib(list(tree(root)))
+    cycle, _ = memory_kib(list(tree(root)), private)
     for _ in range(NEW_GAMES):
         contender.new_game()
     time.sleep(SETTLE_S)
-    games, _ = memory_kib(list(tree(root)))
+    games, _ = memory_kib(list(tree(root)), private)
     return cycle, games
 
 
@@ -647,7 +653,8 @@ def measure(contender, titles):
     player.start()
     time.sleep(max(0.0, loaded / 1000.0 + SETTLE_S - time.time()))
     pids = list(tree(root))
-    pss, rss = memory_kib(pids)
+    private = []
+    pss, rss = memory_kib(pids, private)
     names = process_names(root)
     cpu, by_process = cpu_over(root, PLAY_S)
     result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
@@ -656,11 +663,13 @@ def measure(contender, titles):
     if hasattr(contender, "before_stop"):
         contender.before_stop()
     if contender.full and window:
-        result["pss_cycle_kib"], result["pss_games_kib"] = whole_game_pss(contender, root)
+        result["pss_cycle_kib"], result["pss_games_kib"] = \
+            whole_game_pss(contender, root, private)
         result["cpu_minimized_pct"], result["cpu_covered_pct"] = \
             hidden_cpu(contender, root, window)
     player.halt.set()
     player.join()
+    result["uss_kib"] = private  # after load, and after the whole game where measured
     return result
 
 
@@ -770,6 +779,8 @@ def main():
                     "cpu minimized %4.1f %%, covered %4.1f %%"
                     % (c.name, r["pss_cycle_kib"] / 1024, r["pss_games_kib"] / 1024,
                        r["cpu_minimized_pct"], r["cpu_covered_pct"]))
+            log("        %-10s uss %s MiB" % (c.name, " / ".join(
+                "%.1f" % (v / 1024) for v in r["uss_kib"])))
 
     ticks = {}
     floor = next((c for c in contenders if c.name == "floor"), None)
