@@ -1,8 +1,8 @@
 // The board: start tables, the step function with its obstacle and bounds, the random step
 // choice, and the dog's step on a key press.
 
-#include "tests/pages/support/game_page.h"
-#include "tests/pages/support/start_tables.h"
+#include "tests/support/game_page.h"
+#include "tests/support/start_tables.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "host/resource_address.h"
 #include "host/web_sandbox.h"
-#include "tests/pages/support/game_view_fixture.h"
+#include "tests/support/game_view_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The frame both level pages share: load sequence, fields, sounds, instructions, right button.
 
-#include "tests/pages/support/game_page.h"
+#include "tests/support/game_page.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,7 +4,7 @@
 // place, so the dog's route is known; an eaten fish walks out of the wall so the dog can meet it
 // again. Screenshots along the way are kept in MARROWBAY_SCREENSHOT_DIR when it is set.
 
-#include "tests/pages/support/program_session.h"
+#include "tests/support/program_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -48,13 +48,13 @@ void LetItShow(ProgramSession& game) {
     const std::string page = game.Latest().Field("page");
     const int ticks = game.Latest().Number("ticks");
     game.WaitFor(
-        [&](const PageState& s) {
+        [&](const PageReport& s) {
             return s.Field("page") == page && s.Number("ticks") >= ticks + 3;
         },
         "three ticks");
 }
 
-bool DogAt(const PageState& s, int left, int top) {
+bool DogAt(const PageReport& s, int left, int top) {
     return s.Left("Layer1") == left && s.Top("Layer1") == top;
 }
 
@@ -72,7 +72,7 @@ bool Acknowledge(ProgramSession& game, const std::string& text, const std::strin
 TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ProgramSession game(kPolicy);
     ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageState& s) { return s.event == "load"; }, "Level I"));
+    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
     EXPECT_EQ(game.Latest().Field("page"), "130");
 
     ASSERT_TRUE(game.PassTheSplashScreen());
@@ -85,7 +85,7 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     for (int trip = 1; trip <= 15; ++trip) {
         SCOPED_TRACE("trip " + std::to_string(trip));
         ASSERT_TRUE(game.Type(trip % 2 ? toRight : toLeft));
-        const PageState& s = game.Latest();
+        const PageReport& s = game.Latest();
         EXPECT_EQ(s.Number("score"), trip * 1027);
         EXPECT_TRUE(trip % 2 ? DogAt(s, 700, 110) : DogAt(s, 100, 60));
         EXPECT_EQ(s.Left("Layeraward"), trip % 2 ? 100 : 700);
@@ -98,7 +98,8 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     // Above 15,000: any key brings the switch to eating.
     ASSERT_TRUE(game.Send({"x"}));
     ASSERT_TRUE(Acknowledge(game, kWellDone, "game-03-level1-well-done"));
-    ASSERT_TRUE(game.WaitFor([](const PageState& s) { return s.Number("Level") == 2; }, "phase 2"));
+    ASSERT_TRUE(
+        game.WaitFor([](const PageReport& s) { return s.Number("Level") == 2; }, "phase 2"));
     EXPECT_EQ(game.Latest().Number("score"), 15405);
     game.Screenshot("game-04-level1-phase2");
 
@@ -119,7 +120,7 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
                           "ww"));
     EXPECT_EQ(game.Latest().Number("Eaten"), 7);
     ASSERT_TRUE(game.WaitFor(
-        [](const PageState& s) {
+        [](const PageReport& s) {
             for (const char* id :
                  {"Layer4", "Layer5", "Layer7", "Layer8", "Layer9", "Layer10", "Layer11"}) {
                 if (s.Left(id) != 5 || s.Top(id) != 1 || s.Visible(id)) {
@@ -134,7 +135,7 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ASSERT_TRUE(game.Type("dd"));
     EXPECT_EQ(game.Latest().Number("Eaten"), 8);
     ASSERT_TRUE(game.WaitFor(
-        [](const PageState& s) { return s.Left("Layer6") == 355 && s.Top("Layer6") == 1; },
+        [](const PageReport& s) { return s.Left("Layer6") == 355 && s.Top("Layer6") == 1; },
         "the eighth fish out of the wall"));
     ASSERT_TRUE(game.Type("ss" + Repeat('a', 5) + Repeat('w', 7)));
     ASSERT_TRUE(DogAt(game.Latest(), 350, 60));
@@ -145,7 +146,7 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ASSERT_TRUE(Acknowledge(game, kInstructions + kLevelOneWarning));
     ASSERT_TRUE(Acknowledge(game, kBeReady));
     ASSERT_TRUE(game.WaitFor(
-        [](const PageState& s) { return s.event == "load" && s.Field("page") == "LEVEL2.HTML"; },
+        [](const PageReport& s) { return s.event == "load" && s.Field("page") == "LEVEL2.HTML"; },
         "the Level II page"));
     EXPECT_EQ(game.Latest().Number("score"), 0);
     EXPECT_TRUE(DogAt(game.Latest(), 600, 550));
@@ -174,9 +175,9 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ASSERT_TRUE(Acknowledge(game, kInstructions + kLevelTwoWarning));
     ASSERT_TRUE(Acknowledge(game, kBeReady));
     ASSERT_TRUE(game.WaitFor(
-        [](const PageState& s) { return s.event == "load" && s.Field("page") == "PICTURE2.HTML"; },
+        [](const PageReport& s) { return s.event == "load" && s.Field("page") == "PICTURE2.HTML"; },
         "the Level I page again"));
-    const PageState again = game.Latest();
+    const PageReport again = game.Latest();
     EXPECT_EQ(again.Number("score"), 0);
     EXPECT_EQ(again.Number("lifes"), 5);
     EXPECT_EQ(again.Number("Level"), 1);

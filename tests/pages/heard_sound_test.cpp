@@ -3,7 +3,8 @@
 // recording is compared with the stored sounds, decoded by libsndfile: the music is there, the
 // award's effect takes its place when the dog takes the award, and the music comes back.
 
-#include "tests/pages/support/program_session.h"
+#include "tests/support/process.h"
+#include "tests/support/program_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <sndfile.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace marrowbay::testing {
@@ -28,63 +28,25 @@ constexpr double kSameSound = 0.8; // normalized correlation of a sound with its
 // game); the award's picture draw is the banana.
 constexpr const char* kPolicy = "function (mover) { return mover === null ? 0.5 : 0.1; }";
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 // A helper program of the test, ended (SIGINT, so a recorder writes out what it has) when the
 // test is done with it.
 class Helper {
   public:
-    explicit Helper(const std::vector<std::string>& argv) {
-        std::vector<char*> args;
-        for (const auto& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        GError* error = nullptr;
-        const auto flags =
-            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                     G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
-        if (!g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid_, &error)) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << error->message;
-            g_error_free(error);
-            pid_ = 0;
-        }
-    }
+    explicit Helper(const std::vector<std::string>& argv)
+        : pid_(StartProcess(argv, {}, nullptr, "/dev/null")) {}
     ~Helper() { End(); }
     Helper(const Helper&) = delete;
     Helper& operator=(const Helper&) = delete;
 
     bool Running() const { return pid_ > 0; }
     void End() {
-        if (pid_ > 0) {
-            kill(pid_, SIGINT);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            g_spawn_close_pid(pid_);
-            pid_ = 0;
-        }
+        StopProcess(pid_, SIGINT);
+        pid_ = -1;
     }
 
   private:
-    GPid pid_ = 0;
+    int pid_ = -1;
 };
-
-bool Succeeds(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    gint status = 0;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                G_SPAWN_STDERR_TO_DEV_NULL);
-    return g_spawn_sync(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
-                        &status, nullptr) &&
-           g_spawn_check_wait_status(status, nullptr);
-}
 
 // A stored sound as libsndfile decodes it, its channels mixed to one.
 std::vector<float> StoredSound(const std::string& file) {
@@ -186,7 +148,7 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
                    "-F", config});
     ASSERT_TRUE(server.Running());
     bool ready = false;
-    for (int i = 0; i < 300 && !(ready = Succeeds({"pactl", "info"})); ++i) {
+    for (int i = 0; i < 300 && !(ready = RunTool({"pactl", "info"}).has_value()); ++i) {
         g_usleep(100'000);
     }
     ASSERT_TRUE(ready) << "the sound server did not start";
@@ -200,12 +162,12 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
     {
         ProgramSession game(kPolicy);
         ASSERT_TRUE(game.Started());
-        ASSERT_TRUE(game.WaitFor([](const PageState& s) { return s.event == "load"; }, "Level I"));
+        ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
         ASSERT_TRUE(game.PassTheSplashScreen());
         // Some music first: five seconds by the page's own clock.
         const int start = game.Latest().Number("ticks");
         ASSERT_TRUE(game.WaitFor(
-            [&](const PageState& s) { return s.Number("ticks") >= start + 25; }, "music"));
+            [&](const PageReport& s) { return s.Number("ticks") >= start + 25; }, "music"));
         // Round the wall to the award: 27 steps, the last one onto it.
         ASSERT_TRUE(game.Type("d" + std::string(8, 's') + std::string(10, 'd') +
                               std::string(7, 'w') + "d"));
@@ -213,7 +175,7 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
         // The effect, and the music after it: six seconds by the page's clock.
         const int taken = game.Latest().Number("ticks");
         ASSERT_TRUE(
-            game.WaitFor([&](const PageState& s) { return s.Number("ticks") >= taken + 30; },
+            game.WaitFor([&](const PageReport& s) { return s.Number("ticks") >= taken + 30; },
                          "the effect and the music again"));
     }
     recorder.End();

@@ -2,7 +2,7 @@
 // screen. With MARROWBAY_SCREENSHOT_DIR set, the screenshots are kept there to look at.
 
 #include "framework/gobject_ptr.h"
-#include "tests/pages/support/game_page.h"
+#include "tests/support/game_page.h"
 
 #include <cstdlib>
 #include <gdk-pixbuf/gdk-pixbuf.h>

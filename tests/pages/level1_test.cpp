@@ -1,7 +1,7 @@
 // Level I: the two phases, eating, the award, lost lives, the end of a game and completion.
 
-#include "tests/pages/support/game_page.h"
-#include "tests/pages/support/start_tables.h"
+#include "tests/support/game_page.h"
+#include "tests/support/start_tables.h"
 
 #include <gtest/gtest.h>
 #include <string>

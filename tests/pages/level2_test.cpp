@@ -1,7 +1,7 @@
 // Level II: thieves thrown back, dinosaurs costing lives, completion at 10,000 points and the
 // way back to Level I.
 
-#include "tests/pages/support/game_page.h"
+#include "tests/support/game_page.h"
 
 #include <gtest/gtest.h>
 #include <string>

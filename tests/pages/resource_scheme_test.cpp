@@ -2,7 +2,7 @@
 
 #include "host/page_sounds.h"
 #include "host/resource_store.h"
-#include "tests/pages/support/game_view_fixture.h"
+#include "tests/support/game_view_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

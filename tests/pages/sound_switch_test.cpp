@@ -3,7 +3,7 @@
 // plays the last sound the page asked for.
 
 #include "host/page_sounds.h"
-#include "tests/pages/support/game_view_fixture.h"
+#include "tests/support/game_view_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // box through the menu bar by keyboard, a start-up message box, a page alert, and no toolkit
 // warnings on the way. Screenshots are kept in MARROWBAY_SCREENSHOT_DIR when it is set.
 
-#include "tests/wayland/support/wayland_session.h"
+#include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "resources/dialog_templates.h"
 #include "shell/main_frame.h"
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -84,29 +84,12 @@ GdkRectangle FrameOf(GtkWidget* window) {
     return frame;
 }
 
-class AboutBox : public ::testing::Test {
+class AboutBox : public AppFixture {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(InitDisplay());
-        app_ = std::make_unique<CMarrowbayApp>();
-        frame_ = StartWithoutSplash(*app_);
-        ASSERT_NE(frame_, nullptr);
-        window_ = XWindowOf(frame_->GetSafeHwnd());
-    }
-    static void TearDownTestSuite() {
-        frame_ = nullptr;
-        app_.reset();
-    }
-
     void SetUp() override { ASSERT_TRUE(ShowPage(WebView(), kInputLogPage, kFixtureBase)); }
 
-    static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
     static std::string InputLog() {
         return RunScript(WebView(), "return inputLog.join(' ');").value_or("(no page)");
-    }
-    static bool MouseTo(GtkWidget* widget) {
-        const auto [x, y] = ScreenCenter(widget);
-        return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
 
     // Chooses Help > About with the mouse. The about box runs its own modal loop inside that
@@ -170,10 +153,6 @@ class AboutBox : public ::testing::Test {
         }
         return closed;
     }
-
-    static inline std::unique_ptr<CMarrowbayApp> app_;
-    static inline CMainFrame* frame_ = nullptr;
-    static inline unsigned long window_ = 0;
 };
 
 TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWindow) {
@@ -308,65 +287,39 @@ TEST_F(AboutBox, EnterEscapeAndOkEachCloseIt) {
     }
 }
 
-// openbox on the test's display, its messages dropped, for as long as the object lives.
-class Openbox {
-  public:
-    Openbox() {
-        char program[] = "openbox";
-        char* argv[] = {program, nullptr};
-        const auto flags =
-            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                     G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
-        if (!g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, &pid_, nullptr)) {
-            pid_ = 0;
+// Once the window manager frames new windows. A window mapped while it is still starting can go
+// unmanaged, so it is asked with small probe windows until one gets its frame.
+bool FramesNewWindows() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(probe), 50, 50);
+        gtk_widget_show(probe);
+        const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        bool framed = false;
+        while (!framed && std::chrono::steady_clock::now() < retry) {
+            g_main_context_iteration(nullptr, FALSE);
+            g_usleep(10'000);
+            GtkAllocation client;
+            gtk_widget_get_allocation(probe, &client);
+            framed = FrameOf(probe).height > client.height;
+        }
+        gtk_widget_destroy(probe);
+        if (framed) {
+            return true;
         }
     }
-    Openbox(const Openbox&) = delete;
-    Openbox& operator=(const Openbox&) = delete;
-    ~Openbox() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Once it frames new windows. A window mapped while it is still starting can go unmanaged,
-    // so it is asked with small probe windows until one gets its frame.
-    bool WaitUntilRunning() const {
-        if (pid_ <= 0) {
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-            gtk_window_set_default_size(GTK_WINDOW(probe), 50, 50);
-            gtk_widget_show(probe);
-            const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            bool framed = false;
-            while (!framed && std::chrono::steady_clock::now() < retry) {
-                g_main_context_iteration(nullptr, FALSE);
-                g_usleep(10'000);
-                GtkAllocation client;
-                gtk_widget_get_allocation(probe, &client);
-                framed = FrameOf(probe).height > client.height;
-            }
-            gtk_widget_destroy(probe);
-            if (framed) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    GPid pid_ = 0;
-};
+    return false;
+}
 
 // A window manager draws the close box.
 class AboutBoxWithWindowManager : public AboutBox {
   protected:
     static void SetUpTestSuite() {
-        windowManager_ = std::make_unique<Openbox>();
-        ASSERT_TRUE(windowManager_->WaitUntilRunning());
+        windowManager_ = std::make_unique<WindowManager>();
+        ASSERT_TRUE(windowManager_->Running());
+        ASSERT_TRUE(InitDisplay());
+        ASSERT_TRUE(FramesNewWindows());
         AboutBox::SetUpTestSuite();
         // Framed by the window manager and ready to take the focus.
         ASSERT_TRUE(PumpUntil([] {
@@ -379,7 +332,7 @@ class AboutBoxWithWindowManager : public AboutBox {
         AboutBox::TearDownTestSuite();
         windowManager_.reset();
     }
-    static inline std::unique_ptr<Openbox> windowManager_;
+    static inline std::unique_ptr<WindowManager> windowManager_;
 };
 
 TEST_F(AboutBoxWithWindowManager, TheCloseBoxClosesIt) {

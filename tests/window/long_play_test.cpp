@@ -4,7 +4,8 @@
 // something behind would, over a long evening of play, take the engine down. The memory (PSS) is
 // reported beside them, not asserted: memory figures belong to the benchmarks.
 
-#include "tests/window/support/x_tools.h"
+#include "tests/support/launcher.h"
+#include "tests/support/x_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -146,16 +147,13 @@ std::string Describe(const Sample& s) {
 TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     WindowManager manager;
     ASSERT_TRUE(manager.Running());
-    const char* binary = std::getenv("MARROWBAY_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    const std::string hook = std::string(binary) + "/tests/pages/libmarrowbay-page-hook.so";
-    ASSERT_TRUE(fs::exists(hook)) << hook;
-    g_setenv("GTK_MODULES", hook.c_str(), TRUE);
-    g_setenv("MARROWBAY_HOOK_POLICY", kPolicy, TRUE);
+    ASSERT_FALSE(PageHookPath().empty());
+    ProgramOptions options;
+    options.environment = PageHookEnvironment(kPolicy, "");
     // Every page plays its music for real: a page's sound is what left files behind.
-    g_setenv("MARROWBAY_HOOK_SOUNDS", "1", TRUE);
+    options.environment.emplace_back("MARROWBAY_HOOK_SOUNDS", "1");
 
-    ProgramRun run;
+    ProgramRun run({}, {}, options);
     ASSERT_GT(run.Pid(), 0);
     int loads = 0;
     // Waits for the "loaded" line of the page whose address ends in key.

@@ -2,7 +2,8 @@
 // keys, and the ways it ends. The program reports its navigations and message-pane texts through
 // its trace switch (framework/trace.h).
 
-#include "tests/window/support/x_tools.h"
+#include "tests/support/launcher.h"
+#include "tests/support/x_window.h"
 
 #include <algorithm>
 #include <cstdlib>

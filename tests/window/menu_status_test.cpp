@@ -5,7 +5,7 @@
 #include "resources/resource_ids.h"
 #include "shell/main_frame.h"
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,22 +13,15 @@
 namespace marrowbay::testing {
 namespace {
 
-class MenuAndStatusBar : public ::testing::Test {
+class MenuAndStatusBar : public AppFixture {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(InitDisplay());
-        app_ = std::make_unique<CMarrowbayApp>();
-        frame_ = StartWithoutSplash(*app_);
+        AppFixture::SetUpTestSuite();
         ASSERT_NE(frame_, nullptr);
         // A quiet page: the game would only get in the way here.
-        ASSERT_TRUE(ShowPage(HtmlViewOf(*frame_)->GetWebView(), kBlankPage, kFixtureBase));
-        window_ = XWindowOf(frame_->GetSafeHwnd());
+        ASSERT_TRUE(ShowPage(WebView(), kBlankPage, kFixtureBase));
         ASSERT_NE(window_, 0u);
         ASSERT_TRUE(PumpUntil([] { return MessagePane(*frame_) == "Ready"; }));
-    }
-    static void TearDownTestSuite() {
-        frame_ = nullptr;
-        app_.reset();
     }
 
     static bool Press(const std::vector<std::string>& keys) { return TypeKeys(window_, keys); }
@@ -38,14 +31,6 @@ class MenuAndStatusBar : public ::testing::Test {
     static GtkWidget* Popup(unsigned command) {
         return gtk_widget_get_parent(frame_->GetMenuItem(command));
     }
-    static bool MouseTo(GtkWidget* widget) {
-        const auto [x, y] = ScreenCenter(widget);
-        return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    }
-
-    static inline std::unique_ptr<CMarrowbayApp> app_;
-    static inline CMainFrame* frame_ = nullptr;
-    static inline unsigned long window_ = 0;
 };
 
 TEST_F(MenuAndStatusBar, KeyboardHighlightShowsEachPromptAndClosingShowsReady) {

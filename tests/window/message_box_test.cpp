@@ -3,7 +3,7 @@
 // area, and a real click on its OK button answers it.
 
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "framework/doc_template.h"
 #include "framework/gobject_ptr.h"
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <chrono>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "host/resource_address.h"
 #include "shell/main_frame.h"
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <chrono>
 #include <cstdio>
@@ -87,16 +87,13 @@ unsigned long FocusedWindow() {
     return std::strtoul(RunTool({"xdotool", "getwindowfocus"}).value_or("0").c_str(), nullptr, 10);
 }
 
-class PageAlert : public ::testing::Test {
+class PageAlert : public AppFixture {
   protected:
     static void SetUpTestSuite() {
         manager_ = std::make_unique<WindowManager>();
         ASSERT_TRUE(manager_->Running());
-        ASSERT_TRUE(InitDisplay());
-        app_ = std::make_unique<CMarrowbayApp>();
-        frame_ = StartWithoutSplash(*app_);
+        AppFixture::SetUpTestSuite();
         ASSERT_NE(frame_, nullptr);
-        window_ = XWindowOf(frame_->GetSafeHwnd());
 
         WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WebView());
         WebKitUserScript* script =
@@ -118,8 +115,7 @@ class PageAlert : public ::testing::Test {
                          nullptr);
     }
     static void TearDownTestSuite() {
-        frame_ = nullptr;
-        app_.reset();
+        AppFixture::TearDownTestSuite();
         manager_.reset();
     }
 
@@ -133,7 +129,6 @@ class PageAlert : public ::testing::Test {
         ASSERT_TRUE(PumpUntil([&] { return ticks_ > ticks; }));
     }
 
-    static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
     static int Score() {
         return std::atoi(RunScript(WebView(), "return document.forms.form1.score.value;")
                              .value_or("-1")
@@ -174,9 +169,6 @@ class PageAlert : public ::testing::Test {
     }
 
     static inline std::unique_ptr<WindowManager> manager_;
-    static inline std::unique_ptr<CMarrowbayApp> app_;
-    static inline CMainFrame* frame_ = nullptr;
-    static inline unsigned long window_ = 0;
     static inline int ticks_ = 0;
     static inline int loads_ = 0;
 };

@@ -6,7 +6,7 @@
 #include "host/resource_address.h"
 #include "shell/main_frame.h"
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,30 +25,13 @@ document.addEventListener('keydown', e => keyLog.push('down:' + e.keyCode + ':' 
 document.addEventListener('keypress', e => keyLog.push('press:' + e.charCode));
 </script></body></html>)html";
 
-class PageInput : public ::testing::Test {
+class PageInput : public AppFixture {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(InitDisplay());
-        app_ = std::make_unique<CMarrowbayApp>();
-        frame_ = StartWithoutSplash(*app_);
-        ASSERT_NE(frame_, nullptr);
-        window_ = XWindowOf(frame_->GetSafeHwnd());
-    }
-    static void TearDownTestSuite() {
-        frame_ = nullptr;
-        app_.reset();
-    }
-
     void SetUp() override { ASSERT_TRUE(ShowPage(WebView(), kKeyPage, kFixtureBase)); }
 
-    static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
     static std::string KeyLog() {
         return RunScript(WebView(), "return keyLog.join(' ');").value_or("(no page)");
     }
-
-    static inline std::unique_ptr<CMarrowbayApp> app_;
-    static inline CMainFrame* frame_ = nullptr;
-    static inline unsigned long window_ = 0;
 };
 
 TEST_F(PageInput, AcceleratorKeysAreUsedUpAndTheGameKeysReachThePage) {

@@ -1,7 +1,8 @@
 // The real program started with arguments: a file to open, the unregister switches, requests it
 // ends on, --help and --version; and the settings file it leaves behind.
 
-#include "tests/window/support/x_tools.h"
+#include "tests/support/launcher.h"
+#include "tests/support/x_window.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "shell/marrowbay_app.h"
 #include "shell/splash_placement.h"
 #include "shell/splash_window.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,7 +89,8 @@ long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
     return differing;
 }
 
-class SplashScreen : public ::testing::Test {
+// Started with the splash screen, unlike the other suites of the application object.
+class SplashScreen : public AppFixture {
   protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(InitDisplay());
@@ -109,9 +110,8 @@ class SplashScreen : public ::testing::Test {
         ASSERT_TRUE(picture_);
     }
     static void TearDownTestSuite() {
-        frame_ = nullptr;
         picture_.reset();
-        app_.reset();
+        AppFixture::TearDownTestSuite();
     }
 
     void SetUp() override {
@@ -126,7 +126,6 @@ class SplashScreen : public ::testing::Test {
         ASSERT_TRUE(ShowPage(WebView(), kInputLogPage, kFixtureBase));
     }
 
-    static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
     static std::string InputLog() {
         return RunScript(WebView(), "return inputLog.join(' ');").value_or("(no page)");
     }
@@ -160,11 +159,8 @@ class SplashScreen : public ::testing::Test {
         return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
 
-    static inline std::unique_ptr<CMarrowbayApp> app_;
-    static inline CMainFrame* frame_ = nullptr;
     static inline CSplashWindow* startupSplash_ = nullptr;
     static inline Clock::time_point startedAt_;
-    static inline unsigned long window_ = 0;
     static inline GObjectPtr<GdkPixbuf> picture_;
 };
 

@@ -10,7 +10,7 @@
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "shell/main_frame.h"
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // without it, saying why, where it cannot; the game loads either way.
 
 #include "host/web_sandbox.h"
-#include "tests/window/support/x_tools.h"
+#include "tests/support/launcher.h"
+#include "tests/support/x_window.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

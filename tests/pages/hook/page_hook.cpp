@@ -7,7 +7,7 @@
 //   MARROWBAY_HOOK_SOUNDS  "1" lets the sound element really play
 
 #include "framework/gobject_ptr.h"
-#include "tests/pages/support/harness_script.h"
+#include "tests/support/harness_script.h"
 
 #include <cstdio>
 #include <cstdlib>

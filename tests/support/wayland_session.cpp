@@ -1,56 +1,19 @@
-#include "tests/wayland/support/wayland_session.h"
+#include "tests/support/wayland_session.h"
 
 #include "framework/gobject_ptr.h"
+#include "tests/support/process.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
-#include <poll.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace marrowbay::testing {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Runs a tool to its end; its standard output, or nullopt when it failed.
-std::optional<std::string> RunTool(std::vector<std::string> argv) {
-    std::vector<char*> pointers = ArgvOf(argv);
-    gchar* out = nullptr;
-    gint status = 0;
-    if (!g_spawn_sync(nullptr, pointers.data(), nullptr,
-                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
-                      nullptr, nullptr, &out, nullptr, &status, nullptr)) {
-        return std::nullopt;
-    }
-    GCharPtr owned(out);
-    if (!g_spawn_check_wait_status(status, nullptr)) {
-        return std::nullopt;
-    }
-    return std::string(owned ? owned.get() : "");
-}
 
 void Spin() {
     g_usleep(50'000);
@@ -105,26 +68,7 @@ void CollectWindows(JSCValue* node, bool floating, std::vector<SwayWindow>& wind
     }
 }
 
-PageReport ParseReport(const std::string& line) {
-    PageReport report;
-    std::istringstream in(line);
-    in >> report.event;
-    std::string field;
-    while (in >> field) {
-        const auto eq = field.find('=');
-        if (eq != std::string::npos) {
-            report.fields[field.substr(0, eq)] = field.substr(eq + 1);
-        }
-    }
-    return report;
-}
-
 } // namespace
-
-int PageReport::Number(const std::string& name) const {
-    const auto found = fields.find(name);
-    return found == fields.end() ? -1 : std::atoi(found->second.c_str());
-}
 
 std::vector<SwayWindow> SwayWindows() {
     std::vector<SwayWindow> windows;
@@ -142,7 +86,7 @@ std::vector<SwayWindow> SwayWindows() {
 
 std::optional<SwayWindow> WaitForWindow(const std::string& title,
                                         const std::function<bool(const SwayWindow&)>& condition) {
-    const auto deadline = Clock::now() + kPatience;
+    const auto deadline = Clock::now() + kProgramPatience;
     while (Clock::now() < deadline) {
         for (const SwayWindow& window : SwayWindows()) {
             if (window.title == title && condition(window)) {
@@ -155,7 +99,7 @@ std::optional<SwayWindow> WaitForWindow(const std::string& title,
 }
 
 bool WaitUntilGone(const std::string& title) {
-    const auto deadline = Clock::now() + kPatience;
+    const auto deadline = Clock::now() + kProgramPatience;
     while (Clock::now() < deadline) {
         bool present = false;
         for (const SwayWindow& window : SwayWindows()) {
@@ -189,7 +133,7 @@ bool TypeKeys(const std::string& keys) {
         std::ofstream fifo(in);
         fifo << keys << '\n';
     }
-    const auto deadline = Clock::now() + kPatience;
+    const auto deadline = Clock::now() + kProgramPatience;
     while (Clock::now() < deadline) {
         const auto lines = replies();
         if (lines.size() > before) {
@@ -229,121 +173,34 @@ WaylandProgram::WaylandProgram(std::vector<std::string> arguments, const std::st
         return;
     }
     folder_ = folder.get();
-    const std::string program = Environment("MARROWBAY_PROGRAM");
-    const std::string hook =
-        Environment("MARROWBAY_BINARY_DIR") + "/tests/pages/libmarrowbay-page-hook.so";
-    if (program.empty() || !g_file_test(hook.c_str(), G_FILE_TEST_EXISTS)) {
-        ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook " << hook;
+    if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
+        ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
         return;
     }
-    std::ofstream(folder_ + "/page.log", std::ios::trunc).flush();
-
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers = ArgvOf(argv);
-    gchar** environment = g_get_environ();
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"MARROWBAY_TRACE", "1"},
-             {"GTK_MODULES", hook},
-             {"MARROWBAY_HOOK_LOG", folder_ + "/page.log"},
-             {"MARROWBAY_HOOK_POLICY", policy}}) {
-        environment = g_environ_setenv(environment, name.c_str(), value.c_str(), TRUE);
-    }
-    const int errors =
-        open((folder_ + "/stderr.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    GPid pid = 0;
-    GError* error = nullptr;
-    const gboolean started = g_spawn_async_with_pipes_and_fds(
-        nullptr, pointers.data(), environment, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, -1, -1,
-        errors, nullptr, nullptr, 0, &pid, nullptr, &out_, nullptr, &error);
-    g_strfreev(environment);
-    if (errors >= 0) {
-        close(errors);
-    }
-    if (!started) {
-        ADD_FAILURE() << "cannot start " << program << ": " << (error ? error->message : "");
-        g_clear_error(&error);
-        return;
-    }
-    pid_ = pid;
+    log_ = std::make_unique<PageReportLog>(folder_ + "/page.log");
+    ProgramOptions options;
+    options.environment = PageHookEnvironment(policy, log_->Path());
+    options.errorFile = folder_ + "/stderr.log";
+    options.patience = kProgramPatience;
+    program_ = std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
 }
 
-WaylandProgram::~WaylandProgram() {
-    if (pid_ > 0 && !exited_) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    if (out_ >= 0) {
-        close(out_);
-    }
-}
-
-bool WaylandProgram::ReadTrace(Clock::time_point deadline) {
-    while (out_ >= 0) {
-        const auto newline = pending_.find('\n');
-        if (newline != std::string::npos) {
-            trace_.push_back(pending_.substr(0, newline));
-            pending_.erase(0, newline + 1);
-            return true;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd fd{out_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t got = read(out_, buffer, sizeof buffer);
-        if (got <= 0) {
-            return false; // the program closed its output
-        }
-        pending_.append(buffer, static_cast<std::size_t>(got));
-    }
-    return false;
-}
+WaylandProgram::~WaylandProgram() = default;
 
 std::optional<std::string> WaylandProgram::WaitForTrace(const std::string& prefix) {
-    const auto deadline = Clock::now() + kPatience;
-    while (true) {
-        while (traceSeen_ < trace_.size()) {
-            const std::string& line = trace_[traceSeen_++];
-            if (line.starts_with(prefix)) {
-                return line.substr(prefix.size());
-            }
-        }
-        if (!ReadTrace(deadline)) {
-            return std::nullopt;
-        }
-    }
-}
-
-void WaylandProgram::ReadReports() {
-    std::ifstream in(folder_ + "/page.log", std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(reportBytes_));
-    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    reportBytes_ += chunk.size();
-    reportPending_ += chunk;
-    for (auto newline = reportPending_.find('\n'); newline != std::string::npos;
-         newline = reportPending_.find('\n')) {
-        const std::string line = reportPending_.substr(0, newline);
-        reportPending_.erase(0, newline + 1);
-        if (line != "hooked" && !line.starts_with("alert ")) {
-            reports_.push_back(ParseReport(line));
-        }
-    }
+    return program_ ? program_->WaitForLine(prefix) : std::nullopt;
 }
 
 std::optional<PageReport>
 WaylandProgram::WaitForPage(const std::function<bool(const PageReport&)>& condition) {
-    const auto deadline = Clock::now() + kPatience;
+    if (!log_) {
+        return std::nullopt;
+    }
+    const auto deadline = Clock::now() + kProgramPatience;
     while (Clock::now() < deadline) {
-        ReadReports();
-        while (reportsSeen_ < reports_.size()) {
-            latest_ = reports_[reportsSeen_++];
+        log_->Read();
+        while (reportsSeen_ < log_->Reports().size()) {
+            latest_ = log_->Reports()[reportsSeen_++];
             if (condition(latest_)) {
                 return latest_;
             }
@@ -354,23 +211,7 @@ WaylandProgram::WaitForPage(const std::function<bool(const PageReport&)>& condit
 }
 
 std::optional<int> WaylandProgram::WaitForExit() {
-    if (pid_ <= 0 || exited_) {
-        return std::nullopt;
-    }
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            exited_ = true;
-            return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
-        }
-        if (done < 0 && errno != EINTR) {
-            return std::nullopt;
-        }
-        g_usleep(20'000);
-    }
-    return std::nullopt;
+    return program_ ? program_->WaitForExit() : std::nullopt;
 }
 
 std::string WaylandProgram::Errors() const {

@@ -6,6 +6,7 @@
 // bounded; once the engine has not answered, the test fails and every later wait returns at once.
 
 #include "framework/gobject_ptr.h"
+#include "tests/support/web_view.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -41,13 +42,13 @@ class GameViewFixture : public ::testing::Test {
     bool hung() const { return hung_; }
 
   private:
-    template <typename Done> void RunUntil(Done done);
+    // Whether the engine answered; the first time it did not fails the test.
+    bool Answered(bool answered);
 
     std::string program_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool hung_ = false;
-    OwnedPtr<GMainLoop, g_main_loop_unref> loop_{g_main_loop_new(nullptr, FALSE)};
 };
 
 } // namespace marrowbay::testing

@@ -1,9 +1,10 @@
-#include "tests/pages/support/game_page.h"
+#include "tests/support/game_page.h"
 
 #include "host/game_web_view.h"
 #include "host/resource_address.h"
-#include "tests/pages/support/harness_script.h"
-#include "tests/pages/support/x_window.h"
+#include "tests/support/harness_script.h"
+#include "tests/support/web_view.h"
+#include "tests/support/x_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,8 @@ namespace marrowbay::testing {
 
 namespace {
 
-// Long enough for a slow machine under load; only ever reached when something hangs.
-constexpr gint64 kPatienceUs = 60 * G_USEC_PER_SEC;
+constexpr gint64 kPatienceUs =
+    std::chrono::duration_cast<std::chrono::microseconds>(kEnginePatience).count();
 
 HarnessConfig ConfigFor(const PageOptions& options) {
     HarnessConfig config;
@@ -126,20 +127,12 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 GamePage::GamePage(Level level, PageOptions options) : options_(options) {
     EnsureGtk();
     view_ = CreateGameWebView();
-    const std::string script = HarnessScript(ConfigFor(options_));
-    WebKitUserScript* user =
-        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), user);
-    webkit_user_script_unref(user);
+    AddDocumentStartScript(view_, HarnessScript(ConfigFor(options_)).c_str());
     g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
 
-    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window_), options_.screen_width, options_.screen_height);
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-    gtk_widget_show_all(window_);
+    window_ = ShowInWindow(view_, options_.screen_width, options_.screen_height);
     gtk_widget_grab_focus(GTK_WIDGET(view_));
 
     const auto program = ProgramFilePath();
@@ -164,12 +157,7 @@ void GamePage::Load(const std::string& address) {
 }
 
 bool GamePage::WaitForLoad() {
-    const int before = loads_finished_;
-    const gint64 deadline = g_get_monotonic_time() + kPatienceUs;
-    while (loads_finished_ == before && g_get_monotonic_time() < deadline) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    return loads_finished_ != before && WaitUntil("window.__harness.loaded");
+    return testing::WaitForLoad(view_) == LoadEnd::Finished && WaitUntil("window.__harness.loaded");
 }
 
 void GamePage::CheckDraws() {
@@ -181,44 +169,16 @@ void GamePage::CheckDraws() {
 }
 
 std::string GamePage::Eval(std::string_view script) {
-    // Shared with the callback, which may come after a test gave up waiting.
-    struct Result {
-        bool done = false;
-        std::string text;
-        std::string error;
-    };
-    auto result = std::make_shared<Result>();
     const std::string source(script);
-    webkit_web_view_evaluate_javascript(
-        view_, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
-        [](GObject* object, GAsyncResult* async, gpointer data) {
-            const std::unique_ptr<std::shared_ptr<Result>> owner(
-                static_cast<std::shared_ptr<Result>*>(data));
-            Result& out = **owner;
-            GErrorOut error;
-            auto value = adopt(
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), async, error));
-            if (value) {
-                GCharPtr text(jsc_value_to_string(value.get()));
-                out.text = text ? text.get() : "";
-            } else {
-                out.error = error.message();
-            }
-            out.done = true;
-        },
-        std::make_unique<std::shared_ptr<Result>>(result).release());
-    const gint64 deadline = g_get_monotonic_time() + kPatienceUs;
-    while (!result->done && g_get_monotonic_time() < deadline) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    if (!result->done) {
+    const ScriptOutcome outcome = RunInPage(view_, source, ScriptKind::Expression);
+    if (!outcome.answered) {
         ADD_FAILURE() << "the page did not answer: " << source;
         return "";
     }
-    if (!result->error.empty()) {
-        ADD_FAILURE() << "script failed: " << result->error << "\n  in: " << source;
+    if (!outcome.text) {
+        ADD_FAILURE() << "script failed: " << outcome.error << "\n  in: " << source;
     }
-    return result->text;
+    return outcome.text.value_or("");
 }
 
 int GamePage::EvalInt(std::string_view script) {
@@ -328,33 +288,6 @@ void GamePage::Press(std::string_view keys) {
 unsigned long GamePage::WindowXid() const {
     return XWindowOf(window_);
 }
-
-namespace {
-
-bool RunTool(const std::vector<std::string>& argv, std::string* problem) {
-    std::vector<char*> args;
-    for (const auto& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    gchar* err = nullptr;
-    gint status = 0;
-    GErrorOut error;
-    const gboolean ran = g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                      nullptr, nullptr, &err, &status, error);
-    GCharPtr errText(err);
-    if (!ran) {
-        *problem = error.message();
-        return false;
-    }
-    if (!g_spawn_check_wait_status(status, nullptr)) {
-        *problem = errText ? errText.get() : "failed";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void GamePage::PressWithXdotool(std::string_view keys) {
     const int before = EvalInt("window.__harness.keys");
@@ -513,17 +446,7 @@ bool GamePage::WaitForPage(std::string_view key) {
 }
 
 void GamePage::Spin(int milliseconds) {
-    bool due = false;
-    g_timeout_add(
-        static_cast<guint>(milliseconds),
-        [](gpointer flag) {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &due);
-    while (!due) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
+    PumpFor(std::chrono::milliseconds(milliseconds));
 }
 
 bool GamePage::Screenshot(const std::string& path) {

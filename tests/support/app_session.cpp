@@ -1,4 +1,4 @@
-#include "tests/window/support/app_session.h"
+#include "tests/support/app_session.h"
 
 #include "framework/win_app.h"
 #include "host/resource_address.h"
@@ -8,7 +8,6 @@
 namespace marrowbay::testing {
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
 // Whether the X server shows the window now: a window GTK has only asked to map cannot take the
 // focus yet (xdotool fails with BadMatch).
@@ -52,30 +51,6 @@ CMainFrame* StartWithoutSplash(CMarrowbayApp& app) {
     return shown ? frame : nullptr;
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + kPatience;
-    // Wakes the loop now and then, so that the condition is looked at again.
-    const guint tick = g_timeout_add(
-        20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    bool reached = done();
-    while (!reached && Clock::now() < deadline) {
-        g_main_context_iteration(nullptr, TRUE);
-        reached = done();
-    }
-    g_source_remove(tick);
-    return reached;
-}
-
-void PumpPending() {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-}
-
-unsigned long XWindowOf(GtkWidget* widget) {
-    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
-    return window != nullptr && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : 0;
-}
-
 bool TypeKeys(unsigned long window, const std::vector<std::string>& keys) {
     if (!PumpUntil([&] { return IsViewableOnServer(window); }) ||
         !Xdotool({"windowfocus", "--sync", WindowArgument(window)})) {
@@ -104,44 +79,13 @@ const char* FixtureBase() {
 }
 
 bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& baseUri) {
-    bool finished = false;
-    const gulong handler = g_signal_connect(
-        view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-            if (event == WEBKIT_LOAD_FINISHED) {
-                *static_cast<bool*>(data) = true;
-            }
-        }),
-        &finished);
     webkit_web_view_load_html(view, html.c_str(), baseUri.c_str());
-    const bool loaded = PumpUntil([&] { return finished; });
-    g_signal_handler_disconnect(view, handler);
-    return loaded;
+    return WaitForLoad(view) == LoadEnd::Finished;
 }
 
 std::optional<std::string> RunScript(WebKitWebView* view, const std::string& script) {
-    struct Outcome {
-        bool done = false;
-        std::optional<std::string> text;
-    } outcome;
-    const std::string wrapped = "(() => { " + script + " })()";
-    webkit_web_view_evaluate_javascript(
-        view, wrapped.c_str(), -1, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* out = static_cast<Outcome*>(data);
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
-                                                                         result, nullptr);
-            if (value != nullptr) {
-                char* text = jsc_value_to_string(value);
-                out->text = text ? text : "";
-                g_free(text);
-                g_object_unref(value);
-            }
-            out->done = true;
-        },
-        &outcome);
-    if (!PumpUntil([&] { return outcome.done; })) {
-        return std::nullopt;
-    }
+    const ScriptOutcome outcome =
+        RunInPage(view, "(() => { " + script + " })()", ScriptKind::Expression, kPatience);
     return outcome.text;
 }
 
@@ -166,6 +110,29 @@ std::pair<int, int> ScreenCenter(GtkWidget* widget) {
     int originY = 0;
     gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
     return {originX + x, originY + y};
+}
+
+} // namespace marrowbay::testing
+
+namespace marrowbay::testing {
+
+void AppFixture::SetUpTestSuite() {
+    ASSERT_TRUE(InitDisplay());
+    app_ = std::make_unique<CMarrowbayApp>();
+    frame_ = StartWithoutSplash(*app_);
+    ASSERT_NE(frame_, nullptr);
+    window_ = XWindowOf(frame_->GetSafeHwnd());
+}
+
+void AppFixture::TearDownTestSuite() {
+    frame_ = nullptr;
+    window_ = 0;
+    app_.reset();
+}
+
+bool AppFixture::MouseTo(GtkWidget* widget) {
+    const auto [x, y] = ScreenCenter(widget);
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
 } // namespace marrowbay::testing

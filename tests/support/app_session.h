@@ -8,9 +8,13 @@
 #include "framework/status_bar.h"
 #include "shell/main_frame.h"
 #include "shell/marrowbay_app.h"
-#include "tests/window/support/x_tools.h"
+#include "tests/support/launcher.h"
+#include "tests/support/web_view.h"
+#include "tests/support/x_window.h"
 
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <webkit2/webkit2.h>
@@ -24,14 +28,6 @@ bool InitDisplay();
 // the first key or click) and waits until its main window is on the screen; that window, or
 // nullptr.
 CMainFrame* StartWithoutSplash(CMarrowbayApp& app);
-
-// Runs the main loop until done() holds; false when it never did.
-bool PumpUntil(const std::function<bool()>& done);
-// Runs whatever is pending now, without waiting.
-void PumpPending();
-
-// The X window of a realized widget's top level.
-unsigned long XWindowOf(GtkWidget* widget);
 
 // Focuses the window (through the X server) and types the keys, in order, with xdotool; no keys
 // only focuses it.
@@ -64,5 +60,25 @@ inline constexpr char kBlankPage[] = "<html><body></body></html>";
 // view opens no other (no entry is stored under it; the pages need none).
 const char* FixtureBase();
 inline const char* const kFixtureBase = FixtureBase();
+
+} // namespace marrowbay::testing
+
+namespace marrowbay::testing {
+
+// The base of a suite that drives one application object, started once for the whole suite
+// without the splash screen: its main frame, that frame's X window and its web view.
+class AppFixture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
+    // Moves the pointer (through the X server) to the middle of the widget.
+    static bool MouseTo(GtkWidget* widget);
+
+    static inline std::unique_ptr<CMarrowbayApp> app_;
+    static inline CMainFrame* frame_ = nullptr;
+    static inline unsigned long window_ = 0;
+};
 
 } // namespace marrowbay::testing

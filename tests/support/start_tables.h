@@ -2,7 +2,7 @@
 
 // The sprites of each level page when it has loaded: id, box and picture, in the page's order.
 
-#include "tests/pages/support/game_page.h"
+#include "tests/support/game_page.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/pages/support/start_tables.h"
+#include "tests/support/start_tables.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,14 +1,14 @@
-#include "tests/window/support/x_tools.h"
+#include "tests/support/x_window.h"
+
+#include "tests/support/process.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdlib>
+#include <gdk/gdkx.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <memory>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace marrowbay::testing {
 
@@ -33,204 +33,34 @@ DisplayPtr OpenDisplay() {
     return DisplayPtr(XOpenDisplay(nullptr));
 }
 
-std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Starts argv; its standard output comes through *out, or goes nowhere when out is null (a
-// closed pipe would kill a child that writes later).
-int SpawnWithOutput(std::vector<std::string> argv, char** environment, int* out) {
-    GPid pid = -1;
-    std::vector<char*> pointers = ArgvOf(argv);
-    GError* error = nullptr;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH |
-                                                (out ? 0 : G_SPAWN_STDOUT_TO_DEV_NULL));
-    if (!g_spawn_async_with_pipes(nullptr, pointers.data(), environment, flags, nullptr, nullptr,
-                                  &pid, nullptr, out, nullptr, &error)) {
-        g_printerr("cannot start %s: %s\n", argv[0].c_str(), error->message);
-        g_error_free(error);
-        return -1;
-    }
-    return pid;
-}
-
-bool WaitForChild(int pid, Clock::time_point deadline, int* status) {
-    while (Clock::now() < deadline) {
-        const int result = waitpid(pid, status, WNOHANG);
-        if (result == pid) {
-            return true;
-        }
-        if (result < 0) {
-            return false;
-        }
-        g_usleep(20'000);
-    }
-    return false;
-}
-
 } // namespace
 
-std::optional<std::string> RunTool(const std::vector<std::string>& argv) {
-    std::vector<std::string> copy = argv;
-    std::vector<char*> pointers = ArgvOf(copy);
-    gchar* out = nullptr;
-    gint status = 0;
-    if (!g_spawn_sync(nullptr, pointers.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                      &out, nullptr, &status, nullptr)) {
-        return std::nullopt;
-    }
-    std::string text = out ? out : "";
-    g_free(out);
-    if (!g_spawn_check_wait_status(status, nullptr)) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-bool Xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return RunTool(argv).has_value();
-}
-
-ProgramRun::ProgramRun(std::string path, std::vector<std::string> arguments)
-    : path_(std::move(path)) {
-    if (path_.empty()) {
-        const char* program = std::getenv("MARROWBAY_PROGRAM");
-        path_ = program ? program : "";
-    }
-    std::vector<std::string> argv{path_};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    gchar** environment = g_get_environ();
-    environment = g_environ_setenv(environment, "MARROWBAY_TRACE", "1", TRUE);
-    pid_ = SpawnWithOutput(argv, environment, &out_);
-    g_strfreev(environment);
-}
-
-ProgramRun::~ProgramRun() {
-    if (pid_ > 0 && !exited_) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        if (!WaitForChild(pid_, Clock::now() + kPatience, &status)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-    }
-    if (out_ >= 0) {
-        close(out_);
-    }
-}
-
-std::optional<std::string> ProgramRun::ReadLine() {
-    if (consumed_ < lines_.size()) {
-        return lines_[consumed_++];
-    }
-    const auto deadline = Clock::now() + kPatience;
-    while (out_ >= 0) {
-        const auto newline = pending_.find('\n');
-        if (newline != std::string::npos) {
-            lines_.push_back(pending_.substr(0, newline));
-            pending_.erase(0, newline + 1);
-            consumed_ = lines_.size();
-            return lines_.back();
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            return std::nullopt;
-        }
-        pollfd fd{out_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-            return std::nullopt;
-        }
-        char buffer[4096];
-        const ssize_t got = read(out_, buffer, sizeof buffer);
-        if (got <= 0) {
-            return std::nullopt; // the program closed its output
-        }
-        pending_.append(buffer, static_cast<std::size_t>(got));
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string>
-ProgramRun::WaitForLine(const std::function<bool(const std::string&)>& matches) {
-    while (auto line = ReadLine()) {
-        if (matches(*line)) {
-            return line;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> ProgramRun::WaitForLine(const std::string& prefix) {
-    auto line = WaitForLine([&](const std::string& l) { return l.starts_with(prefix); });
-    if (!line) {
-        return std::nullopt;
-    }
-    return line->substr(prefix.size());
-}
-
-std::optional<int> ProgramRun::WaitForExit() {
-    if (pid_ <= 0 || exited_) {
-        return std::nullopt;
-    }
-    int status = 0;
-    if (!WaitForChild(pid_, Clock::now() + kPatience, &status)) {
-        return std::nullopt;
-    }
-    exited_ = true;
-    if (!WIFEXITED(status)) {
-        return std::nullopt;
-    }
-    return WEXITSTATUS(status);
-}
-
-WindowManager::WindowManager() {
-    gchar** environment = g_get_environ();
-    pid_ = SpawnWithOutput({"openbox"}, environment, nullptr);
-    g_strfreev(environment);
-    if (pid_ <= 0) {
-        return;
-    }
-    // The window manager is ready once it has claimed the screen.
+bool WaitForWindowManager() {
     DisplayPtr display = OpenDisplay();
     if (!display) {
-        return;
+        return false;
     }
     const Atom check = XInternAtom(display.get(), "_NET_SUPPORTING_WM_CHECK", False);
     const auto deadline = Clock::now() + kPatience;
-    while (!running_ && Clock::now() < deadline) {
+    while (Clock::now() < deadline) {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), check, 0, 1, False,
+        const bool claimed =
+            XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), check, 0, 1, False,
                                XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-            count == 1) {
-            running_ = true;
-        }
+            count == 1;
         if (data != nullptr) {
             XFree(data);
         }
-        if (!running_) {
-            g_usleep(20'000);
+        if (claimed) {
+            return true;
         }
+        g_usleep(20'000);
     }
-}
-
-WindowManager::~WindowManager() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    return false;
 }
 
 unsigned long FindWindowNamed(const std::string& title) {
@@ -487,6 +317,11 @@ bool SendCloseRequest(unsigned long window) {
 
 std::string WindowArgument(unsigned long window) {
     return std::to_string(window);
+}
+
+unsigned long XWindowOf(GtkWidget* widget) {
+    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+    return window != nullptr && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : 0;
 }
 
 } // namespace marrowbay::testing

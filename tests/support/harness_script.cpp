@@ -1,4 +1,4 @@
-#include "tests/pages/support/harness_script.h"
+#include "tests/support/harness_script.h"
 
 #include <sstream>
 #include <string_view>

@@ -5,27 +5,15 @@
 // and their titles read from the compositor (swaymsg -t get_tree), screenshots with grim. The page
 // hook (tests/pages/hook) reports the page's state after every key press and tick.
 
-#include <chrono>
+#include "tests/support/launcher.h"
+
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace marrowbay::testing {
-
-using namespace std::chrono_literals;
-
-// Long enough for anything that does happen on a busy machine; reaching it means it never will.
-inline constexpr std::chrono::milliseconds kPatience = 90s;
-
-// One report of the page: its event ("load", "key", "tick") and fields ("page", "keys",
-// "score"...).
-struct PageReport {
-    std::string event;
-    std::map<std::string, std::string> fields;
-    int Number(const std::string& name) const;
-};
 
 // A window as the compositor lists it.
 struct SwayWindow {
@@ -67,7 +55,7 @@ class WaylandProgram {
     WaylandProgram(const WaylandProgram&) = delete;
     WaylandProgram& operator=(const WaylandProgram&) = delete;
 
-    bool Started() const { return pid_ > 0; }
+    bool Started() const { return program_ && program_->Pid() > 0; }
 
     // The next trace line starting with prefix (without it); lines before it are skipped.
     std::optional<std::string> WaitForTrace(const std::string& prefix);
@@ -81,19 +69,9 @@ class WaylandProgram {
     std::string Errors() const;
 
   private:
-    bool ReadTrace(std::chrono::steady_clock::time_point deadline);
-    void ReadReports();
-
     std::string folder_;
-    int pid_ = -1;
-    int out_ = -1;
-    bool exited_ = false;
-    std::string pending_;
-    std::vector<std::string> trace_;
-    std::size_t traceSeen_ = 0;
-    std::size_t reportBytes_ = 0;
-    std::string reportPending_;
-    std::vector<PageReport> reports_;
+    std::unique_ptr<PageReportLog> log_;
+    std::unique_ptr<ProgramRun> program_;
     std::size_t reportsSeen_ = 0;
     PageReport latest_;
 };

@@ -1,0 +1,246 @@
+#include "tests/support/launcher.h"
+
+#include "tests/support/x_window.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace marrowbay::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The text of a JSON string literal (as JSON.stringify writes ASCII text).
+std::string JsonText(const std::string& literal) {
+    std::string out;
+    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+        char c = literal[i];
+        if (c != '\\' || i + 2 >= literal.size()) {
+            out += c;
+            continue;
+        }
+        c = literal[++i];
+        switch (c) {
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'u':
+            out += static_cast<char>(std::strtol(literal.substr(i + 1, 4).c_str(), nullptr, 16));
+            i += 4;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+PageReport ParseReport(const std::string& line) {
+    PageReport report;
+    std::istringstream in(line);
+    in >> report.event;
+    std::string field;
+    while (in >> field) {
+        const auto eq = field.find('=');
+        if (eq != std::string::npos) {
+            report.fields[field.substr(0, eq)] = field.substr(eq + 1);
+        }
+    }
+    return report;
+}
+
+// The n-th of the comma-separated numbers of a field; -1 when the field is missing.
+int NumberAt(const std::map<std::string, std::string>& fields, const std::string& name,
+             std::size_t n) {
+    const auto found = fields.find(name);
+    if (found == fields.end()) {
+        return -1;
+    }
+    std::vector<int> numbers;
+    std::istringstream in(found->second);
+    for (std::string part; std::getline(in, part, ',');) {
+        numbers.push_back(std::atoi(part.c_str()));
+    }
+    return numbers.at(n);
+}
+
+} // namespace
+
+WindowManager::WindowManager() {
+    pid_ = StartProcess({"openbox"}, {}, nullptr, "/dev/null");
+    if (pid_ <= 0) {
+        return;
+    }
+    running_ = WaitForWindowManager();
+}
+
+WindowManager::~WindowManager() {
+    StopProcess(pid_, SIGTERM);
+}
+
+ProgramRun::ProgramRun(std::string path, std::vector<std::string> arguments, ProgramOptions options)
+    : path_(std::move(path)), patience_(options.patience) {
+    if (path_.empty()) {
+        path_ = Environment("MARROWBAY_PROGRAM");
+    }
+    std::vector<std::string> argv{path_};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (options.trace) {
+        options.environment.emplace_back("MARROWBAY_TRACE", "1");
+    }
+    pid_ =
+        StartProcess(argv, options.environment, options.trace ? &out_ : nullptr, options.errorFile);
+}
+
+ProgramRun::~ProgramRun() {
+    if (!exited_) {
+        StopProcess(pid_, SIGTERM);
+    }
+    if (out_ >= 0) {
+        close(out_);
+    }
+}
+
+std::optional<std::string> ProgramRun::ReadLine() {
+    if (consumed_ < lines_.size()) {
+        return lines_[consumed_++];
+    }
+    const auto deadline = Clock::now() + patience_;
+    while (out_ >= 0) {
+        const auto newline = pending_.find('\n');
+        if (newline != std::string::npos) {
+            lines_.push_back(pending_.substr(0, newline));
+            pending_.erase(0, newline + 1);
+            consumed_ = lines_.size();
+            return lines_.back();
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        pollfd fd{out_, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+            return std::nullopt;
+        }
+        char buffer[4096];
+        const ssize_t got = read(out_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return std::nullopt; // the program closed its output
+        }
+        pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string>
+ProgramRun::WaitForLine(const std::function<bool(const std::string&)>& matches) {
+    while (auto line = ReadLine()) {
+        if (matches(*line)) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProgramRun::WaitForLine(const std::string& prefix) {
+    auto line = WaitForLine([&](const std::string& l) { return l.starts_with(prefix); });
+    if (!line) {
+        return std::nullopt;
+    }
+    return line->substr(prefix.size());
+}
+
+std::optional<int> ProgramRun::WaitForExit() {
+    if (pid_ <= 0 || exited_) {
+        return std::nullopt;
+    }
+    int status = 0;
+    if (!WaitForChild(pid_, Clock::now() + patience_, &status)) {
+        return std::nullopt;
+    }
+    exited_ = true;
+    if (!WIFEXITED(status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::string PageHookPath() {
+    const std::string hook =
+        Environment("MARROWBAY_BINARY_DIR") + "/tests/pages/libmarrowbay-page-hook.so";
+    if (!g_file_test(hook.c_str(), G_FILE_TEST_EXISTS)) {
+        ADD_FAILURE() << "needs the page hook " << hook;
+        return {};
+    }
+    return hook;
+}
+
+EnvironmentPairs PageHookEnvironment(const std::string& policy, const std::string& log) {
+    return {{"GTK_MODULES", PageHookPath()},
+            {"MARROWBAY_HOOK_LOG", log},
+            {"MARROWBAY_HOOK_POLICY", policy}};
+}
+
+std::string PageReport::Field(const std::string& name) const {
+    const auto found = fields.find(name);
+    return found == fields.end() ? "" : found->second;
+}
+
+int PageReport::Number(const std::string& name) const {
+    const auto found = fields.find(name);
+    return found == fields.end() ? -1 : std::atoi(found->second.c_str());
+}
+
+int PageReport::Left(const std::string& id) const {
+    return NumberAt(fields, id, 0);
+}
+
+int PageReport::Top(const std::string& id) const {
+    return NumberAt(fields, id, 1);
+}
+
+bool PageReport::Visible(const std::string& id) const {
+    const auto found = fields.find(id);
+    return found != fields.end() && found->second.size() > 1 && found->second.back() == 'v';
+}
+
+PageReportLog::PageReportLog(std::string path) : path_(std::move(path)) {
+    std::ofstream(path_, std::ios::trunc).flush();
+}
+
+void PageReportLog::Read() {
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(read_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    read_ += chunk.size();
+    pending_ += chunk;
+    for (auto end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+        const std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        if (line.starts_with("alert ")) {
+            alerts_.push_back(JsonText(line.substr(6)));
+        } else if (line.starts_with("load ") || line.starts_with("key ") ||
+                   line.starts_with("tick ")) {
+            reports_.push_back(ParseReport(line));
+        }
+    }
+}
+
+} // namespace marrowbay::testing

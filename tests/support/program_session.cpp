@@ -1,0 +1,135 @@
+#include "tests/support/program_session.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+namespace marrowbay::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string TestFolder() {
+    const std::string tmp = Environment("MARROWBAY_TEST_TMP");
+    return tmp.empty() ? g_get_tmp_dir() : tmp;
+}
+
+} // namespace
+
+ProgramSession::ProgramSession(const std::string& policy)
+    : folder_(TestFolder()), log_(folder_ + "/page-reports.log") {
+    if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
+        ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
+        return;
+    }
+    EXPECT_TRUE(windowManager_.Running()) << "the window manager did not start";
+    ProgramOptions options;
+    options.environment = PageHookEnvironment(policy, log_.Path());
+    options.trace = false;
+    options.errorFile = folder_ + "/program.err";
+    options.patience = kProgramPatience;
+    program_ = std::make_unique<ProgramRun>(std::string(), std::vector<std::string>(), options);
+}
+
+bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condition,
+                             const std::string& what) {
+    log_.Read();
+    if (cursor_ > 0 && condition(latest_)) {
+        return true;
+    }
+    const auto deadline = Clock::now() + kProgramPatience;
+    while (Clock::now() < deadline) {
+        for (const auto& reports = log_.Reports(); cursor_ < reports.size(); ++cursor_) {
+            latest_ = reports[cursor_];
+            if (condition(latest_)) {
+                ++cursor_;
+                return true;
+            }
+        }
+        g_usleep(20'000);
+        log_.Read();
+    }
+    ADD_FAILURE() << "waited in vain for " << what << "; the page last reported: " << latest_.event
+                  << " page=" << latest_.Field("page") << " keys=" << latest_.Field("keys")
+                  << " score=" << latest_.Field("score") << " Layer1=" << latest_.Field("Layer1");
+    return false;
+}
+
+void ProgramSession::CatchUp() {
+    log_.Read();
+    if (cursor_ < log_.Reports().size()) {
+        cursor_ = log_.Reports().size();
+        latest_ = log_.Reports().back();
+    }
+}
+
+bool ProgramSession::WaitForAlert(const std::string& text) {
+    const auto deadline = Clock::now() + kProgramPatience;
+    while (log_.Alerts().size() <= alertsSeen_ && Clock::now() < deadline) {
+        log_.Read();
+        g_usleep(20'000);
+    }
+    if (log_.Alerts().size() <= alertsSeen_) {
+        ADD_FAILURE() << "no alert came: " << text;
+        return false;
+    }
+    const std::string shown = log_.Alerts()[alertsSeen_++];
+    EXPECT_EQ(shown, text);
+    return shown == text;
+}
+
+bool ProgramSession::Type(const std::vector<std::string>& keys) {
+    CatchUp();
+    const std::string page = latest_.Field("page");
+    const int target = latest_.Number("keys") + static_cast<int>(keys.size());
+    if (!Send(keys)) {
+        return false;
+    }
+    return WaitFor(
+        [&](const PageReport& s) { return s.Field("page") == page && s.Number("keys") >= target; },
+        std::to_string(keys.size()) + " key presses on " + page);
+}
+
+bool ProgramSession::Type(const std::string& letters) {
+    std::vector<std::string> keys;
+    for (char c : letters) {
+        keys.emplace_back(1, c);
+    }
+    return Type(keys);
+}
+
+bool ProgramSession::Send(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"key", "--delay", "30"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    const bool ok = Xdotool(arguments);
+    EXPECT_TRUE(ok) << "xdotool failed";
+    return ok;
+}
+
+bool ProgramSession::PassTheSplashScreen() {
+    for (int i = 0; i < 20 && Latest().Number("keys") < 1; ++i) {
+        const int ticks = Latest().Number("ticks");
+        Send({"x"});
+        WaitFor(
+            [&](const PageReport& s) {
+                return s.Number("keys") >= 1 || s.Number("ticks") > ticks + 5;
+            },
+            "the key or a second");
+    }
+    return Latest().Number("keys") >= 1;
+}
+
+std::string ProgramSession::ShotFolder() const {
+    const std::string dir = Environment("MARROWBAY_SCREENSHOT_DIR");
+    return dir.empty() ? folder_ : dir;
+}
+
+bool ProgramSession::Screenshot(const std::string& name) {
+    const std::string path = ShotFolder() + "/" + name + ".png";
+    std::string problem;
+    const bool ok = RunTool({"import", "-window", "root", path}, &problem).has_value();
+    EXPECT_TRUE(ok) << "screenshot " << path << ": " << problem;
+    return ok;
+}
+
+} // namespace marrowbay::testing

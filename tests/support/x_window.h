@@ -1,0 +1,58 @@
+#pragma once
+
+// Windows on the test's X display seen and handled from outside, as a user and the window system
+// would: found by title, their X properties, the system's close request, another program's window.
+// X11's own headers stay inside x_window.cpp (they define None, Status...).
+
+#include <string>
+#include <vector>
+
+using GtkWidget = struct _GtkWidget;
+
+namespace marrowbay::testing {
+
+// Waits until a window manager has claimed the screen (_NET_SUPPORTING_WM_CHECK on the root
+// window); false when none did.
+bool WaitForWindowManager();
+
+// The visible top-level window with exactly this title; 0 when none shows up.
+unsigned long FindWindowNamed(const std::string& title);
+std::string WindowTitle(unsigned long window);
+// The titles (_NET_WM_NAME and WM_NAME) of every window on the screen, the window manager's
+// frames and hidden windows included.
+std::vector<std::string> AllWindowTitles();
+// Names of the atoms in an ATOM[] property, and the numbers of a CARDINAL[]-like property.
+std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
+std::vector<long> PropertyNumbers(unsigned long window, const std::string& property);
+// A window that shows on the screen and says what kind it is (_NET_WM_WINDOW_TYPE).
+struct ShownWindow {
+    unsigned long id = 0;
+    std::string title;
+    std::vector<std::string> types;
+};
+// Such windows as the X server paints them, from the bottom up: where two overlap, the later one
+// is seen. Override-redirect windows, which no window manager stacks, are among them.
+std::vector<ShownWindow> ShownWindowsBottomUp();
+// Another program's ordinary top-level window, with this title, mapped while it exists.
+class OtherProgramWindow {
+  public:
+    explicit OtherProgramWindow(const std::string& title);
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+    ~OtherProgramWindow();
+    unsigned long Id() const { return window_; }
+
+  private:
+    void* display_ = nullptr; // an X connection of its own: another program's
+    unsigned long window_ = 0;
+};
+
+// What a session manager or taskbar sends to close a window: WM_DELETE_WINDOW.
+bool SendCloseRequest(unsigned long window);
+// A window as xdotool takes it.
+std::string WindowArgument(unsigned long window);
+
+// The X window of a realized widget's top level; 0 when it has none.
+unsigned long XWindowOf(GtkWidget* widget);
+
+} // namespace marrowbay::testing
