@@ -3,6 +3,7 @@
 #include "framework/win_app.h"
 #include "host/resource_address.h"
 
+#include <cstdlib>
 #include <gdk/gdkx.h>
 
 namespace marrowbay::testing {
@@ -96,6 +97,57 @@ namespace marrowbay::testing {
 void Settle() {
     gdk_display_sync(gdk_display_get_default());
     PumpPending();
+}
+
+GtkWindow* ShownDialog() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWindow* found = nullptr;
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        if (GTK_IS_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+            found = GTK_WINDOW(item->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
+unsigned long FocusedWindow() {
+    return std::strtoul(RunTool({"xdotool", "getwindowfocus"}).value_or("0").c_str(), nullptr, 10);
+}
+
+namespace {
+
+void Collect(GtkWidget* widget, DialogContents& contents) {
+    if (GTK_IS_BUTTON(widget)) {
+        const char* label = gtk_button_get_label(GTK_BUTTON(widget));
+        contents.buttons.emplace_back(label ? label : "");
+        return;
+    }
+    if (GTK_IS_LABEL(widget)) {
+        contents.labels.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+    }
+    if (GTK_IS_IMAGE(widget) &&
+        gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
+        const char* name = nullptr;
+        gtk_image_get_icon_name(GTK_IMAGE(widget), &name, nullptr);
+        contents.icons.emplace_back(name ? name : "");
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                Collect(child, *static_cast<DialogContents*>(data));
+            },
+            &contents);
+    }
+}
+
+} // namespace
+
+DialogContents ContentsOf(GtkWidget* widget) {
+    DialogContents contents;
+    Collect(widget, contents);
+    return contents;
 }
 
 std::pair<int, int> ScreenCenter(GtkWidget* widget) {

@@ -54,6 +54,18 @@ void Settle();
 // The middle of a widget on the screen, for xdotool mousemove.
 std::pair<int, int> ScreenCenter(GtkWidget* widget);
 
+// The dialog window on the screen, if any (the last one when several show).
+GtkWindow* ShownDialog();
+// The window that has the input focus, as the X server says.
+unsigned long FocusedWindow();
+// What a dialog shows, in order: its labels' texts, its buttons' labels and its icons' names.
+struct DialogContents {
+    std::vector<std::string> labels;
+    std::vector<std::string> buttons;
+    std::vector<std::string> icons;
+};
+DialogContents ContentsOf(GtkWidget* widget);
+
 // A quiet page for tests that need the view but not the game.
 inline constexpr char kBlankPage[] = "<html><body></body></html>";
 // The address the test pages are shown under: one of this program's own res addresses, since the

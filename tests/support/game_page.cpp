@@ -95,29 +95,11 @@ void EnsureGtk() {
 } // namespace
 
 double RandomValueFor(Draw draw) {
-    switch (draw) {
-    case Draw::None:
-        return 0.10;
-    case Draw::Right:
-        return 0.30;
-    case Draw::Left:
-        return 0.50;
-    case Draw::Down:
-        return 0.70;
-    case Draw::Up:
-        return 0.90;
-    case Draw::Repeat:
-        return 0.999;
-    case Draw::Hamburg:
-        return 10.0 / 60.0;
-    case Draw::Banana:
-        return 30.0 / 60.0;
-    case Draw::Berry:
-        return 50.0 / 60.0;
-    case Draw::Keep:
-        return 0.0;
-    }
-    return 0.10;
+    // In the order of Draw; see there for the draw each value gives.
+    static constexpr double kValues[] = {0.10,  0.30,        0.50,        0.70,        0.90,
+                                         0.999, 10.0 / 60.0, 30.0 / 60.0, 50.0 / 60.0, 0.0};
+    const auto index = static_cast<std::size_t>(draw);
+    return index < std::size(kValues) ? kValues[index] : 0.10;
 }
 
 std::ostream& operator<<(std::ostream& out, const Box& box) {

@@ -5,6 +5,15 @@
 
 namespace marrowbay::testing {
 
+std::vector<Sprite> StartOf(Level level) {
+    std::vector<Sprite> sprites;
+    for (const StartRow& row : kStartTable) {
+        const auto& [box, picture] = level == Level::One ? row.levelOne : row.levelTwo;
+        sprites.push_back({row.id, box, picture});
+    }
+    return sprites;
+}
+
 std::vector<Sprite> MoversOf(const std::vector<Sprite>& table) {
     std::vector<Sprite> movers;
     std::copy_if(table.begin(), table.end(), std::back_inserter(movers), [](const Sprite& sprite) {

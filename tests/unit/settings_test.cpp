@@ -2,6 +2,7 @@
 #include "framework/gobject_ptr.h"
 #include "framework/settings_store.h"
 #include "framework/settings_text.h"
+#include "tests/support/temp_folder_test.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,20 +24,11 @@ constexpr const char* kKey = "Local AppWizard-Generated Applications";
 constexpr const char* kApp = "Marrowbay";
 
 // A private configuration folder per test, standing in for $XDG_CONFIG_HOME.
-class SettingsTest : public testing::Test {
+class SettingsTest : public testing::TempFolderTest {
   protected:
-    void SetUp() override {
-        GErrorOut error;
-        GCharPtr made(g_dir_make_tmp("marrowbay-settings-XXXXXX", error));
-        ASSERT_TRUE(made) << error.message();
-        config_ = made.get();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(config_, ignored);
-    }
+    SettingsTest() : TempFolderTest("marrowbay-settings-XXXXXX") {}
 
-    fs::path KeyFolder() const { return config_ / kKey; }
+    fs::path KeyFolder() const { return folder_ / kKey; }
     fs::path IniPath() const { return KeyFolder() / (std::string(kApp) + ".ini"); }
 
     void WriteIni(const std::string& text) const {
@@ -53,7 +45,7 @@ class SettingsTest : public testing::Test {
     // One run of the program: load at start, the files opened or saved meanwhile, write at exit.
     std::vector<std::string> Run(const std::vector<std::string>& added = {},
                                  int* previewPages = nullptr) const {
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         std::vector<std::string> atStart = profile.RecentFileList()->Entries();
         if (previewPages) {
@@ -69,9 +61,7 @@ class SettingsTest : public testing::Test {
     // What the next run finds in the list.
     std::vector<std::string> ListAtNextStart() const { return Run(); }
 
-    std::string P(const std::string& name) const { return (config_ / name).string(); }
-
-    fs::path config_;
+    std::string P(const std::string& name) const { return (folder_ / name).string(); }
 };
 
 TEST_F(SettingsTest, FiveOpensKeepTheNewestFour) {
@@ -92,7 +82,7 @@ TEST_F(SettingsTest, ReopenedFileMovesToTheTopWhateverItsCase) {
 
 TEST_F(SettingsTest, RelativePathsAreStoredFull) {
     const fs::path before = fs::current_path();
-    fs::current_path(config_);
+    fs::current_path(folder_);
     Run({"./rel/../x.mrw", "sub/./y.mrw"});
     fs::current_path(before);
     EXPECT_EQ(ListAtNextStart(), (std::vector<std::string>{P("sub/y.mrw"), P("x.mrw"), "", ""}));
@@ -173,7 +163,7 @@ TEST_F(SettingsTest, PreviewPages) {
 
 TEST_F(SettingsTest, NonZeroPreviewPagesIsWrittenEvenWhenTheFileLostIt) {
     WriteIni("[Settings]\nPreviewPages=6\n");
-    CAppProfile profile(config_, kKey, kApp);
+    CAppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     fs::remove(IniPath()); // gone while the program ran
     profile.SaveStdProfileSettings();
@@ -235,7 +225,7 @@ TEST_F(SettingsTest, TolerantReadingKeepsTheListAndTheLinesItCannotUse) {
         SCOPED_TRACE(c.name);
         fs::remove_all(KeyFolder());
         WriteIni(c.text);
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), c.list);
         EXPECT_EQ(profile.NumPreviewPages(), c.previewPages);
@@ -270,7 +260,7 @@ TEST_F(SettingsTest, FilesItCannotReadAreKeptAside) {
         SCOPED_TRACE(c.name);
         fs::remove_all(KeyFolder());
         WriteIni(c.text);
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         EXPECT_EQ(profile.NumPreviewPages(), 0);
@@ -299,7 +289,7 @@ TEST_F(SettingsTest, FileNearTheSizeLimitStaysReadable) {
         const std::string text = head + std::string(size - head.size() - 1, 'x') + "\n";
         ASSERT_EQ(text.size(), size);
         WriteIni(text);
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         ASSERT_EQ(profile.RecentFileList()->Entries().at(0), "/a"); // at the limit, still read
         for (const char c : {'b', 'c', 'd'}) {
@@ -316,7 +306,7 @@ TEST_F(SettingsTest, FileNearTheSizeLimitStaysReadable) {
 // A settings file that is a symbolic link stays one: the file it leads to is what is replaced,
 // through a temporary file beside that file.
 TEST_F(SettingsTest, LinkedSettingsFileStaysALink) {
-    const fs::path elsewhere = config_ / "dotfiles";
+    const fs::path elsewhere = folder_ / "dotfiles";
     struct Case {
         const char* name;
         fs::path linkText; // as the link holds it
@@ -370,8 +360,8 @@ TEST_F(SettingsTest, UnregisterSaysWhatItDid) {
         {"link",
          [&] {
              fs::create_directories(KeyFolder());
-             std::ofstream(config_ / "target.ini") << "[Settings]\n";
-             fs::create_symlink(config_ / "target.ini", IniPath());
+             std::ofstream(folder_ / "target.ini") << "[Settings]\n";
+             fs::create_symlink(folder_ / "target.ini", IniPath());
          },
          Result::Deleted, false},
     };
@@ -379,13 +369,13 @@ TEST_F(SettingsTest, UnregisterSaysWhatItDid) {
         SCOPED_TRACE(c.name);
         fs::remove_all(KeyFolder());
         c.prepare();
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         EXPECT_EQ(profile.Unregister(), c.result);
         EXPECT_EQ(fs::exists(fs::symlink_status(IniPath())), c.fileLeft);
         EXPECT_EQ(fs::exists(KeyFolder()), c.fileLeft);
         EXPECT_FALSE(profile.SaveStdProfileSettings());
     }
-    EXPECT_TRUE(fs::exists(config_ / "target.ini")); // a link's target is not the settings file
+    EXPECT_TRUE(fs::exists(folder_ / "target.ini")); // a link's target is not the settings file
 }
 
 TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
@@ -393,7 +383,7 @@ TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
     {
         SCOPED_TRACE("folder");
         fs::create_directory(IniPath());
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         profile.AddToRecentFileList("/x");
@@ -404,7 +394,7 @@ TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
     {
         SCOPED_TRACE("fifo");
         ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
-        CAppProfile profile(config_, kKey, kApp);
+        CAppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4); // would hang here if the FIFO were read
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         fs::remove(IniPath());
@@ -415,7 +405,7 @@ TEST_F(SettingsTest, WriteThatCannotHappenIsReportedAndHarmless) {
     // A file where the settings folder belongs: no folder, no settings file, no crash. (Permission
     // bits would not stop root, who runs the tests in CI.)
     std::ofstream(KeyFolder()) << "in the way";
-    CAppProfile profile(config_, kKey, kApp);
+    CAppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     profile.AddToRecentFileList("/new");
     EXPECT_FALSE(profile.SaveStdProfileSettings());
@@ -434,27 +424,27 @@ TEST_F(SettingsTest, WriteCreatesTheFoldersAndLeavesNoTemporaryFile) {
 TEST_F(SettingsTest, UnregisterRemovesFileAndEmptyFolderAndWritesNothingAtExit) {
     Run({"/x"});
     ASSERT_TRUE(fs::exists(IniPath()));
-    CAppProfile profile(config_, kKey, kApp);
+    CAppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     profile.Unregister();
     EXPECT_FALSE(fs::exists(IniPath()));
     EXPECT_FALSE(fs::exists(KeyFolder()));
     EXPECT_FALSE(profile.SaveStdProfileSettings());
     EXPECT_FALSE(fs::exists(KeyFolder()));
-    EXPECT_TRUE(fs::exists(config_));
+    EXPECT_TRUE(fs::exists(folder_));
 }
 
 TEST_F(SettingsTest, UnregisterKeepsAFolderThatHoldsOtherFiles) {
     Run({"/x"});
     std::ofstream(KeyFolder() / "Other.ini") << "[Settings]\n";
-    CAppProfile profile(config_, kKey, kApp);
+    CAppProfile profile(folder_, kKey, kApp);
     profile.Unregister();
     EXPECT_FALSE(fs::exists(IniPath()));
     EXPECT_TRUE(fs::exists(KeyFolder() / "Other.ini"));
 }
 
 TEST_F(SettingsTest, UnregisterWithoutAnyFileIsHarmless) {
-    CAppProfile profile(config_, kKey, kApp);
+    CAppProfile profile(folder_, kKey, kApp);
     profile.Unregister();
     EXPECT_FALSE(fs::exists(KeyFolder()));
 }
@@ -530,12 +520,12 @@ TEST(SettingsText, SetValuesReadBackTheSame) {
 TEST_F(SettingsTest, ValuesReadBackAsWrittenWhateverTheirWhiteSpace) {
     const std::vector<std::string> values = {" lead", "\tlead",     "\flead",   "\f",
                                              "\n\r",  "trail \t\f", "mid\fdle", "\\f"};
-    CSettingsStore store(config_, kKey, kApp);
+    CSettingsStore store(folder_, kKey, kApp);
     for (std::size_t i = 0; i < values.size(); ++i) {
         store.WriteProfileString("Values", "V" + std::to_string(i), values[i]);
     }
     ASSERT_TRUE(store.Save());
-    CSettingsStore reread(config_, kKey, kApp);
+    CSettingsStore reread(folder_, kKey, kApp);
     reread.Load();
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(reread.GetProfileString("Values", "V" + std::to_string(i)), values[i]) << i;

@@ -81,6 +81,14 @@ class MainWindow : public ::testing::Test {
         EXPECT_EQ(loaded.substr(loaded.find(' ') + 1), first_);
         return window;
     }
+    // The same, and gives the window the focus; 0 when either failed.
+    unsigned long StartFocused(ProgramRun& run) {
+        const unsigned long window = Start(run);
+        const bool focused =
+            window != 0 && Xdotool({"windowfocus", "--sync", WindowArgument(window)});
+        EXPECT_TRUE(focused) << "cannot focus the program's window";
+        return focused ? window : 0;
+    }
 
     WindowManager manager_;
     std::string first_;
@@ -134,9 +142,8 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
 
 TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {
     ProgramRun run;
-    const unsigned long window = Start(run);
+    const unsigned long window = StartFocused(run);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
 
     ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
     EXPECT_EQ(run.WaitForLine("navigate "), first_);
@@ -156,9 +163,8 @@ TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {
 
 TEST_F(MainWindow, FileExitEndsTheProgramWithoutAQuestion) {
     ProgramRun run;
-    const unsigned long window = Start(run);
+    const unsigned long window = StartFocused(run);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
     ASSERT_TRUE(Xdotool({"key", "alt+f", "x"}));
     EXPECT_EQ(run.WaitForExit(), 0);
 }

@@ -27,27 +27,11 @@ struct Watch {
     bool clicked = false;
 };
 
-GtkWidget* ShownDialog() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* item = windows; item != nullptr; item = item->next) {
-        if (GTK_IS_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
-            found = GTK_WIDGET(item->data);
-        }
-    }
-    g_list_free(windows);
-    return found;
-}
-
-unsigned long FocusedWindow() {
-    return std::strtoul(RunTool({"xdotool", "getwindowfocus"}).value_or("0").c_str(), nullptr, 10);
-}
-
 // Runs inside the box's own loop: once the window manager has given the box the focus, measures
 // it and clicks its OK button.
 gboolean LookAtBox(gpointer data) {
     auto& watch = *static_cast<Watch*>(data);
-    GtkWidget* box = ShownDialog();
+    GtkWidget* box = GTK_WIDGET(ShownDialog());
     if (box == nullptr || box == watch.box) {
         if (box != nullptr && std::chrono::steady_clock::now() - watch.started > kPatience) {
             // The click missed: end the box so the test can report it.

@@ -39,54 +39,6 @@ constexpr char kTickCounter[] = R"js((function () {
 // tick comes.
 constexpr auto kWatchOpenAlert = std::chrono::milliseconds(1000);
 
-struct BoxContents {
-    std::vector<std::string> labels;
-    std::vector<std::string> buttons;
-    std::vector<std::string> icons;
-};
-
-void Collect(GtkWidget* widget, BoxContents& contents) {
-    if (GTK_IS_BUTTON(widget)) {
-        const char* label = gtk_button_get_label(GTK_BUTTON(widget));
-        contents.buttons.emplace_back(label ? label : "");
-        return;
-    }
-    if (GTK_IS_LABEL(widget)) {
-        contents.labels.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
-    }
-    if (GTK_IS_IMAGE(widget) &&
-        gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
-        const char* name = nullptr;
-        gtk_image_get_icon_name(GTK_IMAGE(widget), &name, nullptr);
-        contents.icons.emplace_back(name ? name : "");
-    }
-    if (GTK_IS_CONTAINER(widget)) {
-        gtk_container_forall(
-            GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) {
-                Collect(child, *static_cast<BoxContents*>(data));
-            },
-            &contents);
-    }
-}
-
-// The dialog window on the screen, if any.
-GtkWindow* ShownDialog() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWindow* found = nullptr;
-    for (GList* item = windows; item != nullptr; item = item->next) {
-        if (GTK_IS_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
-            found = GTK_WINDOW(item->data);
-        }
-    }
-    g_list_free(windows);
-    return found;
-}
-
-unsigned long FocusedWindow() {
-    return std::strtoul(RunTool({"xdotool", "getwindowfocus"}).value_or("0").c_str(), nullptr, 10);
-}
-
 class PageAlert : public AppFixture {
   protected:
     static void SetUpTestSuite() {
@@ -187,8 +139,7 @@ TEST_F(PageAlert, IsTheShellsModalBoxThatHoldsThePageUntilEnterAnswersIt) {
     EXPECT_EQ(WindowTitle(boxWindow), "Marrowbay");
     EXPECT_TRUE(gtk_window_get_modal(box));
     EXPECT_EQ(gtk_window_get_transient_for(box), frame_->GetWindow());
-    BoxContents contents;
-    Collect(GTK_WIDGET(box), contents);
+    const DialogContents contents = ContentsOf(GTK_WIDGET(box));
     EXPECT_EQ(contents.buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(contents.icons, std::vector<std::string>{"dialog-warning"});
     EXPECT_EQ(contents.labels, std::vector<std::string>{kInstructions});

@@ -52,27 +52,6 @@ struct MessageBoxSeen {
     std::vector<std::string> buttons;
 };
 
-void CollectWidgets(GtkWidget* widget, MessageBoxSeen& seen) {
-    if (GTK_IS_BUTTON(widget)) {
-        const char* label = gtk_button_get_label(GTK_BUTTON(widget));
-        seen.buttons.emplace_back(label ? label : "");
-        return;
-    }
-    if (GTK_IS_LABEL(widget)) {
-        seen.text += gtk_label_get_text(GTK_LABEL(widget));
-    } else if (GTK_IS_IMAGE(widget)) {
-        const char* name = nullptr;
-        gtk_image_get_icon_name(GTK_IMAGE(widget), &name, nullptr);
-        seen.icon = name ? name : "";
-    } else if (GTK_IS_CONTAINER(widget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* node = children; node != nullptr; node = node->next) {
-            CollectWidgets(GTK_WIDGET(node->data), seen);
-        }
-        g_list_free(children);
-    }
-}
-
 // Watches for the message box while start-up runs, reads it, and presses Enter on it.
 gboolean AnswerMessageBox(gpointer data) {
     auto* seen = static_cast<MessageBoxSeen*>(data);
@@ -91,7 +70,14 @@ gboolean AnswerMessageBox(gpointer data) {
         g_object_set_data(G_OBJECT(window), "answered", GINT_TO_POINTER(1));
         ++seen->count;
         seen->caption = gtk_window_get_title(GTK_WINDOW(window));
-        CollectWidgets(gtk_bin_get_child(GTK_BIN(window)), *seen);
+        const DialogContents contents = ContentsOf(gtk_bin_get_child(GTK_BIN(window)));
+        for (const std::string& label : contents.labels) {
+            seen->text += label;
+        }
+        if (!contents.icons.empty()) {
+            seen->icon = contents.icons.back();
+        }
+        seen->buttons.insert(seen->buttons.end(), contents.buttons.begin(), contents.buttons.end());
     }
     g_list_free(windows);
     return G_SOURCE_CONTINUE;

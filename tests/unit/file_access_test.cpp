@@ -1,6 +1,7 @@
 #include "framework/file_access.h"
 #include "framework/file_error.h"
 #include "framework/gobject_ptr.h"
+#include "tests/support/temp_folder_test.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -92,33 +93,22 @@ TEST(FileErrorText, ErrnoToMessage) {
     }
 }
 
-class FileAccessTest : public testing::Test {
+class FileAccessTest : public testing::TempFolderTest {
   protected:
-    void SetUp() override {
-        GErrorOut error;
-        GCharPtr made(g_dir_make_tmp("marrowbay-files-XXXXXX", error));
-        ASSERT_TRUE(made) << error.message();
-        dir_ = made.get();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    FileAccessTest() : TempFolderTest("marrowbay-files-XXXXXX") {}
+    std::string P(const std::string& name) const { return (folder_ / name).string(); }
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
+        std::ofstream(folder_ / name, std::ios::binary) << text;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(FileAccessTest, OpenCheckAcceptsOnlyRegularFilesAndNeverBlocks) {
     Write("game.mrw", "content");
     Write("empty", "");
-    fs::create_directory(dir_ / "folder");
+    fs::create_directory(folder_ / "folder");
     ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
-    fs::create_symlink(dir_ / "game.mrw", dir_ / "link");
-    fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+    fs::create_symlink(folder_ / "game.mrw", folder_ / "link");
+    fs::create_symlink(folder_ / "gone", folder_ / "dangling");
     const struct {
         std::string path;
         int error;
@@ -154,7 +144,7 @@ TEST_F(FileAccessTest, OpenCheckRefusesAFileHeldForWriting) {
 
 TEST_F(FileAccessTest, CreateEmptyFile) {
     Write("old", "precious bytes");
-    fs::create_directory(dir_ / "folder");
+    fs::create_directory(folder_ / "folder");
     ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
     const struct {
         std::string path;
@@ -173,10 +163,10 @@ TEST_F(FileAccessTest, CreateEmptyFile) {
         EXPECT_EQ(result.error, c.error) << c.path;
         EXPECT_EQ(result.created, c.created) << c.path;
     }
-    EXPECT_EQ(fs::file_size(dir_ / "new"), 0u);
-    EXPECT_EQ(fs::file_size(dir_ / "old"), 0u);
-    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
-    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_EQ(fs::file_size(folder_ / "new"), 0u);
+    EXPECT_EQ(fs::file_size(folder_ / "old"), 0u);
+    EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
+    EXPECT_TRUE(fs::is_fifo(folder_ / "fifo"));
 }
 
 TEST_F(FileAccessTest, CreateEmptyFileLeavesAFileHeldByAnotherProgram) {
@@ -186,14 +176,14 @@ TEST_F(FileAccessTest, CreateEmptyFileLeavesAFileHeldByAnotherProgram) {
     ASSERT_EQ(flock(holder, LOCK_SH | LOCK_NB), 0);
     EXPECT_EQ(CreateEmptyFile(P("held")).error, EWOULDBLOCK);
     close(holder);
-    EXPECT_EQ(fs::file_size(dir_ / "held"), 10u);
+    EXPECT_EQ(fs::file_size(folder_ / "held"), 10u);
 }
 
 TEST_F(FileAccessTest, WritableExistingFile) {
     Write("rw", "");
     Write("ro", "");
-    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::group_read);
-    fs::create_directory(dir_ / "folder");
+    fs::permissions(folder_ / "ro", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(folder_ / "folder");
     EXPECT_TRUE(IsWritableExistingFile(P("rw")));
     EXPECT_FALSE(IsWritableExistingFile(P("ro"))); // read-only even for root
     EXPECT_FALSE(IsWritableExistingFile(P("folder")));
@@ -201,11 +191,11 @@ TEST_F(FileAccessTest, WritableExistingFile) {
 }
 
 TEST_F(FileAccessTest, FullPaths) {
-    fs::create_directories(dir_ / "real" / "sub");
-    fs::create_directory_symlink(dir_ / "real" / "sub", dir_ / "link");
+    fs::create_directories(folder_ / "real" / "sub");
+    fs::create_directory_symlink(folder_ / "real" / "sub", folder_ / "link");
     Write("real/f", "");
     const fs::path before = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(folder_);
     GCharPtr realFolder(realpath(P("real").c_str(), nullptr));
     ASSERT_TRUE(realFolder);
     const std::string real = realFolder.get();
@@ -225,8 +215,8 @@ TEST_F(FileAccessTest, FullPaths) {
 
 TEST_F(FileAccessTest, PrepareOpenPath) {
     Write("target", "");
-    fs::create_symlink(dir_ / "target", dir_ / "link");
-    fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+    fs::create_symlink(folder_ / "target", folder_ / "link");
+    fs::create_symlink(folder_ / "gone", folder_ / "dangling");
     GCharPtr real(realpath(P("target").c_str(), nullptr));
     ASSERT_TRUE(real);
     EXPECT_EQ(PrepareOpenPath("\"" + P("target") + "\""), P("target"));
