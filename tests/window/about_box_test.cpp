@@ -9,12 +9,9 @@
 #include "shell/marrowbay_app.h"
 #include "tests/support/app_session.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/wait.h>
 #include <vector>
 
 namespace marrowbay::testing {
