@@ -1,5 +1,6 @@
 #include "tests/support/launcher.h"
 
+#include "framework/gobject_ptr.h"
 #include "tests/support/x_window.h"
 
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <jsc/jsc.h>
 #include <memory>
 #include <poll.h>
 #include <sstream>
@@ -20,35 +22,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The text of a JSON string literal (as JSON.stringify writes ASCII text).
+// The text of a JSON string literal, as the engine's own JSON parser reads it.
 std::string JsonText(const std::string& literal) {
-    std::string out;
-    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
-        char c = literal[i];
-        if (c != '\\' || i + 2 >= literal.size()) {
-            out += c;
-            continue;
-        }
-        c = literal[++i];
-        switch (c) {
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 'u':
-            out += static_cast<char>(std::strtol(literal.substr(i + 1, 4).c_str(), nullptr, 16));
-            i += 4;
-            break;
-        default:
-            out += c;
-        }
+    GObjectPtr<JSCContext> context = adopt(jsc_context_new());
+    GObjectPtr<JSCValue> value = adopt(jsc_value_new_from_json(context.get(), literal.c_str()));
+    if (!value || !jsc_value_is_string(value.get())) {
+        return literal;
     }
-    return out;
+    GCharPtr text(jsc_value_to_string(value.get()));
+    return text ? text.get() : "";
 }
 
 PageReport ParseReport(const std::string& line) {
