@@ -158,9 +158,9 @@ def tree(root):
 
 
 def memory_kib(pids, private=None):
-    """PSS and RSS summed over the processes; the private part (USS), which unlike PSS does not
-    depend on what other programs on the machine share, is added to the list given."""
-    pss = rss = uss = 0
+    """PSS and RSS summed over the processes; the anonymous part (heaps, caches), which unlike PSS
+    does not depend on what other programs on the machine share, is added to the list given."""
+    pss = rss = anon = 0
     for pid in pids:
         try:
             with open("/proc/%d/smaps_rollup" % pid) as f:
@@ -169,12 +169,12 @@ def memory_kib(pids, private=None):
                         pss += int(line.split()[1])
                     elif line.startswith("Rss:"):
                         rss += int(line.split()[1])
-                    elif line.startswith("Private_"):
-                        uss += int(line.split()[1])
+                    elif line.startswith("Anonymous:"):
+                        anon += int(line.split()[1])
         except OSError:
             pass
     if private is not None:
-        private.append(uss)
+        private.append(anon)
     return pss, rss
 
 
@@ -669,7 +669,7 @@ def measure(contender, titles):
             hidden_cpu(contender, root, window)
     player.halt.set()
     player.join()
-    result["uss_kib"] = private  # after load, and after the whole game where measured
+    result["anon_kib"] = private  # after load, and after the whole game where measured
     return result
 
 
@@ -779,8 +779,8 @@ def main():
                     "cpu minimized %4.1f %%, covered %4.1f %%"
                     % (c.name, r["pss_cycle_kib"] / 1024, r["pss_games_kib"] / 1024,
                        r["cpu_minimized_pct"], r["cpu_covered_pct"]))
-            log("        %-10s uss %s MiB" % (c.name, " / ".join(
-                "%.1f" % (v / 1024) for v in r["uss_kib"])))
+            log("        %-10s anonymous %s MiB" % (c.name, " / ".join(
+                "%.1f" % (v / 1024) for v in r["anon_kib"])))
 
     ticks = {}
     floor = next((c for c in contenders if c.name == "floor"), None)

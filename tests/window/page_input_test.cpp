@@ -1,6 +1,7 @@
 // What reaches the page and what the page can reach: accelerator keys are used up by the frame
 // while the game's keys go on to the page; Ctrl+N opens the first page again; the hovered link's
-// address shows in the status bar; the page's title and its window requests change nothing.
+// address shows in the status bar; the page's title and its window requests change nothing; a
+// window covering the whole frame takes the page off the screen, not its timers nor its keys.
 
 #include "framework/document.h"
 #include "host/resource_address.h"
@@ -8,8 +9,10 @@
 #include "shell/marrowbay_app.h"
 #include "tests/support/app_session.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace marrowbay::testing {
 namespace {
@@ -23,6 +26,8 @@ window.keyLog = [];
 const mods = e => (e.ctrlKey ? 'c' : '') + (e.shiftKey ? 's' : '') + (e.altKey ? 'a' : '');
 document.addEventListener('keydown', e => keyLog.push('down:' + e.keyCode + ':' + mods(e)));
 document.addEventListener('keypress', e => keyLog.push('press:' + e.charCode));
+window.ticks = 0;
+setInterval(() => ticks++, 20);
 </script></body></html>)html";
 
 class PageInput : public AppFixture {
@@ -132,6 +137,38 @@ TEST_F(PageInput, PageTitleAndWindowRequestsChangeNothing) {
     gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &newX, &newY);
     EXPECT_EQ(newX, x);
     EXPECT_EQ(newY, y);
+}
+
+TEST_F(PageInput, AWindowOverTheWholeFrameStopsThePaintingButNotTheGame) {
+    ASSERT_TRUE(TypeKeys(window_, {}));
+    const auto ticks = [] {
+        return std::stoi(RunScript(WebView(), "return '' + ticks;").value_or("0"));
+    };
+    GtkWidget* view = GTK_WIDGET(WebView());
+
+    // Another program's window over the whole screen, raised above the frame.
+    const int cover = StartProcess({"xmessage", "-name", "marrowbay-cover", "-geometry",
+                                    "4000x4000+0+0", "covering the game"});
+    ASSERT_GT(cover, 0);
+    const auto coverWindow =
+        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--classname", "marrowbay-cover"});
+    ASSERT_TRUE(coverWindow.has_value());
+    const std::string id = coverWindow->substr(0, coverWindow->find('\n'));
+    EXPECT_TRUE(Xdotool({"windowmove", id, "0", "0", "windowraise", id}));
+    EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_child_visible(view); }))
+        << "the view stayed on the screen under a window that covers it whole";
+    // The page's timers go on meanwhile.
+    const int before = ticks();
+    EXPECT_TRUE(PumpUntil([&] { return ticks() >= before + 10; })) << ticks();
+
+    StopProcess(cover, SIGTERM);
+    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_child_visible(view); }))
+        << "the view did not come back when the frame was uncovered";
+    // The page has the keyboard again, as before.
+    EXPECT_TRUE(gtk_widget_is_focus(view));
+    ASSERT_TRUE(TypeKeys(window_, {"d"}));
+    EXPECT_TRUE(PumpUntil([] { return KeyLog().find("press:100") != std::string::npos; }))
+        << KeyLog();
 }
 
 } // namespace
