@@ -35,12 +35,13 @@ import tempfile
 import threading
 import time
 import queue
+import re
 import urllib.parse
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLK_TCK = os.sysconf("SC_CLK_TCK")
-FIRST_PAGE = "130"
+FIRST_PAGE = None  # the key of the Level I page, from the build (first_page_key)
 SETTLE_S = 10.0
 PLAY_S = 30.0
 HIDDEN_S = 20.0
@@ -49,6 +50,15 @@ NEW_GAMES = 100
 
 def log(text):
     print(text, file=sys.stderr, flush=True)
+
+
+def first_page_key(build_config):
+    """The page the program opens on, as the build's framework/build_config.h gives it."""
+    with open(build_config) as f:
+        found = re.search(r"\bkFirstPageId = (\d+);", f.read())
+    if not found:
+        raise RuntimeError("%s: no kFirstPageId" % build_config)
+    return found.group(1)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -721,6 +731,8 @@ def main():
     parser.add_argument("--resources", required=True, help="the marrowbay-resources inspector")
     parser.add_argument("--floor", required=True)
     parser.add_argument("--driver", required=True, help="the page driver module (GTK_MODULES)")
+    parser.add_argument("--build-config", required=True,
+                        help="the build's generated framework/build_config.h")
     parser.add_argument("--chromium", default="chromium")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--out", required=True, help="folder for the chart and the raw figures")
@@ -728,6 +740,8 @@ def main():
                         help="NAME=PATH: another build of the program, run in every round too")
     parser.add_argument("--only", default="", help="comma-separated contenders to run")
     args = parser.parse_args()
+    global FIRST_PAGE
+    FIRST_PAGE = first_page_key(args.build_config)
 
     os.makedirs(args.out, exist_ok=True)
     # A window manager, as every player has: the windows come up maximized as they would.

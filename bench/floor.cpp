@@ -4,14 +4,17 @@
 //
 //   marrowbay-bench-floor DIR [KEY] [--tick SCRIPT] [--plain]
 //
-// Opens res:///KEY (default 130, the Level I page) and prints, like the program's trace switch,
+// Opens res:///KEY (by default the page the program opens on, Level I) and prints, like the
+// program's trace switch,
 //   shown <ms>              the window was first drawn <ms> milliseconds after the Unix epoch
 //   loaded <ms> <address>   the page's load event began <ms> milliseconds after the Unix epoch
 // With --tick it then runs the script file SCRIPT in the page (bench/tick.js, the cost of one
 // tick), prints "tick <what the script returned>" and ends. --plain turns the engine's accelerated
 // compositing off, as the program does, to tell that setting's share from the rest.
 
+#include "framework/build_config.h"
 #include "framework/gobject_ptr.h"
+#include "framework/load_event_time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,13 +33,6 @@ using marrowbay::GBytesPtr;
 using marrowbay::GCharPtr;
 using marrowbay::GErrorPtr;
 using marrowbay::GObjectPtr;
-
-// The page's own time of its load event, read exactly as the program's trace switch reads it.
-constexpr char kLoadEventTime[] = R"js((function () {
-    var entry = performance.getEntriesByType('navigation')[0];
-    var at = entry && entry.loadEventStart > 0 ? entry.loadEventStart : performance.now();
-    return (performance.timeOrigin + at).toFixed(1);
-})())js";
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -129,8 +125,8 @@ gboolean PrintShown(GtkWidget* window, cairo_t*, gpointer) {
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_FINISHED) {
-        webkit_web_view_evaluate_javascript(view, kLoadEventTime, -1, nullptr, nullptr, nullptr,
-                                            PrintLoaded, data);
+        webkit_web_view_evaluate_javascript(view, marrowbay::kLoadEventTimeScript, -1, nullptr,
+                                            nullptr, nullptr, PrintLoaded, data);
     }
 }
 
@@ -140,7 +136,7 @@ int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     Floor floor;
     std::string dir;
-    std::string key = "130";
+    std::string key = std::to_string(marrowbay::kFirstPageId);
     bool usable = true;
     bool plain = false;
     for (int i = 1; i < argc; ++i) {

@@ -1,3 +1,5 @@
+// Settings, the application's profile (app_profile.h).
+
 #include "framework/app_profile.h"
 
 namespace marrowbay {

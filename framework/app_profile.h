@@ -1,7 +1,8 @@
 #pragma once
 
-// The application's standard per-user settings: the settings store, the recent-file list and the
-// number of preview pages, loaded at start-up and written at exit. Display-free.
+// Settings, the application's profile: its standard per-user settings (the recent-file list and
+// the number of preview pages) over the file store, loaded at start-up and written at exit; what
+// CWinApp's settings calls work on. Display-free.
 
 #include "framework/recent_file_list.h"
 #include "framework/settings_store.h"

@@ -8,11 +8,8 @@ namespace marrowbay {
 // Commands.
 inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
-inline constexpr unsigned ID_FILE_CLOSE = 57602;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
-inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
-inline constexpr unsigned ID_FILE_MRU_LAST = 57631;
 inline constexpr unsigned ID_EDIT_COPY = 57634;
 inline constexpr unsigned ID_EDIT_CUT = 57635;
 inline constexpr unsigned ID_EDIT_PASTE = 57637;

@@ -1,27 +1,11 @@
 #include "framework/command_line_info.h"
 
+#include "framework/ascii_case.h"
+#include "framework/build_config.h"
+
 #include <sys/stat.h>
 
 namespace marrowbay {
-
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 void CCommandLineInfo::ParseParam(std::string_view param, bool flag, bool last) {
     if (flag) {
@@ -38,15 +22,15 @@ void CCommandLineInfo::ParseParamFlag(std::string_view param) {
         m_nShellCommand = FilePrintTo;
     } else if (param == "p") {
         m_nShellCommand = FilePrint;
-    } else if (EqualsIgnoringCase(param, "Unregister") ||
-               EqualsIgnoringCase(param, "Unregserver")) {
+    } else if (EqualsIgnoringAsciiCase(param, "Unregister") ||
+               EqualsIgnoringAsciiCase(param, "Unregserver")) {
         m_nShellCommand = AppUnregister;
     } else if (param == "dde") {
         m_nShellCommand = FileDDE;
-    } else if (EqualsIgnoringCase(param, "Embedding")) {
+    } else if (EqualsIgnoringAsciiCase(param, "Embedding")) {
         m_bRunEmbedded = true;
         m_bShowSplash = false;
-    } else if (EqualsIgnoringCase(param, "Automation")) {
+    } else if (EqualsIgnoringAsciiCase(param, "Automation")) {
         m_bRunAutomated = true;
         m_bShowSplash = false;
     } else if (param == "-help") {
@@ -135,7 +119,9 @@ std::string CommandLineHelpText(std::string_view programName) {
             "  --help                      show this help and end\n"
             "  --version                   show the version and end\n"
             "\n"
-            "Settings: $XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Marrowbay.ini\n";
+            "Settings: $XDG_CONFIG_HOME/";
+    text += kSettingsFolderName;
+    text += "/Marrowbay.ini\n";
     return text;
 }
 

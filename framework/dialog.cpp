@@ -275,24 +275,10 @@ gboolean CDialog::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 
 void CDialog::OnRealize(GtkWidget* widget, gpointer self) {
     // A modal dialog frame: a caption with the close box, and no sizing, minimizing or
-    // maximizing. GTK set its own hints while realizing; these replace them. They are X
-    // window-manager hints; a Wayland compositor decorates by the window's own states.
-    GdkWindow* window = gtk_widget_get_window(widget);
-    if (!IsX11Display(gdk_window_get_display(window))) {
-        return;
-    }
+    // maximizing.
     const DialogStyle& style = static_cast<CDialog*>(self)->style_;
-    unsigned decorations = GDK_DECOR_BORDER;
-    unsigned functions = GDK_FUNC_MOVE;
-    if (style.caption) {
-        decorations |= GDK_DECOR_TITLE;
-    }
-    if (style.systemMenu) {
-        decorations |= GDK_DECOR_MENU;
-        functions |= GDK_FUNC_CLOSE;
-    }
-    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
-    gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+    SetWindowManagerHints(gtk_widget_get_window(widget),
+                          {.caption = style.caption, .closable = style.systemMenu});
 }
 
 void CDialog::OnDestroy(GtkWidget*, gpointer self) {

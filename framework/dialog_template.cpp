@@ -1,7 +1,8 @@
 #include "framework/dialog_template.h"
 
+#include "framework/ascii_case.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 
@@ -41,10 +42,7 @@ int FontPixelSize(int points, int dotsPerInch) {
 std::string_view ChooseDialogFace(std::string_view wanted,
                                   std::span<const std::string_view> installedFamilies) {
     const auto sameName = [wanted](std::string_view family) {
-        return std::ranges::equal(wanted, family, [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) ==
-                   std::tolower(static_cast<unsigned char>(b));
-        });
+        return EqualsIgnoringAsciiCase(wanted, family);
     };
     if (!wanted.empty() && std::ranges::any_of(installedFamilies, sameName)) {
         return wanted;

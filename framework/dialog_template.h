@@ -25,9 +25,8 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Every dialog is a modal pop-up frame; these say what its frame shows.
 struct DialogStyle {
-    bool modalFrame = false;
-    bool popup = false;
     bool caption = false;
     bool systemMenu = false; // the close box
 };
@@ -36,8 +35,6 @@ enum class ControlKind { staticText, staticIcon, pushButton };
 
 struct ControlStyle {
     bool visible = false;
-    bool child = false;
-    bool group = false;
     bool tabStop = false;
     bool noPrefix = false;      // static text: "&" is shown as typed, not as a mnemonic mark
     bool realSizeImage = false; // static icon: the control takes the picture's own size

@@ -1,11 +1,16 @@
 #include "framework/document.h"
 
 #include "framework/command_ids.h"
+#include "framework/file_access.h"
+#include "framework/file_dialog.h"
+#include "framework/file_error.h"
 #include "framework/gobject_ptr.h"
+#include "framework/message_box.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace marrowbay {
 
@@ -56,6 +61,75 @@ bool CDocument::SaveModified() {
 
 bool CDocument::CanCloseFrame(CFrameWnd*) {
     return SaveModified();
+}
+
+// The file side. The document holds nothing, so Open reads nothing and Save writes an empty file;
+// what matters is which file, the checks that never block, and the messages when a file cannot be
+// used.
+
+bool CDocument::OnOpenDocument(const std::string& path) {
+    // Looked at and opened without blocking, and not read: the document has no content.
+    if (const int error = CheckFileForOpen(path); error != 0) {
+        AfxMessageBox(OpenFailureMessage(error, DisplayPath(path), AppStringTable()));
+        return false;
+    }
+    DeleteContents();
+    savedPath_.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const std::string& path) {
+    const CreateFileResult result = CreateEmptyFile(path);
+    if (result.error != 0) {
+        if (result.created) {
+            unlink(path.c_str()); // half made by us: nobody else's file is lost
+        }
+        AfxMessageBox(SaveFailureMessage(result.error, DisplayPath(path), AppStringTable()));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::DoSave(const std::string& path, bool replace) {
+    std::string target = path;
+    const bool fromDialog = target.empty();
+    if (fromDialog) {
+        std::string proposed = pathName_;
+        if (replace && proposed.empty()) {
+            proposed = title_;
+        }
+        const auto chosen = RunFileDialog(true, proposed);
+        if (!chosen) {
+            return false;
+        }
+        target = *chosen;
+    }
+    if (!OnSaveDocument(target)) {
+        return false;
+    }
+    if (fromDialog && replace) {
+        SetPathName(target);
+        savedPath_ = target;
+    }
+    return true;
+}
+
+bool CDocument::DoFileSave() {
+    // Only a file this document itself created is written again unasked: a file that came from
+    // Open was never read, so emptying it without a question would lose what it held.
+    const bool writeAgain =
+        !pathName_.empty() && pathName_ == savedPath_ && IsWritableExistingFile(pathName_);
+    return DoSave(writeAgain ? pathName_ : std::string());
+}
+
+void CDocument::OnFileSave() {
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs() {
+    DoSave(std::string());
 }
 
 } // namespace marrowbay

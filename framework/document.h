@@ -1,7 +1,7 @@
 #pragma once
 
 // The document: the data side of the document/view pair, with a title, a path name and a modified
-// flag. The file side (Open and Save) lives in file_commands.cpp.
+// flag, and its file side (Open and Save).
 
 #include "framework/cmd_target.h"
 
@@ -42,7 +42,7 @@ class CDocument : public CCmdTarget {
     virtual bool SaveModified();
     virtual bool CanCloseFrame(CFrameWnd* frame);
 
-    // The file side, in file_commands.cpp.
+    // The file side.
     virtual bool OnOpenDocument(const std::string& path);
     virtual bool OnSaveDocument(const std::string& path);
     virtual bool DoSave(const std::string& path, bool replace = true);

@@ -1,6 +1,8 @@
 #include "framework/file_access.h"
 
+#include "framework/ascii_case.h"
 #include "framework/command_line_info.h"
+#include "framework/file_descriptor.h"
 #include "framework/gobject_ptr.h"
 
 #include <cerrno>
@@ -26,13 +28,13 @@ std::optional<std::string> RealPath(const std::string& path) {
     return std::string(real.get());
 }
 
-std::string FoldCase(std::string_view text) {
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-        GCharPtr folded(g_utf8_casefold(text.data(), static_cast<gssize>(text.size())));
-        return folded.get();
-    }
-    GCharPtr lower(g_ascii_strdown(text.data(), static_cast<gssize>(text.size())));
-    return lower.get();
+bool IsUtf8(std::string_view text) {
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+std::string FoldUtf8Case(std::string_view text) {
+    GCharPtr folded(g_utf8_casefold(text.data(), static_cast<gssize>(text.size())));
+    return folded.get();
 }
 
 // Refuses whatever is not a regular file, by errno: folders EISDIR, everything else EACCES.
@@ -42,27 +44,6 @@ int RefuseUnlessRegular(mode_t mode) {
     }
     return S_ISDIR(mode) ? EISDIR : EACCES;
 }
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now and reports what close said (0 or an errno value).
-    int Close() {
-        const int result = close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
 
 } // namespace
 
@@ -99,7 +80,12 @@ std::string MakeFullPath(std::string_view path) {
 }
 
 bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
-    return FoldCase(a) == FoldCase(b);
+    const bool utf8 = IsUtf8(a);
+    if (utf8 != IsUtf8(b)) {
+        return false; // a folded name stays valid UTF-8, a name that is not stays so too
+    }
+    // A name that is not UTF-8 has no letters beyond ASCII to fold.
+    return utf8 ? FoldUtf8Case(a) == FoldUtf8Case(b) : EqualsIgnoringAsciiCase(a, b);
 }
 
 std::string PrepareOpenPath(std::string_view path) {
@@ -180,11 +166,6 @@ CreateFileResult CreateEmptyFile(const std::string& path) {
 
 std::string DisplayPath(const std::string& path) {
     GCharPtr name(g_filename_display_name(path.c_str()));
-    return name.get();
-}
-
-std::string DisplayFileTitle(const std::string& path) {
-    GCharPtr name(g_filename_display_basename(path.c_str()));
     return name.get();
 }
 

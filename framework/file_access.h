@@ -37,8 +37,7 @@ struct CreateFileResult {
 // it for exclusive use. Folders, FIFOs and devices are refused as CheckFileForOpen refuses them.
 CreateFileResult CreateEmptyFile(const std::string& path);
 
-// The path and the file's name as they are shown to the user (valid UTF-8 whatever the bytes).
+// The path as it is shown to the user (valid UTF-8 whatever the bytes).
 std::string DisplayPath(const std::string& path);
-std::string DisplayFileTitle(const std::string& path);
 
 } // namespace marrowbay

@@ -1,5 +1,7 @@
 #include "framework/file_error.h"
 
+#include "framework/command_ids.h"
+
 #include <cerrno>
 
 namespace marrowbay {
@@ -88,21 +90,25 @@ std::string FileErrorText(FileErrorCause cause, std::string_view fullPath) {
 
 namespace {
 
-std::string FailureMessage(int error, std::string_view fullPath, const char* fallback) {
+std::string FailureMessage(int error, std::string_view fullPath, const StringTable& strings,
+                           unsigned documentTextId) {
     if (error == 0) {
-        return fallback;
+        if (const auto text = strings.Find(documentTextId)) {
+            return std::string(*text);
+        }
     }
-    return FileErrorText(FileErrorCauseFromErrno(error), fullPath);
+    return FileErrorText(
+        error == 0 ? FileErrorCause::genericException : FileErrorCauseFromErrno(error), fullPath);
 }
 
 } // namespace
 
-std::string OpenFailureMessage(int error, std::string_view fullPath) {
-    return FailureMessage(error, fullPath, "Failed to open document.");
+std::string OpenFailureMessage(int error, std::string_view fullPath, const StringTable& strings) {
+    return FailureMessage(error, fullPath, strings, AFX_IDP_FAILED_TO_OPEN_DOC);
 }
 
-std::string SaveFailureMessage(int error, std::string_view fullPath) {
-    return FailureMessage(error, fullPath, "Failed to save document.");
+std::string SaveFailureMessage(int error, std::string_view fullPath, const StringTable& strings) {
+    return FailureMessage(error, fullPath, strings, AFX_IDP_FAILED_TO_SAVE_DOC);
 }
 
 } // namespace marrowbay

@@ -3,6 +3,8 @@
 // File errors: the cause of a failed file operation and the text the user is shown for it.
 // Display-free.
 
+#include "framework/string_table.h"
+
 #include <string>
 #include <string_view>
 
@@ -33,8 +35,9 @@ FileErrorCause FileErrorCauseFromErrno(int error);
 std::string FileErrorText(FileErrorCause cause, std::string_view fullPath);
 
 // What a failed open or save tells the user: the file error's text, or, when the failure carries
-// no errno (0), the document's own "Failed to open document." / "Failed to save document.".
-std::string OpenFailureMessage(int error, std::string_view fullPath);
-std::string SaveFailureMessage(int error, std::string_view fullPath);
+// no errno (0), the document's own text from the string table (AFX_IDP_FAILED_TO_OPEN_DOC,
+// AFX_IDP_FAILED_TO_SAVE_DOC); a table without it gives the unknown error's text.
+std::string OpenFailureMessage(int error, std::string_view fullPath, const StringTable& strings);
+std::string SaveFailureMessage(int error, std::string_view fullPath, const StringTable& strings);
 
 } // namespace marrowbay

@@ -80,7 +80,7 @@ GtkWindow* CFrameWnd::GetWindow() const {
 bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
     const ResourceSet& resources = AfxGetApp()->Resources();
     CREATESTRUCT cs;
-    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+    cs.style = WS_OVERLAPPEDWINDOW;
     cs.title = SubString(resources.strings.Find(resourceId).value_or(""), 0);
     if (!PreCreateWindow(cs)) {
         return false;
@@ -138,40 +138,16 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
 }
 
 void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
-    // GTK sets the decoration hints while it realizes the window; ours replace them afterwards.
-    // They are X window-manager hints: a Wayland compositor decorates by the window's resizable
-    // and deletable states alone.
-    GdkWindow* window = gtk_widget_get_window(widget);
-    if (!IsX11Display(gdk_window_get_display(window))) {
-        return;
-    }
     const std::uint32_t style = static_cast<CFrameWnd*>(self)->style_.style;
-    unsigned decorations = GDK_DECOR_BORDER;
-    unsigned functions = GDK_FUNC_MOVE;
-    if (style & WS_THICKFRAME) {
-        decorations |= GDK_DECOR_RESIZEH;
-        functions |= GDK_FUNC_RESIZE;
-    }
-    if (style & WS_CAPTION) {
-        decorations |= GDK_DECOR_TITLE;
-    }
-    if (style & WS_SYSMENU) {
-        decorations |= GDK_DECOR_MENU;
-        functions |= GDK_FUNC_CLOSE;
-    }
-    if (style & WS_MINIMIZEBOX) {
-        decorations |= GDK_DECOR_MINIMIZE;
-        functions |= GDK_FUNC_MINIMIZE;
-    }
-    if (style & (WS_MAXIMIZEBOX | WS_MAXIMIZE)) {
-        // A window created maximized must stay maximizable for the window manager to keep it so.
-        functions |= GDK_FUNC_MAXIMIZE;
-    }
-    if (style & WS_MAXIMIZEBOX) {
-        decorations |= GDK_DECOR_MAXIMIZE;
-    }
-    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
-    gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+    SetWindowManagerHints(gtk_widget_get_window(widget),
+                          {.resizable = (style & WS_THICKFRAME) != 0,
+                           .caption = (style & WS_CAPTION) != 0,
+                           .closable = (style & WS_SYSMENU) != 0,
+                           .minimizable = (style & WS_MINIMIZEBOX) != 0,
+                           .maximizeBox = (style & WS_MAXIMIZEBOX) != 0,
+                           // A window created maximized must stay maximizable for the window
+                           // manager to keep it so.
+                           .maximizable = (style & (WS_MAXIMIZEBOX | WS_MAXIMIZE)) != 0});
 }
 
 gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {

@@ -1,6 +1,7 @@
 #include "framework/html_view.h"
 
 #include "framework/frame_wnd.h"
+#include "framework/load_event_time.h"
 #include "framework/message_box.h"
 #include "framework/trace.h"
 
@@ -114,13 +115,6 @@ void CHtmlView::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, g
 
 namespace {
 
-// The page's own time of its load event, so that an outside clock can be set against it.
-constexpr char kLoadEventTime[] = R"js((function () {
-    var entry = performance.getEntriesByType('navigation')[0];
-    var at = entry && entry.loadEventStart > 0 ? entry.loadEventStart : performance.now();
-    return (performance.timeOrigin + at).toFixed(1);
-})())js";
-
 void TraceLoadEventTime(GObject* source, GAsyncResult* result, gpointer data) {
     GCharPtr address(static_cast<gchar*>(data));
     // A page that is already gone has no time to tell; nothing is written then.
@@ -139,8 +133,8 @@ void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpo
     if (event == WEBKIT_LOAD_STARTED) {
         TraceLine("loading", uri ? uri : "");
     } else if (event == WEBKIT_LOAD_FINISHED && TraceEnabled()) {
-        webkit_web_view_evaluate_javascript(webView, kLoadEventTime, -1, nullptr, nullptr, nullptr,
-                                            TraceLoadEventTime, g_strdup(uri ? uri : ""));
+        webkit_web_view_evaluate_javascript(webView, kLoadEventTimeScript, -1, nullptr, nullptr,
+                                            nullptr, TraceLoadEventTime, g_strdup(uri ? uri : ""));
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 // The HTML view: a view whose single child is a WebKitWebView covering it whole. It forwards the
-// engine's status text (the address of the hovered link) to the frame's message pane and shows
-// the page's alerts as the shell's own message boxes, modal over the main window, the engine
-// holding the page's script until the player answers. It listens to nothing else: a page's title,
-// its requests to move, resize or close the window, its requests for new windows, and its
-// confirm and prompt dialogs stay with the engine.
+// engine's status text (the address of the hovered link) to the frame's message pane, shows the
+// page's alerts as the shell's own message boxes, modal over the main window, the engine holding
+// the page's script until the player answers, and traces loads (framework/trace.h). The web view
+// that CreateWebView makes may answer more signals of its own (the game's decides which addresses
+// may be opened). The view leaves to the engine a page's title, its requests to move, resize or
+// close the window, its requests for new windows, and its confirm and prompt dialogs.
 
 #include "framework/gobject_ptr.h"
 #include "framework/view.h"

@@ -1,3 +1,5 @@
+// Settings, the recent-file list (recent_file_list.h).
+
 #include "framework/recent_file_list.h"
 
 #include "framework/file_access.h"

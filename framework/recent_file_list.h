@@ -1,7 +1,7 @@
 #pragma once
 
-// The recent-file list: a fixed number of slots, most recent first, kept in one settings section
-// as <prefix>1, <prefix>2, ... Display-free.
+// Settings, the recent-file list: a fixed number of slots, most recent first, kept in one section
+// of the file store as <prefix>1, <prefix>2, ... Display-free.
 
 #include "framework/settings_store.h"
 

@@ -9,7 +9,7 @@
 namespace marrowbay {
 
 // nullptr when the resources have no such picture or it cannot be decoded. An icon file with
-// several images gives its largest; an icon whose file is not bundled yet gives a drawn stand-in.
+// several images gives its largest.
 GObjectPtr<GdkPixbuf> LoadIconImage(unsigned id);
 GObjectPtr<GdkPixbuf> LoadBitmapImage(unsigned id);
 

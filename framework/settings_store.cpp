@@ -1,5 +1,9 @@
+// Settings, the file store (settings_store.h).
+
 #include "framework/settings_store.h"
 
+#include "framework/ascii_case.h"
+#include "framework/file_descriptor.h"
 #include "framework/gobject_ptr.h"
 
 #include <algorithm>
@@ -17,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-};
-
 struct FileBytes {
     CSettingsStore::LoadResult result = CSettingsStore::LoadResult::Missing;
     std::string bytes;
@@ -31,15 +30,14 @@ struct FileBytes {
 // or a device put in the file's place cannot hang start-up.
 FileBytes ReadSettingsFile(const fs::path& path) {
     using LoadResult = CSettingsStore::LoadResult;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
         // No file, or no folder for it (a dangling link counts as none: Save creates its target).
         const bool none = errno == ENOENT || errno == ENOTDIR;
         return {none ? LoadResult::Missing : LoadResult::KeptAside, {}};
     }
-    FdCloser closer{fd};
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
+    if (fstat(fd.get(), &info) != 0) {
         return {LoadResult::KeptAside, {}};
     }
     if (!S_ISREG(info.st_mode)) {
@@ -51,7 +49,7 @@ FileBytes ReadSettingsFile(const fs::path& path) {
     FileBytes file{LoadResult::Read, {}};
     char buffer[8192];
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const ssize_t got = read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
             return {LoadResult::KeptAside, {}};
         }
@@ -171,7 +169,7 @@ bool CSettingsStore::WriteProfileString(std::string_view section, std::string_vi
                                         std::string_view value) {
     const bool stored = model_.SetValue(section, entry, value);
     if (stored && std::none_of(written_.begin(), written_.end(), [&](const std::string& name) {
-            return SameSettingsName(name, section);
+            return EqualsIgnoringAsciiCase(name, section);
         })) {
         written_.emplace_back(section);
     }

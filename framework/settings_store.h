@@ -1,6 +1,6 @@
 #pragma once
 
-// The per-user settings: one INI file per application, one [section] per settings section, read
+// Settings, the file store: one INI file per application, one [section] per settings section, read
 // once at start-up and written once at exit. The text itself is settings_text's; this is the file:
 // where it is, how it is read, kept aside, replaced and removed. POSIX and GLib, no display.
 

@@ -1,4 +1,8 @@
+// Settings, the text format (settings_text.h).
+
 #include "framework/settings_text.h"
+
+#include "framework/ascii_case.h"
 
 #include <algorithm>
 
@@ -22,10 +26,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsBlankLine(const SettingsLine& line) {
     return !line.isValue && Trim(line.text).empty();
 }
@@ -35,11 +35,6 @@ bool HasLineBreakOrNul(std::string_view text) {
 }
 
 } // namespace
-
-bool SameSettingsName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 bool IsWritableSectionName(std::string_view name) {
     // Written as "[name]" and read back trimmed.
@@ -121,7 +116,7 @@ std::string EscapeSettingsValue(std::string_view value) {
 
 SettingsSection* SettingsModel::Find(std::string_view name) {
     const auto found = std::find_if(sections_.begin(), sections_.end(), [&](const auto& section) {
-        return SameSettingsName(section.name, name);
+        return EqualsIgnoringAsciiCase(section.name, name);
     });
     return found == sections_.end() ? nullptr : &*found;
 }
@@ -145,7 +140,7 @@ std::optional<std::string> SettingsModel::GetValue(std::string_view section,
                                                    std::string_view key) const {
     if (const SettingsSection* found = FindSection(section)) {
         for (const SettingsLine& line : found->lines) {
-            if (line.isValue && SameSettingsName(line.key, key)) {
+            if (line.isValue && EqualsIgnoringAsciiCase(line.key, key)) {
                 return line.value;
             }
         }
@@ -164,7 +159,7 @@ bool SettingsModel::SetValue(std::string_view section, std::string_view key,
     }
     auto& lines = target->lines;
     auto isKey = [&](const SettingsLine& line) {
-        return line.isValue && SameSettingsName(line.key, key);
+        return line.isValue && EqualsIgnoringAsciiCase(line.key, key);
     };
     const auto first = std::find_if(lines.begin(), lines.end(), isKey);
     if (first != lines.end()) {

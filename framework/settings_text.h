@@ -1,7 +1,8 @@
 #pragma once
 
-// The settings file's text and what it holds: sections of named values, read tolerantly and
-// written so that what is written reads back the same. Pure C++: no GLib, no display.
+// Settings, the text format: the settings file's text and what it holds, sections of named values,
+// read tolerantly and written so that what is written reads back the same. Pure C++: no GLib, no
+// display.
 //
 // The text is an INI file: "[Section]" lines, "Name=value" lines, comments ("#" or ";") and blank
 // lines. Reading never gives up on a line it cannot use: such a line is kept as it stands and
@@ -89,8 +90,5 @@ bool IsWritableValue(std::string_view value);
 // hand-written path with a backslash reads as it was written.
 std::string UnescapeSettingsValue(std::string_view raw);
 std::string EscapeSettingsValue(std::string_view value);
-
-// ASCII letters compared without regard to case, as the registry compares names.
-bool SameSettingsName(std::string_view a, std::string_view b);
 
 } // namespace marrowbay

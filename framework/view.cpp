@@ -16,7 +16,7 @@ bool CView::Create(CFrameWnd* parent, unsigned id, CCreateContext* context) {
         return false;
     }
     CREATESTRUCT cs;
-    cs.style = WS_CHILD | WS_VISIBLE;
+    cs.style = WS_VISIBLE;
     if (!PreCreateWindow(cs)) {
         return false;
     }

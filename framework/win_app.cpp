@@ -1,10 +1,17 @@
 #include "framework/win_app.h"
 
+#include "framework/build_config.h"
 #include "framework/command_ids.h"
+#include "framework/command_line_info.h"
 #include "framework/doc_template.h"
+#include "framework/file_access.h"
+#include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
+#include "framework/gobject_ptr.h"
+#include "framework/message_box.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace marrowbay {
 
@@ -20,10 +27,37 @@ void DispatchEvent(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
 }
 
+// What Unregister did, in words: the settings were removed only when a file was deleted.
+std::string UnregisterMessage(CSettingsStore::RemoveResult result, int error,
+                              const std::filesystem::path& file) {
+    const std::string path = DisplayPath(file.string());
+    switch (result) {
+    case CSettingsStore::RemoveResult::Deleted:
+        break;
+    case CSettingsStore::RemoveResult::Missing:
+        return "There were no saved settings to remove: " + path + " does not exist.";
+    case CSettingsStore::RemoveResult::NotAFile: {
+        struct stat info {};
+        const bool folder = lstat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        return "Nothing was removed: " + path +
+               (folder ? " is a folder, not a settings file" : " is not a settings file") +
+               ", and was left as it is.";
+    }
+    case CSettingsStore::RemoveResult::Failed:
+        return "The settings file " + path + " could not be deleted: " + g_strerror(error) + ".";
+    }
+    return "System registry entries have been removed and the INI file (if any) was deleted.";
+}
+
 } // namespace
 
 CWinApp* AfxGetApp() {
     return theApp;
+}
+
+const StringTable& AppStringTable() {
+    static constexpr StringTable kNone{{}};
+    return theApp != nullptr ? theApp->Resources().strings : kNone;
 }
 
 CWinApp::CWinApp(const ResourceSet& resources)
@@ -94,10 +128,112 @@ void CWinApp::OnFileNew() {
     }
 }
 
+void CWinApp::OnFileOpen() {
+    const auto chosen = RunFileDialog(false, {});
+    if (chosen) {
+        OpenDocumentFile(chosen->c_str());
+    }
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* path) {
+    CSingleDocTemplate* docTemplate = GetFirstDocTemplate();
+    if (docTemplate == nullptr) {
+        return nullptr;
+    }
+    if (path == nullptr) {
+        return docTemplate->OpenDocumentFile(nullptr);
+    }
+    const std::string full = PrepareOpenPath(path);
+    // The document's own file again: its window comes forward, the page goes on.
+    CDocument* current = docTemplate->GetDocument();
+    if (current != nullptr && !current->GetPathName().empty() &&
+        SamePathIgnoringCase(current->GetPathName(), full)) {
+        if (CFrameWnd* frame = docTemplate->GetFrame()) {
+            frame->ActivateFrame();
+        }
+        return current;
+    }
+    return docTemplate->OpenDocumentFile(full.c_str());
+}
+
 void CWinApp::OnAppExit() {
     if (mainWnd_ != nullptr) {
         mainWnd_->OnClose();
     }
+}
+
+void CWinApp::LoadStdProfileSettings(unsigned maxMRU) {
+    std::filesystem::path folder = profileFolder_;
+    if (folder.empty()) {
+        folder = CSettingsStore::DefaultConfigFolder();
+    }
+    profile_.emplace(std::move(folder), registryKey_, appName_);
+    profile_->LoadStdProfileSettings(static_cast<int>(maxMRU));
+}
+
+void CWinApp::SaveStdProfileSettings() {
+    if (profile_) {
+        profile_->SaveStdProfileSettings(); // a failed write loses nothing the user could redo
+    }
+}
+
+void CWinApp::AddToRecentFileList(std::string_view path) {
+    if (profile_) {
+        profile_->AddToRecentFileList(path);
+    }
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    ParseCommandLineArguments(info, CommandLineArguments());
+}
+
+bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return GetMainWnd() != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+    case CCommandLineInfo::AppUnregister:
+        if (!profile_) {
+            LoadStdProfileSettings();
+        }
+        {
+            // Nothing is written at exit from here on, whatever was found.
+            int error = 0;
+            const auto result = profile_->Unregister(&error);
+            if (!info.m_bRunEmbedded) {
+                AfxMessageBox(UnregisterMessage(result, error, profile_->Store().FilePath()));
+            }
+            return false;
+        }
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FileDDE:
+        // Nothing here can print, and no shell ever sends this program a request to wait for:
+        // the request ends the program at once instead of leaving it running unseen.
+        return false;
+    }
+    return false;
+}
+
+std::optional<int> AfxHandleInformationRequests(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    CCommandLineInfo info;
+    ParseCommandLineArguments(info, std::span<const char* const>(argv + 1, argv + argc));
+    std::string text;
+    if (info.m_bShowHelp) {
+        GCharPtr name(g_path_get_basename(argv[0] ? argv[0] : "marrowbay"));
+        text = CommandLineHelpText(name.get());
+    } else if (info.m_bShowVersion) {
+        text = CommandLineVersionText(kProgramVersion);
+    } else {
+        return std::nullopt;
+    }
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
 }
 
 bool AfxWinInit(int argc, char** argv) {

@@ -54,7 +54,7 @@ class CWinApp : public CCmdTarget {
     // Lets every document and frame go (after the loop, or when start-up fails).
     void CloseAllDocuments();
 
-    // Per-user settings, in profile_settings.cpp.
+    // Per-user settings.
     void SetRegistryKey(std::string_view key) { registryKey_ = key; }
     const std::string& RegistryKey() const { return registryKey_; }
     // The folder that holds the settings key's folder; $XDG_CONFIG_HOME as GLib found it at start
@@ -66,7 +66,7 @@ class CWinApp : public CCmdTarget {
     // nullptr until LoadStdProfileSettings.
     CAppProfile* GetProfile() { return profile_ ? &*profile_ : nullptr; }
 
-    // The command line, in shell_command.cpp.
+    // The command line.
     void ParseCommandLine(CCommandLineInfo& info);
     bool ProcessShellCommand(CCommandLineInfo& info);
 
@@ -75,7 +75,7 @@ class CWinApp : public CCmdTarget {
 
     // Handlers a derived application maps to its command ids.
     void OnFileNew();
-    void OnFileOpen(); // in file_commands.cpp
+    void OnFileOpen();
     void OnAppExit();
 
   private:
@@ -93,8 +93,11 @@ class CWinApp : public CCmdTarget {
 // The one application object.
 CWinApp* AfxGetApp();
 
+// The application's string table; an empty one before there is an application.
+const StringTable& AppStringTable();
+
 // "--help" and "--version" answered on standard output, before any display is needed; the exit
-// code when the command line asked for one of them. In shell_command.cpp.
+// code when the command line asked for one of them.
 std::optional<int> AfxHandleInformationRequests(int argc, char** argv);
 
 // Opens the display and installs the event handler; false when there is no display.

@@ -17,6 +17,37 @@ bool IsX11Display(GdkDisplay* display) {
 #endif
 }
 
+void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
+    if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
+        return;
+    }
+    unsigned decorations = GDK_DECOR_BORDER;
+    unsigned functions = GDK_FUNC_MOVE;
+    if (hints.resizable) {
+        decorations |= GDK_DECOR_RESIZEH;
+        functions |= GDK_FUNC_RESIZE;
+    }
+    if (hints.caption) {
+        decorations |= GDK_DECOR_TITLE;
+    }
+    if (hints.closable) {
+        decorations |= GDK_DECOR_MENU;
+        functions |= GDK_FUNC_CLOSE;
+    }
+    if (hints.minimizable) {
+        decorations |= GDK_DECOR_MINIMIZE;
+        functions |= GDK_FUNC_MINIMIZE;
+    }
+    if (hints.maximizeBox) {
+        decorations |= GDK_DECOR_MAXIMIZE;
+    }
+    if (hints.maximizable) {
+        functions |= GDK_FUNC_MAXIMIZE;
+    }
+    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+    gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+}
+
 void DrawNoCompositorDecorations(GdkWindow* window) {
 #ifdef GDK_WINDOWING_WAYLAND
     if (window != nullptr && GDK_IS_WAYLAND_WINDOW(window)) {

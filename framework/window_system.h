@@ -11,6 +11,21 @@ namespace marrowbay {
 
 bool IsX11Display(GdkDisplay* display);
 
+// What the window manager is to offer around a top-level window; moving it always.
+struct WindowManagerHints {
+    bool resizable = false;
+    bool caption = false;
+    bool closable = false; // the window menu and its close box
+    bool minimizable = false;
+    bool maximizeBox = false;
+    bool maximizable = false; // may be kept maximized, with or without the box
+};
+
+// For a window GTK has just realized: replaces the decoration and function hints GTK set while
+// realizing with these. They are X window-manager hints: nothing elsewhere, where a Wayland
+// compositor decorates by the window's resizable and deletable states alone.
+void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints);
+
 // For a realized window without decorations: tells a Wayland compositor that the window draws all
 // of itself, so that it adds no title bar or border of its own (GTK asks for the compositor's
 // decorations for every undecorated window). Nothing elsewhere.

@@ -20,8 +20,6 @@ enum WindowStyle : std::uint32_t {
     WS_MINIMIZEBOX = 1u << 4,
     WS_MAXIMIZEBOX = 1u << 5,
     WS_VISIBLE = 1u << 6,
-    WS_CHILD = 1u << 7,
-    FWS_ADDTOTITLE = 1u << 8, // the document's name is shown in the caption
     WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
 };
 

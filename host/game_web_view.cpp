@@ -125,9 +125,9 @@ WebKitWebView* CreateGameWebView() {
                                               "user-content-manager", content.get(),
                                               "website-policies", policies.get(), nullptr));
     // Sprites stepping on a plain page need no compositing. Without a GPU the engine composites
-    // through software GL: while playing that cost twice the CPU (74 % against 35 % of a core)
-    // and a third more memory (PSS 303 against 222 MiB) of the plain path, and drew no smoother
-    // (bench/run, under Xvfb). The cache model made no difference there and stays the default.
+    // through software GL, which while playing costs far more CPU and memory than the plain path
+    // and draws no smoother; bench/run measures both (its floor with and without --plain). The
+    // cache model made no difference there and stays the default.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     ConnectPageSounds(view, content.get());

@@ -1,22 +1,16 @@
 #include "host/marrowbay_view.h"
 
+#include "framework/build_config.h"
 #include "host/game_web_view.h"
 #include "host/resource_address.h"
 
 namespace marrowbay {
 
-namespace {
-
-// The Level I page.
-constexpr unsigned kFirstPage = 130;
-
-} // namespace
-
 void CMarrowbayView::OnInitialUpdate() {
     CHtmlView::OnInitialUpdate();
     // Without the program's own path there is nothing to open; the view stays empty.
     if (const auto& path = OwnProgramFilePath()) {
-        Navigate(FormResourceAddress(*path, kFirstPage));
+        Navigate(FormResourceAddress(*path, kFirstPageId));
     }
 }
 

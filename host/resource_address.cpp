@@ -1,5 +1,7 @@
 #include "host/resource_address.h"
 
+#include "framework/ascii_case.h"
+
 #include <array>
 #include <climits>
 #include <unistd.h>
@@ -26,22 +28,6 @@ int HexValue(char c) {
         return c - 'a' + 10;
     }
     return -1;
-}
-
-bool StartsWithSchemeIgnoringCase(std::string_view text) {
-    if (text.size() < kScheme.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kScheme.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != kScheme[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -116,7 +102,8 @@ std::string FormResourceAddress(std::string_view programPath, unsigned number) {
 }
 
 std::optional<ResourceAddressParts> SplitResourceAddress(std::string_view address) {
-    if (address.size() > kMaxResourceAddressLength || !StartsWithSchemeIgnoringCase(address)) {
+    if (address.size() > kMaxResourceAddressLength ||
+        !StartsWithIgnoringAsciiCase(address, kScheme)) {
         return std::nullopt;
     }
     std::string_view rest = address.substr(kScheme.size());

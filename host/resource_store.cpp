@@ -1,5 +1,7 @@
 #include "host/resource_store.h"
 
+#include "framework/ascii_case.h"
+#include "framework/build_config.h"
 #include "host/resource_address.h"
 
 #include <array>
@@ -12,14 +14,12 @@ namespace marrowbay {
 
 namespace {
 
-constexpr std::string_view kBundlePrefix = "/example/marrowbay/pages/";
-
 constexpr std::string_view kLevelOne = "level1.html";
 constexpr std::string_view kLevelTwo = "level2.html";
 
 constexpr std::array kCatalogue = {
     // The two level pages, under their numbers and names.
-    CatalogueEntry{"", 130, kLevelOne},
+    CatalogueEntry{"", kFirstPageId, kLevelOne},
     CatalogueEntry{"PICTURE.HTML", 0, kLevelOne},
     CatalogueEntry{"PICTURE2.HTML", 0, kLevelOne},
     CatalogueEntry{"LEVEL2.HTML", 0, kLevelTwo},
@@ -68,16 +68,6 @@ bool IsDecimal(std::string_view key) {
     return true;
 }
 
-std::string AsciiUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 const CatalogueEntry* FindCatalogueEntry(std::string_view key) {
@@ -94,9 +84,8 @@ const CatalogueEntry* FindCatalogueEntry(std::string_view key) {
         }
         return nullptr;
     }
-    const std::string name = AsciiUpper(key);
     for (const auto& entry : kCatalogue) {
-        if (!entry.name.empty() && entry.name == name) {
+        if (!entry.name.empty() && EqualsIgnoringAsciiCase(entry.name, key)) {
             return &entry;
         }
     }
@@ -153,7 +142,8 @@ std::string_view StoredResource::view() const {
 }
 
 std::optional<StoredResource> LoadCatalogueEntry(const CatalogueEntry& entry) {
-    std::string path(kBundlePrefix);
+    std::string path(kPagesPrefix);
+    path += '/';
     path += entry.alias;
     GErrorOut error;
     GBytes* bytes = g_resource_lookup_data(marrowbay_pages_get_resource(), path.c_str(),

@@ -11,7 +11,4 @@ namespace marrowbay {
 
 std::span<const DialogTemplate> MarrowbayDialogTemplates();
 
-// The template with that id; nullptr when there is none.
-const DialogTemplate* FindDialogTemplate(unsigned id);
-
 } // namespace marrowbay

@@ -1,5 +1,6 @@
 #include "resources/program_resources.h"
 
+#include "framework/build_config.h"
 #include "resources/accelerators.h"
 #include "resources/dialog_templates.h"
 #include "resources/menu.h"
@@ -28,7 +29,7 @@ const ResourceSet& ProgramResources() {
         kStringTable,
         std::span<const MenuTemplate>(&kMainMenu, 1),
         std::span<const AcceleratorTable>(&kMainAccelerators, 1),
-        "/example/marrowbay/resources",
+        kResourceFilesPrefix,
         kIcons,
         kBitmaps,
         MarrowbayDialogTemplates(),

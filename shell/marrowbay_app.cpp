@@ -1,5 +1,6 @@
 #include "shell/marrowbay_app.h"
 
+#include "framework/build_config.h"
 #include "framework/command_ids.h"
 #include "framework/command_line_info.h"
 #include "framework/doc_template.h"
@@ -24,22 +25,19 @@ bool CMarrowbayApp::InitInstance() {
     // The program file's path is taken now, while it still names this program: the file may be
     // replaced or deleted while the game runs, and every address uses this path.
     OwnProgramFilePath();
-    {
-        // The command line is read once here, only for the splash switch.
-        CCommandLineInfo splashInfo;
-        ParseCommandLine(splashInfo);
-        CSplashWindow::EnableSplashWindow(splashInfo.m_bShowSplash);
-    }
+    // The command line is read once: its splash switch now, its shell command once the document
+    // template is there.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    CSplashWindow::EnableSplashWindow(cmdInfo.m_bShowSplash);
 
-    SetRegistryKey("Local AppWizard-Generated Applications");
+    SetRegistryKey(kSettingsFolderName);
     LoadStdProfileSettings(4);
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, RUNTIME_CLASS<CMarrowbayDoc>(), RUNTIME_CLASS<CMainFrame>(),
         RUNTIME_CLASS<CMarrowbayView>()));
 
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo) || GetMainWnd() == nullptr) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "framework/dialog_template.h"
-#include "resources/dialog_templates.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 #include <climits>
@@ -93,18 +94,18 @@ TEST(ChooseDialogFace, NamedFaceWhenInstalledElseSans) {
 }
 
 TEST(AboutTemplate, TitleFontAndControlsInsideTheDialog) {
-    const DialogTemplate* about = FindDialogTemplate(IDD_ABOUTBOX);
+    const DialogTemplate* about = ProgramResources().FindDialog(IDD_ABOUTBOX);
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(FindDialogTemplate(IDD_ABOUTBOX + 1), nullptr);
+    EXPECT_EQ(ProgramResources().FindDialog(IDD_ABOUTBOX + 1), nullptr);
     EXPECT_EQ(about->title, "About Marrowbay");
     EXPECT_EQ(about->fontFace, "MS Sans Serif");
     EXPECT_EQ(about->fontPoints, 8);
-    EXPECT_TRUE(about->style.caption && about->style.systemMenu && about->style.modalFrame);
+    EXPECT_TRUE(about->style.caption && about->style.systemMenu);
     ASSERT_EQ(about->controls.size(), 4u);
 
     int defaultButtons = 0;
     for (const DialogControl& c : about->controls) {
-        EXPECT_TRUE(c.style.visible && c.style.child);
+        EXPECT_TRUE(c.style.visible);
         EXPECT_GE(c.rect.x, 0);
         EXPECT_GE(c.rect.y, 0);
         EXPECT_LE(c.rect.x + c.rect.cx, about->rect.cx) << c.text;

@@ -1,6 +1,8 @@
+#include "framework/document.h"
 #include "framework/file_access.h"
 #include "framework/file_error.h"
 #include "framework/gobject_ptr.h"
+#include "resources/strings.h"
 #include "tests/support/temp_folder_test.h"
 
 #include <cerrno>
@@ -88,8 +90,8 @@ TEST(FileErrorText, ErrnoToMessage) {
          "An unknown error occurred while accessing /x/y."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OpenFailureMessage(c.error, p), c.open) << c.error;
-        EXPECT_EQ(SaveFailureMessage(c.error, p), c.save) << c.error;
+        EXPECT_EQ(OpenFailureMessage(c.error, p, kStringTable), c.open) << c.error;
+        EXPECT_EQ(SaveFailureMessage(c.error, p, kStringTable), c.save) << c.error;
     }
 }
 
@@ -127,7 +129,7 @@ TEST_F(FileAccessTest, OpenCheckAcceptsOnlyRegularFilesAndNeverBlocks) {
     for (const auto& c : cases) {
         EXPECT_EQ(CheckFileForOpen(c.path), c.error) << c.path;
     }
-    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("folder")), P("folder")),
+    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("folder")), P("folder"), kStringTable),
               "Access to " + P("folder") + " was denied.");
 }
 
@@ -136,7 +138,7 @@ TEST_F(FileAccessTest, OpenCheckRefusesAFileHeldForWriting) {
     const int holder = open(P("held").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("held")), P("held")),
+    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("held")), P("held"), kStringTable),
               "A sharing violation occurred while accessing " + P("held") + ".");
     close(holder);
     EXPECT_EQ(CheckFileForOpen(P("held")), 0);
@@ -234,7 +236,9 @@ TEST(FilePaths, SameIgnoringCase) {
 }
 
 TEST(FilePaths, DisplayForms) {
-    EXPECT_EQ(DisplayFileTitle("/home/player/My Game.mrw"), "My Game.mrw");
+    CDocument document;
+    document.SetPathName("/home/player/My Game.mrw", false);
+    EXPECT_EQ(document.GetTitle(), "My Game.mrw");
     EXPECT_TRUE(g_utf8_validate(DisplayPath("/tmp/\xff").c_str(), -1, nullptr));
 }
 

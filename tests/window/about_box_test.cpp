@@ -4,7 +4,8 @@
 
 #include "framework/command_ids.h"
 #include "framework/dialog_template.h"
-#include "resources/dialog_templates.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 #include "shell/main_frame.h"
 #include "shell/marrowbay_app.h"
 #include "tests/support/app_session.h"
@@ -153,7 +154,7 @@ class AboutBox : public AppFixture {
 };
 
 TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWindow) {
-    const DialogTemplate& about = *FindDialogTemplate(IDD_ABOUTBOX);
+    const DialogTemplate& about = *ProgramResources().FindDialog(IDD_ABOUTBOX);
     const bool closed = WithAboutBoxOpen([&](GtkWindow* box) {
         EXPECT_TRUE(gtk_window_get_modal(box));
         EXPECT_EQ(gtk_window_get_transient_for(box), frame_->GetWindow());

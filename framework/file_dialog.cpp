@@ -1,38 +1,28 @@
-// Open and Save: the file side of the application and the document. The document holds nothing,
-// so Open reads nothing and Save writes an empty file; what matters is which file, the checks
-// that never block, and the messages when a file cannot be used.
+// The file dialogs of Open and Save As, and the question before Save As replaces a file.
+
+#include "framework/file_dialog.h"
 
 #include "framework/command_ids.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/file_access.h"
-#include "framework/file_error.h"
 #include "framework/frame_wnd.h"
 #include "framework/gobject_ptr.h"
-#include "framework/message_box.h"
 #include "framework/win_app.h"
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace marrowbay {
 
 namespace {
+
+std::string AppString(unsigned id, std::string_view fallback) {
+    return std::string(AppStringTable().Find(id).value_or(fallback));
+}
 
 struct WidgetDestroyer {
     void operator()(GtkWidget* widget) const { gtk_widget_destroy(widget); }
 };
 // A top-level window we made: GTK keeps it alive until it is destroyed.
 using TopLevelPtr = std::unique_ptr<GtkWidget, WidgetDestroyer>;
-
-std::string AppString(unsigned id, std::string_view fallback) {
-    const CWinApp* app = AfxGetApp();
-    return std::string(app != nullptr ? app->Resources().strings.Find(id).value_or(fallback)
-                                      : fallback);
-}
 
 GtkWindow* MainWindow() {
     const CWinApp* app = AfxGetApp();
@@ -84,8 +74,8 @@ std::string CurrentFolder() {
     return folder.get();
 }
 
-// The "Open" or "Save As" dialog with its single filter; the chosen file's full path, nullopt on
-// Cancel. proposed is a full path or, for a document without a file, a bare name.
+} // namespace
+
 std::optional<std::string> RunFileDialog(bool save, const std::string& proposed) {
     const std::string title =
         save ? AppString(AFX_IDS_SAVEFILE, "Save As") : AppString(AFX_IDS_OPENFILE, "Open");
@@ -134,101 +124,6 @@ std::optional<std::string> RunFileDialog(bool save, const std::string& proposed)
         return std::nullopt;
     }
     return std::string(chosen.get());
-}
-
-} // namespace
-
-void CWinApp::OnFileOpen() {
-    const auto chosen = RunFileDialog(false, {});
-    if (chosen) {
-        OpenDocumentFile(chosen->c_str());
-    }
-}
-
-CDocument* CWinApp::OpenDocumentFile(const char* path) {
-    CSingleDocTemplate* docTemplate = GetFirstDocTemplate();
-    if (docTemplate == nullptr) {
-        return nullptr;
-    }
-    if (path == nullptr) {
-        return docTemplate->OpenDocumentFile(nullptr);
-    }
-    const std::string full = PrepareOpenPath(path);
-    // The document's own file again: its window comes forward, the page goes on.
-    CDocument* current = docTemplate->GetDocument();
-    if (current != nullptr && !current->GetPathName().empty() &&
-        SamePathIgnoringCase(current->GetPathName(), full)) {
-        if (CFrameWnd* frame = docTemplate->GetFrame()) {
-            frame->ActivateFrame();
-        }
-        return current;
-    }
-    return docTemplate->OpenDocumentFile(full.c_str());
-}
-
-bool CDocument::OnOpenDocument(const std::string& path) {
-    // Looked at and opened without blocking, and not read: the document has no content.
-    if (const int error = CheckFileForOpen(path); error != 0) {
-        AfxMessageBox(OpenFailureMessage(error, DisplayPath(path)));
-        return false;
-    }
-    DeleteContents();
-    savedPath_.clear();
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CDocument::OnSaveDocument(const std::string& path) {
-    const CreateFileResult result = CreateEmptyFile(path);
-    if (result.error != 0) {
-        if (result.created) {
-            unlink(path.c_str()); // half made by us: nobody else's file is lost
-        }
-        AfxMessageBox(SaveFailureMessage(result.error, DisplayPath(path)));
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CDocument::DoSave(const std::string& path, bool replace) {
-    std::string target = path;
-    const bool fromDialog = target.empty();
-    if (fromDialog) {
-        std::string proposed = pathName_;
-        if (replace && proposed.empty()) {
-            proposed = title_;
-        }
-        const auto chosen = RunFileDialog(true, proposed);
-        if (!chosen) {
-            return false;
-        }
-        target = *chosen;
-    }
-    if (!OnSaveDocument(target)) {
-        return false;
-    }
-    if (fromDialog && replace) {
-        SetPathName(target);
-        savedPath_ = target;
-    }
-    return true;
-}
-
-bool CDocument::DoFileSave() {
-    // Only a file this document itself created is written again unasked: a file that came from
-    // Open was never read, so emptying it without a question would lose what it held.
-    const bool writeAgain =
-        !pathName_.empty() && pathName_ == savedPath_ && IsWritableExistingFile(pathName_);
-    return DoSave(writeAgain ? pathName_ : std::string());
-}
-
-void CDocument::OnFileSave() {
-    DoFileSave();
-}
-
-void CDocument::OnFileSaveAs() {
-    DoSave(std::string());
 }
 
 } // namespace marrowbay
