@@ -69,7 +69,7 @@ std::uint16_t KeyNamed(std::string_view name) {
         }
         return 0;
     }
-    constexpr std::array<std::pair<std::string_view, std::uint16_t>, 6> names{{
+    constexpr std::array<std::pair<std::string_view, std::uint16_t>, 6> kNames{{
         {"Ins", VK_INSERT},
         {"Del", VK_DELETE},
         {"Bksp", VK_BACK},
@@ -78,8 +78,8 @@ std::uint16_t KeyNamed(std::string_view name) {
         {"Enter", VK_RETURN},
     }};
     const auto it =
-        std::ranges::find(names, name, &std::pair<std::string_view, std::uint16_t>::first);
-    return it == names.end() ? 0 : it->second;
+        std::ranges::find(kNames, name, &std::pair<std::string_view, std::uint16_t>::first);
+    return it == kNames.end() ? 0 : it->second;
 }
 
 } // namespace

@@ -11,18 +11,18 @@ constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kPreviewPages = "PreviewPages";
 } // namespace
 
-CAppProfile::CAppProfile(std::filesystem::path configFolder, std::string_view registryKey,
-                         std::string_view appName)
+AppProfile::AppProfile(std::filesystem::path configFolder, std::string_view registryKey,
+                       std::string_view appName)
     : store_(std::move(configFolder), registryKey, appName) {}
 
-void CAppProfile::LoadStdProfileSettings(int maxMRU) {
+void AppProfile::LoadStdProfileSettings(int maxMRU) {
     store_.Load();
     recent_.emplace(kRecentSection, kRecentEntryPrefix, maxMRU);
     recent_->ReadList(store_);
     numPreviewPages_ = store_.GetProfileInt(kSettingsSection, kPreviewPages, 0);
 }
 
-bool CAppProfile::SaveStdProfileSettings() {
+bool AppProfile::SaveStdProfileSettings() {
     if (unregistered_) {
         return false;
     }
@@ -35,12 +35,12 @@ bool CAppProfile::SaveStdProfileSettings() {
     return store_.Save();
 }
 
-CSettingsStore::RemoveResult CAppProfile::Unregister(int* error) {
+CSettingsStore::RemoveResult AppProfile::Unregister(int* error) {
     unregistered_ = true;
     return store_.Remove(error);
 }
 
-void CAppProfile::AddToRecentFileList(std::string_view path) {
+void AppProfile::AddToRecentFileList(std::string_view path) {
     if (recent_) {
         recent_->Add(path);
     }

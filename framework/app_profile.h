@@ -13,10 +13,10 @@
 
 namespace marrowbay {
 
-class CAppProfile {
+class AppProfile {
   public:
-    CAppProfile(std::filesystem::path configFolder, std::string_view registryKey,
-                std::string_view appName);
+    AppProfile(std::filesystem::path configFolder, std::string_view registryKey,
+               std::string_view appName);
 
     // Creates the recent-file list of maxMRU entries and reads it and "PreviewPages" from the file.
     void LoadStdProfileSettings(int maxMRU);

@@ -217,7 +217,7 @@ GtkWidget* CDialog::CreateControl(const DialogControl& control, const PangoFontD
     const std::string text(control.text);
     GtkWidget* widget = nullptr;
     switch (control.kind) {
-    case ControlKind::staticIcon: {
+    case ControlKind::StaticIcon: {
         const auto icon = LoadIconImage(control.imageId);
         widget = icon ? gtk_image_new_from_pixbuf(icon.get()) : gtk_image_new();
         if (!control.style.realSizeImage) {
@@ -225,7 +225,7 @@ GtkWidget* CDialog::CreateControl(const DialogControl& control, const PangoFontD
         }
         break;
     }
-    case ControlKind::staticText:
+    case ControlKind::StaticText:
         if (control.style.noPrefix) {
             widget = gtk_label_new(text.c_str());
         } else {
@@ -238,7 +238,7 @@ GtkWidget* CDialog::CreateControl(const DialogControl& control, const PangoFontD
         SetLabelFont(widget, font);
         gtk_widget_set_size_request(widget, place.width, place.height);
         break;
-    case ControlKind::pushButton:
+    case ControlKind::PushButton:
         widget = gtk_button_new_with_mnemonic(SplitMenuText(control.text).mnemonicLabel.c_str());
         SetLabelFont(gtk_bin_get_child(GTK_BIN(widget)), font);
         gtk_style_context_add_provider(gtk_widget_get_style_context(widget),

@@ -31,7 +31,7 @@ struct DialogStyle {
     bool systemMenu = false; // the close box
 };
 
-enum class ControlKind { staticText, staticIcon, pushButton };
+enum class ControlKind { StaticText, StaticIcon, PushButton };
 
 struct ControlStyle {
     bool visible = false;
@@ -46,7 +46,7 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
 struct DialogControl {
-    ControlKind kind = ControlKind::staticText;
+    ControlKind kind = ControlKind::StaticText;
     int id = IDC_STATIC;
     DialogRect rect = {};
     ControlStyle style = {};

@@ -105,7 +105,7 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
     clientBox_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), clientBox_);
     if (const MenuTemplate* menu = resources.FindMenu(resourceId)) {
-        menu_ = std::make_unique<CMenuBar>(*menu, static_cast<MenuOwner&>(*this));
+        menu_ = std::make_unique<MenuBar>(*menu, static_cast<MenuOwner&>(*this));
         gtk_box_pack_start(GTK_BOX(clientBox_), menu_->Widget(), FALSE, FALSE, 0);
     }
     gtk_widget_show(clientBox_);

@@ -91,7 +91,7 @@ class CFrameWnd : public CWnd, private MenuOwner {
 
     CREATESTRUCT style_;
     GtkWidget* clientBox_ = nullptr; // owned by the window
-    std::unique_ptr<CMenuBar> menu_;
+    std::unique_ptr<MenuBar> menu_;
     const AcceleratorTable* accelerators_ = nullptr;
     std::unique_ptr<CView> view_;
     CStatusBar* statusBar_ = nullptr;

@@ -64,7 +64,7 @@ void ShowShortcut(GtkWidget* item, const std::string& shortcutText) {
 
 } // namespace
 
-CMenuBar::CMenuBar(const MenuTemplate& menu, MenuOwner& owner)
+MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
     : owner_(owner), bar_(adoptSink(gtk_menu_bar_new())) {
     InstallMenuStyle();
     for (const PopupTemplate& popup : menu.popups) {
@@ -100,7 +100,7 @@ CMenuBar::CMenuBar(const MenuTemplate& menu, MenuOwner& owner)
     gtk_widget_show_all(bar_.get());
 }
 
-CMenuBar::~CMenuBar() {
+MenuBar::~MenuBar() {
     // The window may be gone already; our references keep the widgets for this last step.
     for (const GObjectPtr<GtkWidget>& widget : connected_) {
         g_signal_handlers_disconnect_matched(widget.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
@@ -108,21 +108,21 @@ CMenuBar::~CMenuBar() {
     }
 }
 
-GtkWidget* CMenuBar::Item(unsigned id) const {
+GtkWidget* MenuBar::Item(unsigned id) const {
     const auto it = items_.find(id);
     return it == items_.end() ? nullptr : it->second.widget;
 }
 
-bool CMenuBar::IsItemEnabled(unsigned id) const {
+bool MenuBar::IsItemEnabled(unsigned id) const {
     const auto it = items_.find(id);
     return it != items_.end() && it->second.enabled;
 }
 
-bool CMenuBar::IsWidgetEnabled(GtkWidget* item) const {
+bool MenuBar::IsWidgetEnabled(GtkWidget* item) const {
     return IsItemEnabled(CommandOf(item));
 }
 
-void CMenuBar::UpdatePopup(GtkWidget* menu) {
+void MenuBar::UpdatePopup(GtkWidget* menu) {
     updating_ = true;
     GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
     for (GList* node = children; node != nullptr; node = node->next) {
@@ -148,24 +148,24 @@ void CMenuBar::UpdatePopup(GtkWidget* menu) {
     updating_ = false;
 }
 
-void CMenuBar::OnItemActivate(GtkMenuItem* item, gpointer self) {
-    auto* bar = static_cast<CMenuBar*>(self);
+void MenuBar::OnItemActivate(GtkMenuItem* item, gpointer self) {
+    auto* bar = static_cast<MenuBar*>(self);
     if (bar->updating_ || !bar->IsWidgetEnabled(GTK_WIDGET(item))) {
         return;
     }
     bar->owner_.OnMenuCommand(CommandOf(GTK_WIDGET(item)));
 }
 
-void CMenuBar::OnItemSelect(GtkMenuItem* item, gpointer self) {
-    static_cast<CMenuBar*>(self)->owner_.OnMenuSelect(CommandOf(GTK_WIDGET(item)));
+void MenuBar::OnItemSelect(GtkMenuItem* item, gpointer self) {
+    static_cast<MenuBar*>(self)->owner_.OnMenuSelect(CommandOf(GTK_WIDGET(item)));
 }
 
-void CMenuBar::OnPopupSelect(GtkMenuItem*, gpointer self) {
-    static_cast<CMenuBar*>(self)->owner_.OnMenuSelect(0);
+void MenuBar::OnPopupSelect(GtkMenuItem*, gpointer self) {
+    static_cast<MenuBar*>(self)->owner_.OnMenuSelect(0);
 }
 
-void CMenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
-    static_cast<CMenuBar*>(self)->UpdatePopup(menu);
+void MenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
+    static_cast<MenuBar*>(self)->UpdatePopup(menu);
     // On Wayland, GTK leaves a popup opened from the keyboard without a highlighted item, and
     // the popup then passes letters and Enter on to the bar, where they do nothing; the first
     // item highlighted, they choose items as on X11.
@@ -179,22 +179,22 @@ void CMenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
     }
 }
 
-void CMenuBar::OnBarDeactivate(GtkMenuShell*, gpointer self) {
-    static_cast<CMenuBar*>(self)->owner_.OnMenuClosed();
+void MenuBar::OnBarDeactivate(GtkMenuShell*, gpointer self) {
+    static_cast<MenuBar*>(self)->owner_.OnMenuClosed();
 }
 
-gboolean CMenuBar::OnItemButton(GtkWidget* item, GdkEvent*, gpointer self) {
+gboolean MenuBar::OnItemButton(GtkWidget* item, GdkEvent*, gpointer self) {
     // A click on a grayed item leaves the menu open and does nothing.
-    return !static_cast<CMenuBar*>(self)->IsWidgetEnabled(item);
+    return !static_cast<MenuBar*>(self)->IsWidgetEnabled(item);
 }
 
-gboolean CMenuBar::OnItemMnemonic(GtkWidget* item, gboolean, gpointer self) {
-    return !static_cast<CMenuBar*>(self)->IsWidgetEnabled(item);
+gboolean MenuBar::OnItemMnemonic(GtkWidget* item, gboolean, gpointer self) {
+    return !static_cast<MenuBar*>(self)->IsWidgetEnabled(item);
 }
 
-void CMenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean, gpointer self) {
+void MenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean, gpointer self) {
     GtkWidget* current = gtk_menu_shell_get_selected_item(menu);
-    if (current != nullptr && !static_cast<CMenuBar*>(self)->IsWidgetEnabled(current)) {
+    if (current != nullptr && !static_cast<MenuBar*>(self)->IsWidgetEnabled(current)) {
         g_signal_stop_emission_by_name(menu, "activate-current");
     }
 }

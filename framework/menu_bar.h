@@ -28,12 +28,12 @@ class MenuOwner {
     ~MenuOwner() = default;
 };
 
-class CMenuBar {
+class MenuBar {
   public:
-    CMenuBar(const MenuTemplate& menu, MenuOwner& owner);
-    CMenuBar(const CMenuBar&) = delete;
-    CMenuBar& operator=(const CMenuBar&) = delete;
-    ~CMenuBar();
+    MenuBar(const MenuTemplate& menu, MenuOwner& owner);
+    MenuBar(const MenuBar&) = delete;
+    MenuBar& operator=(const MenuBar&) = delete;
+    ~MenuBar();
 
     GtkWidget* Widget() const { return bar_.get(); }
     GtkWidget* Item(unsigned id) const;

@@ -64,7 +64,7 @@ class CWinApp : public CCmdTarget {
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(std::string_view path);
     // nullptr until LoadStdProfileSettings.
-    CAppProfile* GetProfile() { return profile_ ? &*profile_ : nullptr; }
+    AppProfile* GetProfile() { return profile_ ? &*profile_ : nullptr; }
 
     // The command line.
     void ParseCommandLine(CCommandLineInfo& info);
@@ -87,7 +87,7 @@ class CWinApp : public CCmdTarget {
     std::vector<std::unique_ptr<CSingleDocTemplate>> templates_;
     std::string registryKey_;
     std::filesystem::path profileFolder_;
-    std::optional<CAppProfile> profile_;
+    std::optional<AppProfile> profile_;
 };
 
 // The one application object.

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kProgram = "/home/ann/my games/#1 100%/marrowbay";
 
 bool SameBytes(const StoredResource& a, const StoredResource& b) {
-    return a.view() == b.view() && a.kind == b.kind;
+    return a.Contents() == b.Contents() && a.kind == b.kind;
 }
 
 void CheckAddress(std::string_view address) {
@@ -37,7 +37,7 @@ void CheckAddress(std::string_view address) {
         // What is served is the stored entry of that key, with the kind its first bytes give.
         const auto stored = LoadCatalogueEntry(*entry);
         CHECK(stored && SameBytes(*served, *stored));
-        CHECK(served->kind == SniffContentKind(served->view().substr(0, 12)));
+        CHECK(served->kind == SniffContentKind(served->Contents().substr(0, 12)));
         // The same file under another name is not served.
         CHECK(!ServeResourceAddress(address, std::string(kProgram) + "x"));
     }

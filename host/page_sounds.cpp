@@ -101,7 +101,7 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
         sounds->output.Play(sound, loop, NumberProperty(message, "offset"));
         sounds->state = {address, loop};
     }
-    ReplyNumber(reply, message, sound->seconds());
+    ReplyNumber(reply, message, sound->Seconds());
     return TRUE;
 }
 

@@ -135,7 +135,7 @@ std::string KeyText(const CatalogueEntry& entry) {
     return entry.name.empty() ? std::to_string(entry.number) : std::string(entry.name);
 }
 
-std::string_view StoredResource::view() const {
+std::string_view StoredResource::Contents() const {
     gsize size = 0;
     const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
     return data ? std::string_view(data, size) : std::string_view();
@@ -152,7 +152,7 @@ std::optional<StoredResource> LoadCatalogueEntry(const CatalogueEntry& entry) {
         return std::nullopt;
     }
     StoredResource resource{GBytesPtr(bytes), ContentKind::Page, entry.alias};
-    resource.kind = SniffContentKind(resource.view().substr(0, 12));
+    resource.kind = SniffContentKind(resource.Contents().substr(0, 12));
     return resource;
 }
 

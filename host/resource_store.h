@@ -42,7 +42,7 @@ struct StoredResource {
     ContentKind kind;
     std::string_view alias;
 
-    std::string_view view() const;
+    std::string_view Contents() const;
 };
 
 // The catalogue entry of a key: a name in any letter case (exact otherwise, extension included),

@@ -84,13 +84,13 @@ bool SoundOutput::Build() {
 }
 
 void SoundOutput::Play(std::shared_ptr<const DecodedSound> sound, bool loop, double offsetSeconds) {
-    if (!sound || sound->frames() == 0 || !Build()) {
+    if (!sound || sound->Frames() == 0 || !Build()) {
         return;
     }
     {
         std::lock_guard lock(mutex_);
         const double offset = std::isfinite(offsetSeconds) ? std::max(0.0, offsetSeconds) : 0.0;
-        start_ = static_cast<std::size_t>(offset * kDecodedRate) % sound->frames();
+        start_ = static_cast<std::size_t>(offset * kDecodedRate) % sound->Frames();
         frame_ = start_;
         sound_ = std::move(sound);
         loop_ = loop;
@@ -138,14 +138,14 @@ void SoundOutput::NeedData(GstAppSrc* source, guint, gpointer data) {
     {
         std::lock_guard lock(self->mutex_);
         const DecodedSound* sound = self->sound_.get();
-        if (!sound || self->frame_ >= sound->frames()) {
+        if (!sound || self->frame_ >= sound->Frames()) {
             if (sound) {
                 // A sound played once has ended.
                 gst_app_src_end_of_stream(source);
             }
             return;
         }
-        std::size_t frames = std::min(kChunkFrames, sound->frames() - self->frame_);
+        std::size_t frames = std::min(kChunkFrames, sound->Frames() - self->frame_);
         const std::size_t bytes = frames * kDecodedChannels * sizeof(std::int16_t);
         buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
         gst_buffer_fill(buffer, 0, sound->samples.data() + self->frame_ * kDecodedChannels, bytes);
@@ -153,7 +153,7 @@ void SoundOutput::NeedData(GstAppSrc* source, guint, gpointer data) {
         GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(frames, GST_SECOND, kDecodedRate);
         self->sent_ += frames;
         self->frame_ += frames;
-        if (self->loop_ && self->frame_ >= sound->frames()) {
+        if (self->loop_ && self->frame_ >= sound->Frames()) {
             self->frame_ = 0;
         }
     }

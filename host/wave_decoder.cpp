@@ -75,10 +75,10 @@ std::optional<DecodedSound> DecodeWave(GBytes* bytes) {
         }
         waited += kPoll;
     }
-    if (!gst_app_sink_is_eos(GST_APP_SINK(out.get())) || sound.frames() == 0) {
+    if (!gst_app_sink_is_eos(GST_APP_SINK(out.get())) || sound.Frames() == 0) {
         return std::nullopt;
     }
-    sound.samples.resize(sound.frames() * kDecodedChannels);
+    sound.samples.resize(sound.Frames() * kDecodedChannels);
     return sound;
 }
 

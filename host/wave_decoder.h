@@ -19,8 +19,8 @@ inline constexpr int kDecodedChannels = 2;
 struct DecodedSound {
     std::vector<std::int16_t> samples; // kDecodedChannels per frame
 
-    std::size_t frames() const { return samples.size() / kDecodedChannels; }
-    double seconds() const { return static_cast<double>(frames()) / kDecodedRate; }
+    std::size_t Frames() const { return samples.size() / kDecodedChannels; }
+    double Seconds() const { return static_cast<double>(Frames()) / kDecodedRate; }
 };
 
 // The whole sound, or nullopt when the bytes are no sound GStreamer can decode (or decode to no

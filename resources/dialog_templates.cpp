@@ -8,19 +8,19 @@ namespace marrowbay {
 namespace {
 
 constexpr std::array kAboutControls{
-    DialogControl{.kind = ControlKind::staticIcon,
+    DialogControl{.kind = ControlKind::StaticIcon,
                   .rect = {11, 17, 20, 20},
                   .style = {.visible = true, .realSizeImage = true},
                   .imageId = IDR_MAINFRAME},
-    DialogControl{.kind = ControlKind::staticText,
+    DialogControl{.kind = ControlKind::StaticText,
                   .rect = {40, 10, 119, 8},
                   .style = {.visible = true, .noPrefix = true},
                   .text = "Marrowbay Version " MARROWBAY_VERSION},
-    DialogControl{.kind = ControlKind::staticText,
+    DialogControl{.kind = ControlKind::StaticText,
                   .rect = {40, 25, 173, 8},
                   .style = {.visible = true},
                   .text = "Made by Marrowbay Studio, www.marrowbay.example"},
-    DialogControl{.kind = ControlKind::pushButton,
+    DialogControl{.kind = ControlKind::PushButton,
                   .id = IDOK,
                   .rect = {178, 7, 50, 14},
                   .style = {.visible = true, .tabStop = true, .defaultButton = true},

@@ -24,7 +24,7 @@ int List() {
         if (auto resource = marrowbay::LoadCatalogueEntry(entry)) {
             std::printf("%-16s %-8s %8zu\n", key.c_str(),
                         std::string(marrowbay::ContentKindName(resource->kind)).c_str(),
-                        resource->view().size());
+                        resource->Contents().size());
         } else {
             std::printf("%-16s %-8s %8s\n", key.c_str(), "missing", "-");
             ++missing;
@@ -43,7 +43,7 @@ int Cat(std::string_view key) {
         std::cerr << "marrowbay-resources: no resource under the key \"" << key << "\"\n";
         return 1;
     }
-    const auto bytes = resource->view();
+    const auto bytes = resource->Contents();
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
         std::perror("marrowbay-resources: cannot write the resource");

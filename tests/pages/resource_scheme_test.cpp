@@ -42,7 +42,7 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
     ASSERT_TRUE(Load(Address("130")));
     const auto stored = LookupResource("130");
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(MainResourceBytes(), stored->view());
+    EXPECT_EQ(MainResourceBytes(), stored->Contents());
 
     // The dog's box draws "Dogr", found by its bare name in any letter case.
     EXPECT_EQ(Run(R"js(
@@ -86,7 +86,7 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
     EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
     const auto levelTwo = LookupResource("136");
     ASSERT_TRUE(levelTwo.has_value());
-    EXPECT_EQ(MainResourceBytes(), levelTwo->view());
+    EXPECT_EQ(MainResourceBytes(), levelTwo->Contents());
 }
 
 TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
@@ -118,7 +118,7 @@ TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
           std::pair{"S1.wav", "audio/wav"}, std::pair{"Level2.html", "text/html"},
           std::pair{"Index.html", "text/html"}}) {
         const std::string expected = std::string(key) + ":" + type + ":" +
-                                     std::to_string(LookupResource(key)->view().size());
+                                     std::to_string(LookupResource(key)->Contents().size());
         EXPECT_NE(resolvedByName->find(expected), std::string::npos)
             << expected << " in " << *resolvedByName;
     }

@@ -112,14 +112,14 @@ TEST(AboutTemplate, TitleFontAndControlsInsideTheDialog) {
         EXPECT_LE(c.rect.y + c.rect.cy, about->rect.cy) << c.text;
         if (c.style.defaultButton) {
             ++defaultButtons;
-            EXPECT_EQ(c.kind, ControlKind::pushButton);
+            EXPECT_EQ(c.kind, ControlKind::PushButton);
             EXPECT_EQ(c.id, IDOK);
             EXPECT_EQ(c.text, "OK");
             EXPECT_TRUE(c.style.tabStop);
         }
     }
     EXPECT_EQ(defaultButtons, 1);
-    EXPECT_EQ(about->controls[0].kind, ControlKind::staticIcon);
+    EXPECT_EQ(about->controls[0].kind, ControlKind::StaticIcon);
     EXPECT_EQ(about->controls[0].imageId, 128u);
     EXPECT_EQ(about->controls[1].text, "Marrowbay Version 1.0");
     EXPECT_TRUE(about->controls[1].style.noPrefix);

@@ -128,7 +128,7 @@ TEST(ResourceStore, EveryKeyHasContentOfTheKindItsRoleNeeds) {
         const std::string key = KeyText(entry);
         const auto resource = LoadCatalogueEntry(entry);
         ASSERT_TRUE(resource.has_value()) << "no content for " << key;
-        EXPECT_FALSE(resource->view().empty()) << key;
+        EXPECT_FALSE(resource->Contents().empty()) << key;
         const std::string_view alias = entry.alias;
         const ContentKind expected = alias.starts_with("pictures/") ? ContentKind::Picture
                                      : alias.starts_with("sounds/") ? ContentKind::Sound
@@ -145,15 +145,15 @@ TEST(ResourceStore, KeysOfOneContentShareOneCopy) {
     const auto byName = LookupResource("Picture2.html");
     const auto byOtherName = LookupResource("PICTURE.HTML");
     ASSERT_TRUE(byNumber && byName && byOtherName);
-    EXPECT_EQ(byNumber->view().data(), byName->view().data());
-    EXPECT_EQ(byNumber->view().data(), byOtherName->view().data());
+    EXPECT_EQ(byNumber->Contents().data(), byName->Contents().data());
+    EXPECT_EQ(byNumber->Contents().data(), byOtherName->Contents().data());
     EXPECT_EQ(byNumber->kind, ContentKind::Page);
 
     const auto levelTwo = LookupResource("Level2.html");
     const auto levelTwoByNumber = LookupResource("136");
     ASSERT_TRUE(levelTwo && levelTwoByNumber);
-    EXPECT_EQ(levelTwo->view().data(), levelTwoByNumber->view().data());
-    EXPECT_NE(levelTwo->view(), byNumber->view());
+    EXPECT_EQ(levelTwo->Contents().data(), levelTwoByNumber->Contents().data());
+    EXPECT_NE(levelTwo->Contents(), byNumber->Contents());
 }
 
 TEST(ResourceStore, EveryNameAStoredPageUsesIsStored) {
@@ -167,7 +167,7 @@ TEST(ResourceStore, EveryNameAStoredPageUsesIsStored) {
         if (!page || page->kind != ContentKind::Page) {
             continue;
         }
-        const std::string text(page->view());
+        const std::string text(page->Contents());
         int names = 0;
         for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
             const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
@@ -189,13 +189,13 @@ TEST(ServeResourceAddress, OpensAPageByNumberOrByNameAlike) {
         const auto byName = ServeResourceAddress(
             FormResourceAddress(program, std::string_view("Picture2.html")), program);
         ASSERT_TRUE(byNumber && byName) << program;
-        EXPECT_EQ(byNumber->view(), byName->view());
+        EXPECT_EQ(byNumber->Contents(), byName->Contents());
         EXPECT_EQ(byNumber->kind, ContentKind::Page);
 
         const auto levelTwo = ServeResourceAddress(
             FormResourceAddress(program, std::string_view("Level2.html")), program);
         ASSERT_TRUE(levelTwo.has_value());
-        EXPECT_EQ(levelTwo->view(), LookupResource("136")->view());
+        EXPECT_EQ(levelTwo->Contents(), LookupResource("136")->Contents());
 
         const auto sound =
             ServeResourceAddress(FormResourceAddress(program, std::string_view("S1.wav")), program);

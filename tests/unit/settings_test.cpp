@@ -45,7 +45,7 @@ class SettingsTest : public testing::TempFolderTest {
     // One run of the program: load at start, the files opened or saved meanwhile, write at exit.
     std::vector<std::string> Run(const std::vector<std::string>& added = {},
                                  int* previewPages = nullptr) const {
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         std::vector<std::string> atStart = profile.RecentFileList()->Entries();
         if (previewPages) {
@@ -163,7 +163,7 @@ TEST_F(SettingsTest, PreviewPages) {
 
 TEST_F(SettingsTest, NonZeroPreviewPagesIsWrittenEvenWhenTheFileLostIt) {
     WriteIni("[Settings]\nPreviewPages=6\n");
-    CAppProfile profile(folder_, kKey, kApp);
+    AppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     fs::remove(IniPath()); // gone while the program ran
     profile.SaveStdProfileSettings();
@@ -225,7 +225,7 @@ TEST_F(SettingsTest, TolerantReadingKeepsTheListAndTheLinesItCannotUse) {
         SCOPED_TRACE(c.name);
         fs::remove_all(KeyFolder());
         WriteIni(c.text);
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), c.list);
         EXPECT_EQ(profile.NumPreviewPages(), c.previewPages);
@@ -260,7 +260,7 @@ TEST_F(SettingsTest, FilesItCannotReadAreKeptAside) {
         SCOPED_TRACE(c.name);
         fs::remove_all(KeyFolder());
         WriteIni(c.text);
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         EXPECT_EQ(profile.NumPreviewPages(), 0);
@@ -289,7 +289,7 @@ TEST_F(SettingsTest, FileNearTheSizeLimitStaysReadable) {
         const std::string text = head + std::string(size - head.size() - 1, 'x') + "\n";
         ASSERT_EQ(text.size(), size);
         WriteIni(text);
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         ASSERT_EQ(profile.RecentFileList()->Entries().at(0), "/a"); // at the limit, still read
         for (const char c : {'b', 'c', 'd'}) {
@@ -369,7 +369,7 @@ TEST_F(SettingsTest, UnregisterSaysWhatItDid) {
         SCOPED_TRACE(c.name);
         fs::remove_all(KeyFolder());
         c.prepare();
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         EXPECT_EQ(profile.Unregister(), c.result);
         EXPECT_EQ(fs::exists(fs::symlink_status(IniPath())), c.fileLeft);
         EXPECT_EQ(fs::exists(KeyFolder()), c.fileLeft);
@@ -383,7 +383,7 @@ TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
     {
         SCOPED_TRACE("folder");
         fs::create_directory(IniPath());
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         profile.AddToRecentFileList("/x");
@@ -394,7 +394,7 @@ TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
     {
         SCOPED_TRACE("fifo");
         ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
-        CAppProfile profile(folder_, kKey, kApp);
+        AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4); // would hang here if the FIFO were read
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         fs::remove(IniPath());
@@ -405,7 +405,7 @@ TEST_F(SettingsTest, WriteThatCannotHappenIsReportedAndHarmless) {
     // A file where the settings folder belongs: no folder, no settings file, no crash. (Permission
     // bits would not stop root, who runs the tests in CI.)
     std::ofstream(KeyFolder()) << "in the way";
-    CAppProfile profile(folder_, kKey, kApp);
+    AppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     profile.AddToRecentFileList("/new");
     EXPECT_FALSE(profile.SaveStdProfileSettings());
@@ -424,7 +424,7 @@ TEST_F(SettingsTest, WriteCreatesTheFoldersAndLeavesNoTemporaryFile) {
 TEST_F(SettingsTest, UnregisterRemovesFileAndEmptyFolderAndWritesNothingAtExit) {
     Run({"/x"});
     ASSERT_TRUE(fs::exists(IniPath()));
-    CAppProfile profile(folder_, kKey, kApp);
+    AppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     profile.Unregister();
     EXPECT_FALSE(fs::exists(IniPath()));
@@ -437,14 +437,14 @@ TEST_F(SettingsTest, UnregisterRemovesFileAndEmptyFolderAndWritesNothingAtExit) 
 TEST_F(SettingsTest, UnregisterKeepsAFolderThatHoldsOtherFiles) {
     Run({"/x"});
     std::ofstream(KeyFolder() / "Other.ini") << "[Settings]\n";
-    CAppProfile profile(folder_, kKey, kApp);
+    AppProfile profile(folder_, kKey, kApp);
     profile.Unregister();
     EXPECT_FALSE(fs::exists(IniPath()));
     EXPECT_TRUE(fs::exists(KeyFolder() / "Other.ini"));
 }
 
 TEST_F(SettingsTest, UnregisterWithoutAnyFileIsHarmless) {
-    CAppProfile profile(folder_, kKey, kApp);
+    AppProfile profile(folder_, kKey, kApp);
     profile.Unregister();
     EXPECT_FALSE(fs::exists(KeyFolder()));
 }

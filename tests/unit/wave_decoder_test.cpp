@@ -24,7 +24,7 @@ TEST(WaveDecoder, StoredSoundsDecodeWhole) {
         ASSERT_TRUE(stored.has_value());
         const auto decoded = DecodeWave(stored->bytes.get());
         ASSERT_TRUE(decoded.has_value());
-        EXPECT_EQ(decoded->frames(), sound.frames);
+        EXPECT_EQ(decoded->Frames(), sound.frames);
         EXPECT_EQ(decoded->samples.size(), sound.frames * kDecodedChannels);
     }
 }
@@ -32,7 +32,7 @@ TEST(WaveDecoder, StoredSoundsDecodeWhole) {
 TEST(WaveDecoder, BytesThatAreNoSoundAreRefused) {
     const auto truncated = LookupResource("Take2.wav");
     ASSERT_TRUE(truncated.has_value());
-    const std::string header(truncated->view().substr(0, 40));
+    const std::string header(truncated->Contents().substr(0, 40));
     for (const std::string& bytes : {std::string("not a sound at all"), header}) {
         GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
         EXPECT_FALSE(DecodeWave(data.get()).has_value()) << bytes.size() << " bytes";
