@@ -3,7 +3,8 @@
 // The HTML view: a view whose single child is a WebKitWebView covering it whole. It forwards the
 // engine's status text (the address of the hovered link) to the frame's message pane, shows the
 // page's alerts as the shell's own message boxes, modal over the main window, the engine holding
-// the page's script until the player answers, and traces loads (framework/trace.h). The web view
+// the page's script until the player answers, and traces loads (framework/trace.h). On X11 it
+// takes the page off the screen while other windows cover the whole main window. The web view
 // that CreateWebView makes may answer more signals of its own (the game's decides which addresses
 // may be opened). The view leaves to the engine a page's title, its requests to move, resize or
 // close the window, its requests for new windows, and its confirm and prompt dialogs.
