@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The source checks of the test suite: every C++ file as .clang-format lays it out, every shell
-# script clean under shellcheck, and every script we store compiling in a JavaScript engine.
+# The source checks of the test suite: every C++ file as .clang-format lays it out and including
+# only what its folder may (ARCHITECTURE.md), every shell script clean under shellcheck, and every
+# script we store compiling in a JavaScript engine.
 # Usage: tools/check-sources.sh BUILD_DIR   (its bundle lists say which files the program stores)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
@@ -28,6 +29,19 @@ scripts+=("$build"/*/*.gresource.xml)
 status=0
 echo "clang-format: ${#cpp[@]} files"
 clang-format --dry-run --Werror "${cpp[@]}" || status=1
+# The folders whose headers each folder's code may include; the others may include any.
+declare -A may_include=([framework]="framework" [resources]="framework resources"
+    [host]="framework host")
+echo "includes: ${#cpp[@]} files"
+for f in "${cpp[@]}"; do
+    room=${f%%/*}
+    [ -n "${may_include[$room]:-}" ] || continue
+    while IFS=: read -r line included; do
+        [[ " ${may_include[$room]} " == *" ${included%%/*} "* ]] && continue
+        echo "$f:$line: $room/ may not include $included"
+        status=1
+    done < <(grep -n '^#include "[a-z_]*/' "$f" | sed 's|^\([0-9]*\):#include "\([^"]*\)".*|\1:\2|')
+done
 echo "shellcheck: ${#shell[@]} scripts"
 shellcheck "${shell[@]}" || status=1
 echo "scripts: ${#scripts[@]} files"
