@@ -7,7 +7,8 @@ the same order (program, chromium, floor, floor-gl, then any --variant), and for
          (performance.timeOrigin + the navigation entry's loadEventStart) against the launch time
   window launch to the window's first drawing, as the program's trace and the floor tell it
   pss    PSS summed over the whole process tree (and RSS beside it), 10 s after the load
-  cpu    CPU time of the tree over the next 30 s of play, in % of one core
+  cpu    CPU time of the tree over 30 s of play on a Level I page opened anew, in % of one
+         core; in every contender the page draws the same random sequence (SAME_DRAWS)
   hidden CPU of the tree with the window minimized, then fully covered by another window (the
          page's alerts are turned off first, so that its timers keep running all along)
   game   PSS after a whole game: Level I -> Level II -> Level I (each level ended as its own script
@@ -46,6 +47,15 @@ SETTLE_S = 10.0
 PLAY_S = 30.0
 HIDDEN_S = 20.0
 NEW_GAMES = 100
+# Every contender's game draws the same random sequence from the start of each page, so that the
+# play costs the same work in each (the script of bench/tick.js, without the rest).
+SAME_DRAWS = """(function () {
+    var seed = 12345;
+    Math.random = function () {
+        seed = (seed * 16807) % 2147483647;
+        return (seed - 1) / 2147483646;
+    };
+})();"""
 
 
 def log(text):
@@ -339,7 +349,8 @@ class Contender:
         folder = tempfile.mkdtemp(prefix="marrowbay-driver-")
         self.driver = os.path.join(folder, "commands")
         os.mkfifo(self.driver)
-        return dict(env or os.environ, GTK_MODULES=driver, MARROWBAY_BENCH_DRIVER=self.driver)
+        return dict(env or os.environ, GTK_MODULES=driver, MARROWBAY_BENCH_DRIVER=self.driver,
+                    MARROWBAY_BENCH_PAGE_SCRIPT=SAME_DRAWS)
 
     def wait_trace_loaded(self, timeout=60, page=None):
         """The page's load time from the next "loaded" line (of the page named, if given)."""
@@ -503,6 +514,8 @@ class Chromium(Contender):
             raise RuntimeError("chromium: no page")
         self.devtools = DevTools(page["webSocketDebuggerUrl"])
         self.devtools.call("Page.enable")
+        # From the next page on; the play is measured on a page opened anew (see measure).
+        self.devtools.call("Page.addScriptToEvaluateOnNewDocument", source=SAME_DRAWS)
         while time.time() < deadline:
             try:
                 loaded = self.devtools.evaluate(LOAD_EVENT_TIME)
@@ -666,6 +679,9 @@ def measure(contender, titles):
     private = []
     pss, rss = memory_kib(pids, private)
     names = process_names(root)
+    # The play starts on a Level I page opened anew, in every contender after the same draws.
+    contender.new_game()
+    time.sleep(2)
     cpu, by_process = cpu_over(root, PLAY_S)
     result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
               "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,

@@ -1,7 +1,9 @@
 // A GTK module for the benchmarks (GTK_MODULES), loaded into the program or the floor: each line
 // written to the named pipe MARROWBAY_BENCH_DRIVER is run as script in the window's web view, as
-// the page's own script would run it. bench/bench.py uses it to walk a whole game (Level I to
-// Level II and back) in every contender the same way; it changes nothing else.
+// the page's own script would run it, and the script MARROWBAY_BENCH_PAGE_SCRIPT, when set, runs
+// at the start of every page the view opens. bench/bench.py uses them to play every contender's
+// game from the same random draws and to walk a whole game (Level I to Level II and back) in each
+// the same way; the module changes nothing else.
 
 #include "framework/gobject_ptr.h"
 
@@ -54,6 +56,24 @@ gboolean OnCommand(GIOChannel* channel, GIOCondition, gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
+gboolean OnLoadChanged(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    const char* script = std::getenv("MARROWBAY_BENCH_PAGE_SCRIPT");
+    if (count < 1 || !script) {
+        return TRUE;
+    }
+    auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&values[0]));
+    if (g_object_get_data(G_OBJECT(view), "marrowbay-bench-script")) {
+        return TRUE;
+    }
+    g_object_set_data(G_OBJECT(view), "marrowbay-bench-script", GINT_TO_POINTER(1));
+    WebKitUserScript* user =
+        webkit_user_script_new(script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), user);
+    webkit_user_script_unref(user);
+    return TRUE;
+}
+
 } // namespace
 
 extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
@@ -72,4 +92,8 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     g_io_channel_set_close_on_unref(channel, TRUE);
     g_io_add_watch(channel, G_IO_IN, OnCommand, nullptr);
     g_io_channel_unref(channel); // the watch keeps it for the life of the program
+    // From the first page the view starts to open; the class stays for the life of the program.
+    g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
+    g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0,
+                               OnLoadChanged, nullptr, nullptr);
 }
