@@ -152,8 +152,7 @@ void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
 
 gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
     // When the window first reached the screen, on the clock of the page's load time.
-    const double now = static_cast<double>(g_get_real_time()) / 1000.0;
-    TraceLine("shown", std::to_string(static_cast<std::int64_t>(now)));
+    TraceLine("shown", std::to_string(g_get_real_time() / 1000));
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
     return FALSE;
 }
