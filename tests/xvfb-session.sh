@@ -6,8 +6,10 @@ set -u
 tmp=$(mktemp -d)
 mkdir -p "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
-Xvfb -displayfd 3 -screen 0 "${MARROWBAY_SCREEN:-1024x768x24}" -nolisten tcp 3>"$tmp/display" \
-    2>"$tmp/xvfb.log" &
+# -noreset: without it the server resets when its last client leaves, and a program that
+# connects meanwhile (the next one a test starts) is refused the display.
+Xvfb -displayfd 3 -screen 0 "${MARROWBAY_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+    3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 cleanup() {
     kill "$xvfb" 2>/dev/null
