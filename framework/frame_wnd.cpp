@@ -238,7 +238,10 @@ void CFrameWnd::ActivateFrame() {
     if (GetWindow() == nullptr || destroyed_) {
         return;
     }
-    ShowWindow(ShowCommand::Show);
+    // One request: a hidden window is shown (the window manager decides its focus as it maps it),
+    // a shown one is raised and focused. Showing first and then asking to be activated would send
+    // that request late when the show takes long, and raise the window over one the user has
+    // switched to meanwhile.
     gtk_window_present(GetWindow());
     if (view_) {
         view_->OnActivateView();

@@ -1,5 +1,7 @@
 #include "framework/window_system.h"
 
+#include <string_view>
+
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -15,6 +17,16 @@ bool IsX11Display(GdkDisplay* display) {
 #else
     return false;
 #endif
+}
+
+bool WindowManagerRuns(GdkDisplay* display) {
+#ifdef GDK_WINDOWING_X11
+    if (IsX11Display(display)) {
+        return std::string_view(gdk_x11_screen_get_window_manager_name(
+                   gdk_display_get_default_screen(display))) != "unknown";
+    }
+#endif
+    return display != nullptr;
 }
 
 void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {

@@ -11,6 +11,11 @@ namespace marrowbay {
 
 bool IsX11Display(GdkDisplay* display);
 
+// Whether something places and stacks the display's windows: a Wayland compositor always, an X
+// window manager that follows the desktop conventions when one runs. It keeps a window above the
+// window it belongs to by itself; a bare X server does not.
+bool WindowManagerRuns(GdkDisplay* display);
+
 // What the window manager is to offer around a top-level window; moving it always.
 struct WindowManagerHints {
     bool resizable = false;

@@ -233,8 +233,11 @@ void CSplashWindow::RaiseAboveOwner() {
     GtkWidget* window = GetSafeHwnd();
     GdkWindow* gdkWindow = window != nullptr ? gtk_widget_get_window(window) : nullptr;
     GdkWindow* ownerWindow = owner_ ? gtk_widget_get_window(owner_.get()) : nullptr;
+    // A window manager keeps it above its owner already. Asked to restack it, one raises it,
+    // over whatever window the user has activated since the owner was shown.
     if (gdkWindow == nullptr || ownerWindow == nullptr ||
-        !IsX11Display(gdk_window_get_display(gdkWindow))) {
+        !IsX11Display(gdk_window_get_display(gdkWindow)) ||
+        WindowManagerRuns(gdk_window_get_display(gdkWindow))) {
         return;
     }
     // Just above the owner, not above everything: a message box shown meanwhile stays on top.

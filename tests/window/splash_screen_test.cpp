@@ -455,34 +455,32 @@ TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt)
         // The user switches to it (a window manager may keep a new window of another program
         // behind the focused one at first).
         ASSERT_TRUE(Xdotool({"windowactivate", "--sync", WindowArgument(other.Id())}));
-        // Seen once the window manager has shown it (framed and mapped).
-        std::optional<bool> otherAbove;
-        while (std::chrono::steady_clock::now() < deadline) {
+        // Watched for as long as the splash screen shows: nothing the program does later in its
+        // start-up may bring it back over the other window.
+        bool covered = false;
+        while (!covered && std::chrono::steady_clock::now() < deadline) {
             bool splashShown = false;
             bool otherShown = false;
-            bool above = false;
+            bool otherAbove = false;
             for (const ShownWindow& window : ShownWindowsBottomUp()) {
                 if (window.id == splash) {
                     splashShown = true;
-                    above = false;
+                    otherAbove = false;
                 } else if (window.id == other.Id()) {
                     otherShown = true;
-                    above = true;
+                    otherAbove = true;
                 }
             }
             if (!splashShown) {
-                break; // gone by itself meanwhile: no answer from this run
+                break; // gone by itself
             }
-            if (otherShown) {
-                otherAbove = above;
-                break;
+            if (otherShown) { // once the window manager has framed and mapped it
+                seenTogether = true;
+                covered = !otherAbove;
             }
             g_usleep(20'000);
         }
-        if (otherAbove) {
-            seenTogether = true;
-            EXPECT_TRUE(*otherAbove) << "the splash screen covers another program's window";
-        }
+        EXPECT_FALSE(covered) << "the splash screen covers another program's window";
     }
     EXPECT_TRUE(seenTogether) << "the splash screen was never up with the other window";
 }
