@@ -70,15 +70,19 @@ fi
 
 # The link stands at the right end of the third line of the page. Sweep the pointer down along
 # the window's right part until the status bar shows the link's address: then the page is laid
-# out, and its bare name resolved against this program's file.
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# out, and its bare name resolved against this program's file. The engine handles only the last of
+# the pointer's moves that came while it was busy: on a busy machine a quick sweep may never stop
+# over the link, so each sweep goes slower than the one before.
 link=""
+pause=30 # milliseconds at each step of a sweep
 deadline=$((SECONDS + patience))
 while [ -z "$link" ] && [ $SECONDS -lt $deadline ]; do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
     for y in $(seq $((Y + 20)) 4 $((Y + 300))); do
         xdotool mousemove $((X + WIDTH - 40)) "$y"
-        sleep 0.03
+        sleep "$(printf '0.%03d' "$pause")"
     done
+    pause=$((pause * 2 > 960 ? 960 : pause * 2))
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20))
     link=$(grep -m 1 '^status res://' "$out")
 done
