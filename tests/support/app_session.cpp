@@ -2,6 +2,7 @@
 
 #include "framework/win_app.h"
 #include "host/resource_address.h"
+#include "tests/support/harness_script.h"
 
 #include <cstdlib>
 #include <gdk/gdkx.h>
@@ -79,7 +80,31 @@ const char* FixtureBase() {
     return base.c_str();
 }
 
+void HoldGamePagesStill() {
+    static const bool hooked = [] {
+        g_type_class_ref(WEBKIT_TYPE_WEB_VIEW); // the signal is known once the class exists
+        g_signal_add_emission_hook(
+            g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0,
+            +[](GSignalInvocationHint*, guint count, const GValue* values, gpointer) -> gboolean {
+                auto* view = count > 0 ? WEBKIT_WEB_VIEW(g_value_get_object(&values[0])) : nullptr;
+                if (view != nullptr && !g_object_get_data(G_OBJECT(view), "held-still")) {
+                    g_object_set_data(G_OBJECT(view), "held-still", GINT_TO_POINTER(1));
+                    HarnessConfig config;
+                    config.fix_screen = false;
+                    AddDocumentStartScript(view, HarnessScript(config).c_str());
+                }
+                return TRUE;
+            },
+            nullptr, nullptr);
+        return true;
+    }();
+    (void)hooked;
+}
+
 bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& baseUri) {
+    // A load still going (the program's first page, on a busy machine) would end as cancelled by
+    // this one, and be taken for this one's failure.
+    PumpUntil([view] { return !webkit_web_view_is_loading(view); }, kEnginePatience);
     webkit_web_view_load_html(view, html.c_str(), baseUri.c_str());
     return WaitForLoad(view) == LoadEnd::Finished;
 }

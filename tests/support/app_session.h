@@ -37,6 +37,11 @@ bool TypeKeys(unsigned long window, const std::vector<std::string>& keys);
 CHtmlView* HtmlViewOf(CFrameWnd& frame);
 std::string MessagePane(CFrameWnd& frame);
 
+// From now on, every game page in this process stands still: its timer is only noted, so no
+// creature moves and no life is lost while a slow test looks elsewhere. The pages are those the
+// program loads itself, a new game or an opened file; keys still reach them.
+void HoldGamePagesStill();
+
 // Shows this HTML in the web view and waits until it has loaded.
 bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& baseUri);
 // The script's result as text (a string as it is, an array as its items joined by commas);

@@ -157,7 +157,13 @@ class DialogScript {
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;
 
-    bool Done() const { return answered_ == steps_.size(); }
+    // Every step answered and the last dialog answered gone: only then has the program taken the
+    // answer. (A file chooser may first look at the chosen file in the background, and close
+    // itself later.)
+    bool Done() const {
+        GtkWidget* last = lastAnswered_.get();
+        return answered_ == steps_.size() && (last == nullptr || !gtk_widget_get_mapped(last));
+    }
     const std::vector<DialogSeen>& Seen() const { return seen_; }
 
   private:
@@ -395,6 +401,9 @@ class OpenSave : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(InitDisplay());
+        // The files are what these cases are about; a game lost meanwhile would end in an alert
+        // over their dialogs.
+        HoldGamePagesStill();
         // Every case gets folders of its own, under the run's private temporary folder.
         const char* runTmp = std::getenv("MARROWBAY_TEST_TMP");
         const fs::path base = runTmp ? fs::path(runTmp) : fs::temp_directory_path();
