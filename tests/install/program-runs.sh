@@ -3,13 +3,21 @@
 # server: its window comes up titled "Marrowbay", and the Level I page comes from its own file:
 # the engine loads res://<this program>/130, and the page's "Click to View" link, found with the
 # mouse, leads to res://<this program>/Index.html. Run through tests/xvfb-session.sh.
-# Usage: program-runs.sh PROGRAM
+# The page hook (a GTK module of the tests that changes nothing of the program) holds the game
+# still: on a slow run the dog would otherwise lose its lives, and the game-over alert, modal,
+# would keep the pointer from the page.
+# Usage: program-runs.sh PROGRAM PAGE_HOOK
 set -uo pipefail
 program=$(realpath "$1")
+hook=$2
+if [ ! -f "$hook" ]; then
+    echo "no page hook at $hook"
+    exit 1
+fi
 patience=180 # seconds; reaching it means it never happens (a loaded machine is slow)
 out="$MARROWBAY_TEST_TMP/program.out"
 
-MARROWBAY_TRACE=1 "$program" >"$out" 2>"$MARROWBAY_TEST_TMP/program.err" &
+GTK_MODULES="$hook" MARROWBAY_TRACE=1 "$program" >"$out" 2>"$MARROWBAY_TEST_TMP/program.err" &
 pid=$!
 finish() {
     kill "$pid" 2>/dev/null
@@ -70,9 +78,8 @@ fi
 
 # The link stands at the right end of the third line of the page. Sweep the pointer down along
 # the window's right part until the status bar shows the link's address: then the page is laid
-# out, and its bare name resolved against this program's file. The engine handles only the last of
-# the pointer's moves that came while it was busy: on a busy machine a quick sweep may never stop
-# over the link, so each sweep goes slower than the one before.
+# out, and its bare name resolved against this program's file. A busy engine handles only the last
+# of the pointer's moves that came meanwhile, so each sweep goes slower than the one before.
 link=""
 pause=30 # milliseconds at each step of a sweep
 deadline=$((SECONDS + patience))
