@@ -102,6 +102,14 @@ void HoldGamePagesStill() {
 }
 
 bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& baseUri) {
+    // An alert of the page being replaced (the game lost while a slow test looked elsewhere) holds
+    // the page's script, and no new page loads until it is answered: answered as a player would.
+    for (GtkWindow* dialog = ShownDialog(); dialog != nullptr;) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        PumpPending();
+        GtkWindow* next = ShownDialog();
+        dialog = next != dialog ? next : nullptr; // one that stays is not an alert: left alone
+    }
     // A load still going (the program's first page, on a busy machine) would end as cancelled by
     // this one, and be taken for this one's failure.
     PumpUntil([view] { return !webkit_web_view_is_loading(view); }, kEnginePatience);
