@@ -4,6 +4,7 @@
 #include "tests/support/game_page.h"
 #include "tests/support/start_tables.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -365,9 +366,14 @@ TEST(House, AMoverRunningIntoTheHouseWipesTheScoreAndStaysPut) {
     EXPECT_EQ(page.Alerts(), std::vector<std::string>{kHouseAlert});
     EXPECT_EQ(page.Field("score"), "0 Points");
     EXPECT_EQ(page.BoxOf("Layer10"), (Box{400, 408, 54, 72}));
-    // The house alert alone does not ask for the focus back.
+    // The house alert alone does not ask for the focus back. (The page's own timeout that starts
+    // the music may come after it on a slow run.)
     const auto events = page.Events();
-    ASSERT_EQ(events.back().kind, "alert");
+    const auto alert = std::find_if(events.rbegin(), events.rend(),
+                                    [](const auto& event) { return event.kind == "alert"; });
+    ASSERT_NE(alert, events.rend());
+    EXPECT_TRUE(std::none_of(events.rbegin(), alert,
+                             [](const auto& event) { return event.kind == "focus"; }));
 
     // 3 points or fewer: nothing shown, the mover still stays.
     page.TakeAlerts();
