@@ -15,6 +15,7 @@ namespace marrowbay {
 
 namespace {
 
+// The limited broadcast address: no host answers there, and the kernel refuses to connect to it.
 constexpr char kUnreachableProxy[] = "http://255.255.255.255:9";
 
 void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
@@ -110,12 +111,11 @@ void KeepOffTheNetwork(WebKitWebContext* context) {
     // Every connection the engine's network process would open goes to a proxy at the limited
     // broadcast address, which the kernel refuses to connect to before a packet is sent: for
     // every scheme, with no host let by.
-    WebKitNetworkProxySettings* proxy =
-        webkit_network_proxy_settings_new(kUnreachableProxy, nullptr);
+    const OwnedPtr<WebKitNetworkProxySettings, webkit_network_proxy_settings_free> proxy(
+        webkit_network_proxy_settings_new(kUnreachableProxy, nullptr));
     webkit_website_data_manager_set_network_proxy_settings(
         webkit_web_context_get_website_data_manager(context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
-        proxy);
-    webkit_network_proxy_settings_free(proxy);
+        proxy.get());
 }
 
 // The engine's ways of reaching out ahead of a page's loads, or beside them, off: the game uses
@@ -126,16 +126,16 @@ void TurnOffOutgoingFeatures(WebKitSettings* settings) {
         "LinkDNSPrefetch", "LinkPrefetch",
         "BeaconAPI",       "WebSocket",
     };
-    WebKitFeatureList* features = webkit_settings_get_all_features();
-    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        WebKitFeature* feature = webkit_feature_list_get(features, i);
+    const OwnedPtr<WebKitFeatureList, webkit_feature_list_unref> features(
+        webkit_settings_get_all_features());
+    for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features.get(), i);
         for (const char* off : kOff) {
             if (g_strcmp0(webkit_feature_get_identifier(feature), off) == 0) {
                 webkit_settings_set_feature_enabled(settings, feature, FALSE);
             }
         }
     }
-    webkit_feature_list_unref(features);
 }
 
 } // namespace
