@@ -1,9 +1,9 @@
 #include "framework/win_app.h"
 #include "shell/marrowbay_app.h"
 
-// The one application object, constructed before start-up.
-marrowbay::CMarrowbayApp theApp;
-
 int main(int argc, char** argv) {
-    return marrowbay::AfxWinMain(argc, argv);
+    // The one application object, made here so that nothing runs before main: its constructor
+    // reads the resource tables, which are then surely there.
+    marrowbay::CMarrowbayApp theApp;
+    return marrowbay::AfxWinMain(theApp, argc, argv);
 }
