@@ -34,15 +34,11 @@ std::shared_ptr<const DecodedSound> Decoded(const StoredResource& stored) {
     return found->second;
 }
 
-// How many messages the page may send per turn of the main loop; the rest of that turn's are
-// refused unread. The bridge sends one or two per change of sound, and a player cannot change
-// sounds faster than keys come. The engine hands the messages over in batches of hundreds, so
-// the bound keeps what one turn costs small however fast they come.
-constexpr unsigned kMessagesPerTurn = 32;
-
-// Refusals are traced as they start, then counted and summed up once a second, so that a flood
-// of them writes a line or two rather than a line each.
-constexpr guint kRefusalSummaryMs = 1000;
+// How many messages a page may send per turn of the main loop. The bridge sends one or two per
+// change of sound, and a player cannot change sounds faster than keys come, even when a busy
+// machine holds many of them back for a while; the engine hands a flood over in batches of
+// hundreds. Each costs a bounded amount of work, so a turn costs a few milliseconds at most.
+constexpr unsigned kMessagesPerTurn = 256;
 
 // The decoded sound a request chose, with what the output is to do with it.
 struct SoundChange {
@@ -62,22 +58,41 @@ struct PageSounds {
     unsigned messagesThisTurn = 0;
     guint turnEnd = 0;
 
+    // Whether the page can reach the handler. A page whose message is refused loses it until the
+    // next page starts: the engine then drops whatever else it sends, queued or new, without
+    // converting it, which no flood or oversized message of ours could otherwise avoid.
+    bool open = false;
+    bool closing = false;
+
     // A function of the messages' own script context that reads a string's length without
     // copying it out.
     GObjectPtr<JSCContext> lengthContext;
     GObjectPtr<JSCValue> lengthOf;
 
-    std::map<std::string_view, unsigned> refusedSince;
-    guint refusalSummary = 0;
-
     ~PageSounds() {
         if (content && messageHandler) {
             g_signal_handler_disconnect(content.get(), messageHandler);
         }
-        for (guint source : {turnEnd, refusalSummary}) {
-            if (source) {
-                g_source_remove(source);
-            }
+        if (turnEnd) {
+            g_source_remove(turnEnd);
+        }
+    }
+
+    void Open() {
+        closing = false;
+        if (!open) {
+            open = webkit_user_content_manager_register_script_message_handler_with_reply(
+                content.get(), kPageSoundHandler, nullptr);
+        }
+    }
+
+    // Not from within the handler itself: the engine still uses it while it runs.
+    void Close() {
+        if (open) {
+            webkit_user_content_manager_unregister_script_message_handler(content.get(),
+                                                                          kPageSoundHandler);
+            open = false;
+            TraceLine("bridge", "closed until the next page");
         }
     }
 
@@ -108,35 +123,25 @@ gboolean OnTurnEnd(gpointer data) {
     auto* sounds = static_cast<PageSounds*>(data);
     sounds->turnEnd = 0;
     sounds->messagesThisTurn = 0;
+    if (sounds->closing) {
+        sounds->Close();
+    }
     sounds->Apply();
     return G_SOURCE_REMOVE;
 }
 
-gboolean OnRefusalSummary(gpointer data) {
-    auto* sounds = static_cast<PageSounds*>(data);
-    if (sounds->refusedSince.empty()) {
-        sounds->refusalSummary = 0;
-        return G_SOURCE_REMOVE;
-    }
-    for (const auto& [reason, count] : sounds->refusedSince) {
-        TraceLine("bridge",
-                  "refused " + std::string(reason) + " " + std::to_string(count) + " more");
-    }
-    sounds->refusedSince.clear();
-    return G_SOURCE_CONTINUE;
-}
-
-// reason: a fixed text of the program's, never part of the message.
+// reason: a fixed text of the program's, never part of the message. The first refusal is traced
+// and closes the page's way in; what still comes before it is closed is refused unread and
+// untraced.
 void Refuse(PageSounds* sounds, WebKitScriptMessageReply* reply, std::string_view reason) {
-    webkit_script_message_reply_return_error_message(reply,
-                                                     ("refused: " + std::string(reason)).c_str());
-    if (sounds->refusalSummary) {
-        ++sounds->refusedSince[reason];
+    webkit_script_message_reply_return_error_message(reply, "refused");
+    if (sounds->closing) {
         return;
     }
+    sounds->closing = true;
+    sounds->pending.reset();
     TraceLine("bridge", "refused " + std::string(reason));
-    DebugLine("Refused a sound request: " + std::string(reason));
-    sounds->refusalSummary = g_timeout_add(kRefusalSummaryMs, OnRefusalSummary, sounds);
+    DebugLine("Refused a sound request (" + std::string(reason) + "); no more from this page");
 }
 
 // The length of a string message in UTF-16 units, without converting it; -1 when unknown.
@@ -164,12 +169,16 @@ void ReplyNumber(WebKitScriptMessageReply* reply, JSCValue* message, double numb
 // plays it from the end of this turn, "load" only answers the length, "stop" silences. A sound
 // that is not stored, or does not decode, is answered with an error and changes nothing. Every
 // message costs at most a bounded amount of work, whatever the page sends: anything but a short
-// string is refused before it is read.
+// string is refused before it is read, and so is everything past the first refusal.
 gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                    gpointer data) {
     auto* sounds = static_cast<PageSounds*>(data);
     if (!sounds->turnEnd) {
         sounds->turnEnd = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnTurnEnd, sounds, nullptr);
+    }
+    if (sounds->closing) {
+        Refuse(sounds, reply, "closed");
+        return TRUE;
     }
     if (++sounds->messagesThisTurn > kMessagesPerTurn) {
         Refuse(sounds, reply, "busy");
@@ -211,9 +220,14 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
 }
 
 // The page that asked for the sound is gone once another one is committed.
+// A page that was refused gets the way in back with the next page it loads, before that page's
+// bridge looks for it.
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<PageSounds*>(data)->Stop();
+    auto* sounds = static_cast<PageSounds*>(data);
+    if (event == WEBKIT_LOAD_STARTED) {
+        sounds->Open();
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        sounds->Stop();
     }
 }
 
@@ -230,8 +244,7 @@ void ConnectPageSounds(WebKitWebView* view, WebKitUserContentManager* content) {
     sounds->messageHandler = g_signal_connect(
         content, (std::string("script-message-with-reply-received::") + kPageSoundHandler).c_str(),
         G_CALLBACK(OnMessage), sounds);
-    webkit_user_content_manager_register_script_message_handler_with_reply(
-        content, kPageSoundHandler, nullptr);
+    sounds->Open();
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), sounds);
 }
 
