@@ -92,6 +92,8 @@ struct PageSounds {
             webkit_user_content_manager_unregister_script_message_handler(content.get(),
                                                                           kPageSoundHandler);
             open = false;
+            // What the page played ends with it.
+            Stop();
             TraceLine("bridge", "closed until the next page");
         }
     }
