@@ -195,8 +195,11 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
         Refuse(sounds, reply, "too long");
         return TRUE;
     }
-    GCharPtr text(jsc_value_to_string(message));
-    const BridgeReading reading = ReadBridgeMessage(text ? text.get() : "");
+    // As bytes, so that a NUL inside stays in the text the reader refuses.
+    GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
+    gsize size = 0;
+    const auto* chars = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : "";
+    const BridgeReading reading = ReadBridgeMessage(std::string_view(chars ? chars : "", size));
     if (!reading.request) {
         Refuse(sounds, reply, reading.refusal);
         return TRUE;

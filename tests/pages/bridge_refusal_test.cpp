@@ -44,6 +44,7 @@ TEST_F(BridgeRefusalTest, AnythingButARequestLineClosesThePagesWayIn) {
         {"a number", "42"},
         {"a text over the bound", "'load ' + 'a'.repeat(1 << 20)"},
         {"an unknown request", "'play 2 0 ' + address"},
+        {"a request with a NUL inside", "'load ' + address + '\\0 more'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
