@@ -29,6 +29,28 @@ bool WindowManagerRuns(GdkDisplay* display) {
     return display != nullptr;
 }
 
+void MaximizeWindow(GtkWindow* window) {
+    gtk_window_maximize(window);
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (!IsX11Display(display) || WindowManagerRuns(display)) {
+        return;
+    }
+    GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkMonitor* monitor = shown != nullptr ? gdk_display_get_monitor_at_window(display, shown)
+                                           : gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) {
+        // A screen without RandR's primary output names none; its first monitor stands in.
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return;
+    }
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    gtk_window_move(window, area.x, area.y);
+    gtk_window_resize(window, area.width, area.height);
+}
+
 void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
         return;
@@ -55,6 +77,9 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     }
     if (hints.maximizable) {
         functions |= GDK_FUNC_MAXIMIZE;
+    }
+    if (!hints.frame) {
+        decorations = 0;
     }
     gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));

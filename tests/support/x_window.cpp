@@ -269,6 +269,60 @@ std::vector<ShownWindow> ShownWindowsBottomUp() {
     return shown;
 }
 
+std::vector<unsigned long> ManagedWindowsBottomUp() {
+    std::vector<unsigned long> stacking;
+    if (DisplayPtr display = OpenDisplay()) {
+        for (long id : PropertyItems(display.get(), DefaultRootWindow(display.get()),
+                                     "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
+            stacking.push_back(static_cast<unsigned long>(id));
+        }
+    }
+    return stacking;
+}
+
+ScreenImage CaptureScreen() {
+    ScreenImage screen;
+    DisplayPtr display = OpenDisplay();
+    if (!display) {
+        return screen;
+    }
+    const Window root = DefaultRootWindow(display.get());
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display.get(), root, &attributes) == 0) {
+        return screen;
+    }
+    XImage* image = XGetImage(display.get(), root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return screen;
+    }
+    screen.width = attributes.width;
+    screen.height = attributes.height;
+    screen.pixels.reserve(static_cast<std::size_t>(screen.width) * screen.height);
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            screen.pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xffffff));
+        }
+    }
+    XDestroyImage(image);
+    return screen;
+}
+
+ScreenArea WindowArea(unsigned long window) {
+    ScreenArea area;
+    DisplayPtr display = OpenDisplay();
+    XWindowAttributes attributes{};
+    if (!display || XGetWindowAttributes(display.get(), window, &attributes) == 0) {
+        return area;
+    }
+    Window child = 0;
+    XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &area.x,
+                          &area.y, &child);
+    area.width = attributes.width;
+    area.height = attributes.height;
+    return area;
+}
+
 OtherProgramWindow::OtherProgramWindow(const std::string& title) {
     XSetErrorHandler(IgnoreXError);
     Display* display = XOpenDisplay(nullptr);

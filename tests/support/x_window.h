@@ -33,6 +33,26 @@ struct ShownWindow {
 // Such windows as the X server paints them, from the bottom up: where two overlap, the later one
 // is seen. Override-redirect windows, which no window manager stacks, are among them.
 std::vector<ShownWindow> ShownWindowsBottomUp();
+// The window manager's stacking of the windows it manages, from the bottom up
+// (_NET_CLIENT_LIST_STACKING); empty without a window manager.
+std::vector<unsigned long> ManagedWindowsBottomUp();
+// What the whole screen shows, as the X server composes it (the root window's image, every window
+// on it included): 0xRRGGBB per pixel, row by row; empty when it cannot be read.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned> pixels;
+    unsigned At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+ScreenImage CaptureScreen();
+// Where a window is on the screen, and its size (without any frame of the window manager's).
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+ScreenArea WindowArea(unsigned long window);
 // Another program's ordinary top-level window, with this title, mapped while it exists.
 class OtherProgramWindow {
   public:
