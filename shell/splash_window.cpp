@@ -142,8 +142,7 @@ bool CSplashWindow::Create(CWnd* owner) {
         g_signal_connect_after(ownerTop, "map-event", G_CALLBACK(OnOwnerMapped), this);
         if (onOwnerSurface_) {
             // Kept in the middle of the owner as the compositor sizes it (maximizes it, say).
-            g_signal_connect_after(ownerTop, "configure-event", G_CALLBACK(OnOwnerConfigured),
-                                   this);
+            g_signal_connect_after(ownerTop, "size-allocate", G_CALLBACK(OnOwnerResized), this);
         }
     }
     g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
@@ -306,9 +305,8 @@ gboolean CSplashWindow::OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;
 }
 
-gboolean CSplashWindow::OnOwnerConfigured(GtkWidget*, GdkEvent*, gpointer self) {
+void CSplashWindow::OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self) {
     static_cast<CSplashWindow*>(self)->CentreOnOwnerSurface();
-    return FALSE;
 }
 
 } // namespace marrowbay

@@ -46,7 +46,7 @@ class CSplashWindow : public CWnd {
     static gboolean OnTimer(gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean OnOwnerConfigured(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self);
 
     GObjectPtr<GdkPixbuf> bitmap_;
     GObjectPtr<GtkWidget> owner_;
