@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
@@ -280,7 +282,7 @@ std::vector<unsigned long> ManagedWindowsBottomUp() {
     return stacking;
 }
 
-ScreenImage CaptureScreen() {
+ScreenImage CaptureScreen(const std::optional<ScreenArea>& part) {
     ScreenImage screen;
     DisplayPtr display = OpenDisplay();
     if (!display) {
@@ -291,16 +293,28 @@ ScreenImage CaptureScreen() {
     if (XGetWindowAttributes(display.get(), root, &attributes) == 0) {
         return screen;
     }
-    XImage* image = XGetImage(display.get(), root, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    // Only the part that lies on the screen.
+    ScreenArea area{0, 0, attributes.width, attributes.height};
+    if (part) {
+        const int left = std::max(part->x, 0);
+        const int top = std::max(part->y, 0);
+        const int right = std::min(part->x + part->width, attributes.width);
+        const int bottom = std::min(part->y + part->height, attributes.height);
+        if (right <= left || bottom <= top) {
+            return screen;
+        }
+        area = {left, top, right - left, bottom - top};
+    }
+    XImage* image =
+        XGetImage(display.get(), root, area.x, area.y, static_cast<unsigned>(area.width),
+                  static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return screen;
     }
-    screen.width = attributes.width;
-    screen.height = attributes.height;
-    screen.pixels.reserve(static_cast<std::size_t>(screen.width) * screen.height);
-    for (int y = 0; y < screen.height; ++y) {
-        for (int x = 0; x < screen.width; ++x) {
+    screen.area = area;
+    screen.pixels.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
             screen.pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xffffff));
         }
     }

@@ -73,7 +73,8 @@ std::string CaptionEnds(unsigned long window) {
     constexpr int kEndWidth = 120;
     const ScreenImage screen = CaptureScreen();
     const ScreenArea area = WindowArea(window);
-    if (screen.width == 0 || area.width <= 2 * kEndWidth) {
+    if (screen.pixels.empty() || area.width <= 2 * kEndWidth || !screen.Contains(area.x, area.y) ||
+        !screen.Contains(area.x + area.width - 1, area.y + kCaptionRows)) {
         return "no window";
     }
     std::string drawn;
@@ -152,7 +153,7 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
 
     // What the player sees: the maximized window covers the screen, and its top rows are a
     // caption with the title in the middle and nothing at either end, no icon and no button.
-    const ScreenImage screen = CaptureScreen();
+    const ScreenArea screen = CaptureScreen().area;
     ASSERT_GT(screen.width, 0);
     EXPECT_TRUE(WaitUntil([&] {
         const ScreenArea area = WindowArea(window);
@@ -176,7 +177,7 @@ TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
     ASSERT_TRUE(run.WaitForLine("navigate "));
     const unsigned long window = FindWindowNamed("Marrowbay");
     ASSERT_NE(window, 0u);
-    const ScreenImage screen = CaptureScreen();
+    const ScreenArea screen = CaptureScreen().area;
     ASSERT_GT(screen.width, 0);
     EXPECT_TRUE(WaitUntil([&] {
         const ScreenArea area = WindowArea(window);

@@ -61,26 +61,24 @@ ScreenBox SplashBox() {
     return box;
 }
 
-// How many pixels of the whole screen, as the X server shows it, differ from the picture at box
-// (all of them where the box leaves the screen).
+// How many pixels of the screen, as the X server composes it from all windows, differ from the
+// picture at box (all of them where the box leaves the screen).
 long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
     const int width = gdk_pixbuf_get_width(picture);
     const int height = gdk_pixbuf_get_height(picture);
-    const ScreenImage screen = CaptureScreen();
+    const ScreenImage screen = CaptureScreen(ScreenArea{box.x, box.y, width, height});
     const int channels = gdk_pixbuf_get_n_channels(picture);
     long differing = 0;
     for (int y = 0; y < height; ++y) {
         const guchar* want =
             gdk_pixbuf_read_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
         for (int x = 0; x < width; ++x) {
-            const int screenX = box.x + x;
-            const int screenY = box.y + y;
-            if (screenX < 0 || screenY < 0 || screenX >= screen.width || screenY >= screen.height) {
+            if (!screen.Contains(box.x + x, box.y + y)) {
                 ++differing;
                 continue;
             }
             const guchar* a = want + x * channels;
-            const unsigned got = screen.At(screenX, screenY);
+            const unsigned got = screen.At(box.x + x, box.y + y);
             if (a[0] != ((got >> 16) & 0xff) || a[1] != ((got >> 8) & 0xff) ||
                 a[2] != (got & 0xff)) {
                 ++differing;
@@ -154,8 +152,10 @@ class SplashScreen : public AppFixture {
             return false;
         }
         CSplashWindow::ShowSplashWindow(frame_);
+        // Up once the screen shows it: the window manager maps it in its own time.
         return CSplashWindow::GetCurrent() != nullptr && PumpUntil([] {
-                   return gtk_widget_get_mapped(CSplashWindow::GetCurrent()->GetSafeHwnd());
+                   return CSplashWindow::GetCurrent() != nullptr &&
+                          PixelsDifferingFromPicture(SplashBox(), picture_.get()) == 0;
                });
     }
 
@@ -219,11 +219,17 @@ TEST_F(SplashScreen, UpAtStartCentredInTheWorkAreaAndGoneByItselfAfterFiveSecond
     // No input at all: it goes by itself, not before five seconds from its creation.
     ASSERT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
     EXPECT_GE(Clock::now() - startedAt_, std::chrono::milliseconds(5000));
-    // The main window is drawn where the picture was, at once.
-    EXPECT_GT(PixelsDifferingFromPicture(box, picture_.get()), box.width * box.height / 2);
+    // The main window is drawn where the picture was, as soon as the window manager has taken
+    // away what held the splash screen.
+    EXPECT_TRUE(PumpUntil([&] {
+        return PixelsDifferingFromPicture(box, picture_.get()) > box.width * box.height / 2;
+    }));
 }
 
 TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
+    // On a bare X server, where nothing else maps it, the picture is on the screen as soon as it
+    // is shown. (A window manager maps a window in its own time.)
+    windowManager_.reset();
     ASSERT_TRUE(TypeKeys(window_, {}));
     CSplashWindow::ShowSplashWindow(frame_);
     ASSERT_NE(CSplashWindow::GetCurrent(), nullptr);
@@ -245,6 +251,8 @@ TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
 
     ASSERT_TRUE(TypeKeys(window_, {"Escape"}));
     EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    windowManager_ = std::make_unique<WindowManager>();
+    ASSERT_TRUE(windowManager_->Running());
 }
 
 TEST_F(SplashScreen, FirstKeyPressOnlyHidesItAndThePageNeverSeesIt) {
