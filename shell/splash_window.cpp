@@ -44,6 +44,13 @@ CSplashWindow::~CSplashWindow() {
     if (timer_ != 0) {
         g_source_remove(timer_);
     }
+    if (showSource_ != 0) {
+        g_source_remove(showSource_);
+    }
+    if (ownerClock_) {
+        g_signal_handlers_disconnect_matched(ownerClock_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, this);
+    }
     if (owner_) {
         g_signal_handlers_disconnect_matched(owner_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
                                              nullptr, this);
@@ -297,12 +304,34 @@ void CSplashWindow::RaiseAboveOwner() {
 gboolean CSplashWindow::OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self) {
     auto* splash = static_cast<CSplashWindow*>(self);
     if (splash->onOwnerSurface_) {
-        splash->CentreOnOwnerSurface();
-        gtk_widget_show(splash->GetSafeHwnd());
+        // Shown once the owner has put its first picture on the screen: a compositor may leave
+        // out a part added to a window it has not shown yet.
+        GdkFrameClock* clock = gtk_widget_get_frame_clock(splash->owner_.get());
+        if (clock != nullptr && splash->ownerClock_ == nullptr) {
+            splash->ownerClock_ = retain(clock);
+            g_signal_connect_after(clock, "after-paint", G_CALLBACK(OnOwnerPainted), splash);
+        }
     } else {
         splash->RaiseAboveOwner();
     }
     return FALSE;
+}
+
+void CSplashWindow::OnOwnerPainted(GdkFrameClock* clock, gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnOwnerPainted), self);
+    // After the owner's own commit, which runs in the same phase.
+    if (splash->showSource_ == 0) {
+        splash->showSource_ = g_idle_add(ShowOnOwnerSurface, self);
+    }
+}
+
+gboolean CSplashWindow::ShowOnOwnerSurface(gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    splash->showSource_ = 0;
+    splash->CentreOnOwnerSurface();
+    gtk_widget_show(splash->GetSafeHwnd());
+    return G_SOURCE_REMOVE;
 }
 
 void CSplashWindow::OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self) {

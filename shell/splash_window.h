@@ -46,6 +46,8 @@ class CSplashWindow : public CWnd {
     static gboolean OnTimer(gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnOwnerPainted(GdkFrameClock* clock, gpointer self);
+    static gboolean ShowOnOwnerSurface(gpointer self);
     static void OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self);
 
     GObjectPtr<GdkPixbuf> bitmap_;
@@ -53,6 +55,8 @@ class CSplashWindow : public CWnd {
     guint timer_ = 0;
     // On Wayland: shown as a part of the owner's surface, placed in the owner's coordinates.
     bool onOwnerSurface_ = false;
+    GObjectPtr<GdkFrameClock> ownerClock_;
+    guint showSource_ = 0;
 };
 
 } // namespace marrowbay

@@ -47,14 +47,18 @@ long PictureSize() {
 }
 
 // Waits until the screen shows the whole splash picture in the middle of the main window (true),
-// or shows less than half of it there (false); nullopt when neither came.
-std::optional<bool> WaitForSplashOnScreen(bool shown) {
+// or shows less than half of it there (false), or, unless withMainWindow, shows no main window
+// (false); nullopt when none of these came.
+std::optional<bool> WaitForSplashOnScreen(bool shown, bool withMainWindow = true) {
     const auto deadline = std::chrono::steady_clock::now() + kProgramPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         // Judged once the main window shows, where the splash screen belongs.
         const auto spot = SplashSpot();
         const long seen =
             spot ? ScreenPixelsOfPicture(SplashPicture(), spot->first, spot->second) : -1;
+        if (!shown && !spot && !withMainWindow) {
+            return false; // no main window, and so no splash screen
+        }
         if (seen >= 0 && (shown ? seen == PictureSize() : seen < PictureSize() / 2)) {
             return shown;
         }
@@ -65,8 +69,8 @@ std::optional<bool> WaitForSplashOnScreen(bool shown) {
 bool SplashSeen() {
     return WaitForSplashOnScreen(true) == true;
 }
-bool SplashGone() {
-    return WaitForSplashOnScreen(false) == false;
+bool SplashGone(bool withMainWindow = true) {
+    return WaitForSplashOnScreen(false, withMainWindow) == false;
 }
 
 // The program started, its Level I page loaded, the splash screen gone (the first key pressed
@@ -225,7 +229,7 @@ TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
     // A key while the splash screen shows only hides it; then Enter answers the message box, and
     // the program ends as a start-up failure.
     ASSERT_TRUE(TypeKeys("Shift_L"));
-    ASSERT_TRUE(SplashGone());
+    ASSERT_TRUE(SplashGone(false));
     ASSERT_TRUE(TypeKeys("Return"));
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";
