@@ -165,6 +165,36 @@ long DifferingPixels(GdkPixbuf* screen, GdkPixbuf* picture, int x, int y) {
     return differing;
 }
 
+// Whether the window's own picture is what the screen shows where it stands (a hundredth of its
+// pixels may differ). Under a compositing manager the window's picture is its own; a window the
+// manager has not painted yet, or painted under another, is not on the screen. Without one, the
+// server reads the window's part of the screen, and the stacking tells what covers it.
+bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen) {
+    const auto box = ClientBox(window);
+    // The window may go meanwhile: its errors are expected.
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    struct PopTrap {
+        GdkDisplay* display;
+        ~PopTrap() { gdk_x11_display_error_trap_pop_ignored(display); }
+    } popTrap{display};
+    GObjectPtr<GdkWindow> foreign = adopt(gdk_x11_window_foreign_new_for_display(display, window));
+    if (!box || !foreign || box->width <= 0 || box->height <= 0) {
+        *seen = "the window is gone";
+        return false;
+    }
+    GObjectPtr<GdkPixbuf> own =
+        adopt(gdk_pixbuf_get_from_window(foreign.get(), 0, 0, box->width, box->height));
+    if (!own) {
+        *seen = "the window's picture cannot be read";
+        return false;
+    }
+    const long differing = DifferingPixels(screen, own.get(), box->x, box->y);
+    *seen = std::to_string(differing) + " of its " + std::to_string(box->width * box->height) +
+            " pixels not on the screen at " + Describe(*box);
+    return differing * 100 <= static_cast<long>(box->width) * box->height;
+}
+
 // Whether one row of the screen holds a single colour from x to x + width: nothing drawn there.
 bool PlainRow(GdkPixbuf* screen, int x, int width, int y) {
     const guchar* first = PixelAt(screen, x, y);
@@ -534,6 +564,7 @@ TEST_F(X11Desktop, AlertIsModalWindow) {
                          std::to_string(box->y + box->height / 2), "click", "3"}));
     std::string seen = "no window of its own";
     std::optional<ShownWindow> alert;
+    GObjectPtr<GdkPixbuf> shot;
     const bool modal = WaitUntil([&] {
         const auto ours = OurWindows();
         alert = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -551,10 +582,17 @@ TEST_F(X11Desktop, AlertIsModalWindow) {
                (Has(state, "_NET_WM_STATE_MODAL") ? ", modal" : ", not modal") + ", stacked " +
                std::to_string(alertPlace) + " against the main window's " +
                std::to_string(mainPlace);
-        return owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id &&
-               Has(state, "_NET_WM_STATE_MODAL") && alertPlace > mainPlace && mainPlace >= 0;
+        if (!(owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id &&
+              Has(state, "_NET_WM_STATE_MODAL") && alertPlace > mainPlace && mainPlace >= 0)) {
+            return false;
+        }
+        shot = WholeScreen();
+        std::string pixels;
+        const bool shown = OnScreen(shot.get(), alert->id, &pixels);
+        seen += ", " + pixels;
+        return shown;
     });
-    SaveShot(WholeScreen().get(), "alert");
+    SaveShot(shot.get(), "alert");
     EXPECT_TRUE(modal) << "the alert is not a modal window of its own: " << seen;
     ASSERT_TRUE(alert);
     log_->Read();
@@ -586,13 +624,19 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
         << RunTool({"xdotool", "getwindowfocus", "getwindowname"}).value_or("no window");
     ASSERT_TRUE(Keys({"a"}));
     std::optional<ShownWindow> about;
-    ASSERT_TRUE(WaitUntil([&] {
+    GObjectPtr<GdkPixbuf> shot;
+    std::string seen = "no about box";
+    const bool shown = WaitUntil([&] {
         const auto ours = OurWindows();
         about = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG", "About Marrowbay");
-        const auto main = MainWindow(ours);
-        return about && main && StackingPlace(ours, about->id) > StackingPlace(ours, main->id);
-    })) << "no about box came above the main window";
-    SaveShot(WholeScreen().get(), "about");
+        if (!about || StackingPlace(ours, about->id) <= StackingPlace(ours, main->id)) {
+            return false;
+        }
+        shot = WholeScreen();
+        return OnScreen(shot.get(), about->id, &seen);
+    });
+    SaveShot(shot.get(), "about");
+    ASSERT_TRUE(shown) << "no about box was seen above the main window: " << seen;
     ASSERT_TRUE(Keys({"Return"}));
     EXPECT_TRUE(WaitUntil([&] {
         const auto ours = OurWindows();
@@ -609,6 +653,7 @@ TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
     ASSERT_TRUE(program_->Pid() > 0);
     std::string seen = "no message box";
     std::optional<ShownWindow> box;
+    GObjectPtr<GdkPixbuf> shot;
     const bool above = WaitUntil([&] {
         const auto ours = OurWindows();
         box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -620,9 +665,16 @@ TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
         const int splashPlace = splash ? StackingPlace(ours, splash->id) : -1;
         seen = "the box stacked " + std::to_string(boxPlace) + ", the splash " +
                (splash ? std::to_string(splashPlace) : std::string("not shown"));
-        return splash && boxPlace > splashPlace && splashPlace >= 0;
+        if (!(splash && boxPlace > splashPlace && splashPlace >= 0)) {
+            return false;
+        }
+        shot = WholeScreen();
+        std::string pixels;
+        const bool shown = OnScreen(shot.get(), box->id, &pixels);
+        seen += ", the box: " + pixels;
+        return shown;
     });
-    SaveShot(WholeScreen().get(), "missing-file");
+    SaveShot(shot.get(), "missing-file");
     EXPECT_TRUE(above) << "the missing file's message was not seen above the splash: " << seen;
     ASSERT_TRUE(box);
     ASSERT_TRUE(Keys({"Return"}));
