@@ -165,10 +165,11 @@ long DifferingPixels(GdkPixbuf* screen, GdkPixbuf* picture, int x, int y) {
     return differing;
 }
 
-// Whether the window's own picture is what the screen shows where it stands (a hundredth of its
-// pixels may differ). Under a compositing manager the window's picture is its own; a window the
-// manager has not painted yet, or painted under another, is not on the screen. Without one, the
-// server reads the window's part of the screen, and the stacking tells what covers it.
+// Whether the window's own picture is what the screen shows where it stands. Under a compositing
+// manager the window's picture is its own; a window the manager has not painted yet, or painted
+// under another, is not on the screen. Without one, the server reads the window's part of the
+// screen, and the stacking tells what covers it. A tenth of the pixels may differ: a compositor
+// may lag behind a box's last change of look (its texts greyed while it waits for the focus).
 bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen) {
     const auto box = ClientBox(window);
     // The window may go meanwhile: its errors are expected.
@@ -192,7 +193,7 @@ bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen) {
     const long differing = DifferingPixels(screen, own.get(), box->x, box->y);
     *seen = std::to_string(differing) + " of its " + std::to_string(box->width * box->height) +
             " pixels not on the screen at " + Describe(*box);
-    return differing * 100 <= static_cast<long>(box->width) * box->height;
+    return differing * 10 <= static_cast<long>(box->width) * box->height;
 }
 
 // Whether one row of the screen holds a single colour from x to x + width: nothing drawn there.
