@@ -561,7 +561,8 @@ TEST_F(X11Desktop, AlertIsModalWindow) {
     ASSERT_TRUE(main);
     const auto box = ClientBox(main->id);
     ASSERT_TRUE(box);
-    ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(box->x + box->width / 2),
+    // No --sync: it waits for a motion that never comes when the pointer is already there.
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(box->x + box->width / 2),
                          std::to_string(box->y + box->height / 2), "click", "3"}));
     std::string seen = "no window of its own";
     std::optional<ShownWindow> alert;
