@@ -168,9 +168,11 @@ long DifferingPixels(GdkPixbuf* screen, GdkPixbuf* picture, int x, int y) {
 // Whether the window's own picture is what the screen shows where it stands. Under a compositing
 // manager the window's picture is its own; a window the manager has not painted yet, or painted
 // under another, is not on the screen. Without one, the server reads the window's part of the
-// screen, and the stacking tells what covers it. A tenth of the pixels may differ: a compositor
+// screen, and the stacking tells what covers it. coveredByOthers: pixels that other windows
+// above it may cover. A tenth of the pixels may differ: a compositor
 // may lag behind a box's last change of look (its texts greyed while it waits for the focus).
-bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen) {
+bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen,
+              long coveredByOthers = 0) {
     const auto box = ClientBox(window);
     // The window may go meanwhile: its errors are expected.
     GdkDisplay* display = gdk_display_get_default();
@@ -193,7 +195,7 @@ bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen) {
     const long differing = DifferingPixels(screen, own.get(), box->x, box->y);
     *seen = std::to_string(differing) + " of its " + std::to_string(box->width * box->height) +
             " pixels not on the screen at " + Describe(*box);
-    return differing * 10 <= static_cast<long>(box->width) * box->height;
+    return (differing - coveredByOthers) * 10 <= static_cast<long>(box->width) * box->height;
 }
 
 // Whether one row of the screen holds a single colour from x to x + width: nothing drawn there.
@@ -443,7 +445,11 @@ TEST_F(X11Desktop, SplashAboveAndCentred) {
                std::to_string(mainPlace) + ", at " + (box ? Describe(*box) : "?") + " for " +
                std::to_string(x) + "," + std::to_string(y) + ", " + std::to_string(differing) +
                " pixels of the picture not on the screen there";
-        const bool good = splashPlace > mainPlace && mainPlace >= 0 && differing == 0;
+        // The main window shows round the splash: a compositor may still hold it back.
+        std::string mainSeen;
+        const bool mainShown = OnScreen(shot.get(), main->id, &mainSeen, width * height);
+        seen += "; the main window: " + mainSeen;
+        const bool good = splashPlace > mainPlace && mainPlace >= 0 && differing == 0 && mainShown;
         looksInARow = good ? looksInARow + 1 : 0;
         above = looksInARow == 2;
         return above;
