@@ -226,10 +226,8 @@ TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
     EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     Screenshot("wayland-open-failure");
 
-    // A key while the splash screen shows only hides it; then Enter answers the message box, and
-    // the program ends as a start-up failure.
-    ASSERT_TRUE(TypeKeys("Shift_L"));
-    ASSERT_TRUE(SplashGone(false));
+    // No main window comes, so no splash screen shows: the player's first key, Enter, answers the
+    // message box, and the program ends as a start-up failure.
     ASSERT_TRUE(TypeKeys("Return"));
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";
