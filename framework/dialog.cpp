@@ -79,8 +79,7 @@ CDialog::CDialog(unsigned templateId, CWnd* parent) : templateId_(templateId), p
 
 CDialog::~CDialog() {
     if (GtkWidget* dialog = GetSafeHwnd()) {
-        g_signal_handlers_disconnect_matched(dialog, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        g_signal_handlers_disconnect_by_data(dialog, this);
     }
 }
 
@@ -118,7 +117,7 @@ int CDialog::DoModal() {
         g_main_loop_run(loop_.get());
         loop_.reset();
     }
-    g_signal_handlers_disconnect_matched(dialog, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+    g_signal_handlers_disconnect_by_data(dialog, this);
     DestroyWindow();
     controls_.clear();
     return result_;

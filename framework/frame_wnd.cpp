@@ -77,14 +77,12 @@ CFrameWnd::~CFrameWnd() {
         g_source_remove(idleMessageSource_);
     }
     if (keymap_ != nullptr) {
-        g_signal_handlers_disconnect_matched(keymap_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        g_signal_handlers_disconnect_by_data(keymap_, this);
     }
     view_.reset();
     menu_.reset();
     if (GtkWidget* window = GetSafeHwnd()) {
-        g_signal_handlers_disconnect_matched(window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        g_signal_handlers_disconnect_by_data(window, this);
         if (!destroyed_) {
             gtk_widget_destroy(window);
         }

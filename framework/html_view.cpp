@@ -23,8 +23,7 @@ CHtmlView::~CHtmlView() {
          {static_cast<gpointer>(webView_.get()),
           GetParentFrame() ? static_cast<gpointer>(GetParentFrame()->GetSafeHwnd()) : nullptr}) {
         if (instance != nullptr) {
-            g_signal_handlers_disconnect_matched(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                                 nullptr, this);
+            g_signal_handlers_disconnect_by_data(instance, this);
         }
     }
 }
@@ -139,9 +138,14 @@ void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpo
 }
 
 gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
-                                 gpointer) {
-    TraceLine("load-failed", std::string(uri ? uri : "") + " " + (error ? error->message : ""));
-    return FALSE; // the engine shows its own error page
+                                 gpointer self) {
+    const std::string url = uri ? uri : "";
+    TraceLine("load-failed", url + " " + (error ? error->message : ""));
+    return static_cast<CHtmlView*>(self)->OnNavigateError(url, error) ? TRUE : FALSE;
+}
+
+bool CHtmlView::OnNavigateError(const std::string&, const GError*) {
+    return false; // the engine shows its own error page
 }
 
 gboolean CHtmlView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {

@@ -103,8 +103,7 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
 MenuBar::~MenuBar() {
     // The window may be gone already; our references keep the widgets for this last step.
     for (const GObjectPtr<GtkWidget>& widget : connected_) {
-        g_signal_handlers_disconnect_matched(widget.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+        g_signal_handlers_disconnect_by_data(widget.get(), this);
     }
 }
 
