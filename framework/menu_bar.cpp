@@ -24,6 +24,10 @@ menu.marrowbay-menu menuitem.grayed label,
 menu.marrowbay-menu menuitem.grayed accelerator {
     color: alpha(currentColor, 0.5);
 }
+menubar.marrowbay-held > menuitem:disabled,
+menubar.marrowbay-held > menuitem:disabled label {
+    color: @theme_fg_color;
+}
 )css";
 
 void InstallMenuStyle() {
@@ -90,6 +94,7 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
         g_signal_connect(submenu, "show", G_CALLBACK(OnPopupShow), this);
         g_signal_connect(submenu, "activate-current", G_CALLBACK(OnActivateCurrent), this);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(barItem), submenu);
+        barItems_.push_back(barItem);
         g_signal_connect(barItem, "select", G_CALLBACK(OnPopupSelect), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(bar_.get()), barItem);
         connected_.push_back(retain(submenu));
@@ -120,6 +125,27 @@ bool MenuBar::IsItemEnabled(unsigned id) const {
 
 bool MenuBar::IsWidgetEnabled(GtkWidget* item) const {
     return IsItemEnabled(CommandOf(item));
+}
+
+void MenuBar::SetHeld(bool held) {
+    GtkWidget* bar = bar_.get();
+    if (held) {
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar));
+    }
+    // Every item by itself: an accessibility action asks the item alone whether it is
+    // sensitive, not the menu it is in.
+    for (GtkWidget* item : barItems_) {
+        gtk_widget_set_sensitive(item, !held);
+    }
+    for (const auto& [id, state] : items_) {
+        gtk_widget_set_sensitive(state.widget, !held);
+    }
+    GtkStyleContext* style = gtk_widget_get_style_context(bar);
+    if (held) {
+        gtk_style_context_add_class(style, "marrowbay-held");
+    } else {
+        gtk_style_context_remove_class(style, "marrowbay-held");
+    }
 }
 
 void MenuBar::UpdatePopup(GtkWidget* menu) {

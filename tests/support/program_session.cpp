@@ -1,7 +1,9 @@
 #include "tests/support/program_session.h"
 
+#include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace marrowbay::testing {
 
@@ -16,7 +18,7 @@ std::string TestFolder() {
 
 } // namespace
 
-ProgramSession::ProgramSession(const std::string& policy)
+ProgramSession::ProgramSession(const std::string& policy, const EnvironmentPairs& environment)
     : folder_(TestFolder()), log_(folder_ + "/page-reports.log") {
     if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
         ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
@@ -25,6 +27,7 @@ ProgramSession::ProgramSession(const std::string& policy)
     EXPECT_TRUE(windowManager_.Running()) << "the window manager did not start";
     ProgramOptions options;
     options.environment = PageHookEnvironment(policy, log_.Path());
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     options.trace = false;
     options.errorFile = folder_ + "/program.err";
     options.patience = kProgramPatience;
@@ -117,6 +120,11 @@ bool ProgramSession::PassTheSplashScreen() {
             "the key or a second");
     }
     return Latest().Number("keys") >= 1;
+}
+
+std::string ProgramSession::Errors() const {
+    std::ifstream in(folder_ + "/program.err");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string ProgramSession::ShotFolder() const {

@@ -16,8 +16,9 @@ namespace marrowbay::testing {
 
 class ProgramSession {
   public:
-    // policy: a JavaScript function (mover) -> u for the pages' Math.random.
-    explicit ProgramSession(const std::string& policy);
+    // policy: a JavaScript function (mover) -> u for the pages' Math.random; environment:
+    // NAME=VALUE pairs the program gets beside the test's own.
+    explicit ProgramSession(const std::string& policy, const EnvironmentPairs& environment = {});
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
@@ -41,6 +42,9 @@ class ProgramSession {
     // Presses "x" (which moves nothing) until the page has seen a key: the splash screen, while
     // it shows, takes the first key for itself.
     bool PassTheSplashScreen();
+
+    // What the program wrote to its standard error so far.
+    std::string Errors() const;
 
     bool Screenshot(const std::string& name);
     std::string ShotFolder() const;
