@@ -101,6 +101,7 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
         connected_.push_back(retain(barItem));
     }
     g_signal_connect_after(bar_.get(), "deactivate", G_CALLBACK(OnBarDeactivate), this);
+    g_signal_connect(bar_.get(), "enter-notify-event", G_CALLBACK(OnBarEnter), this);
     connected_.push_back(retain(bar_.get()));
     gtk_widget_show_all(bar_.get());
 }
@@ -223,6 +224,15 @@ void MenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean, gpointer self) {
     if (current != nullptr && !static_cast<MenuBar*>(self)->IsWidgetEnabled(current)) {
         g_signal_stop_emission_by_name(menu, "activate-current");
     }
+}
+
+gboolean MenuBar::OnBarEnter(GtkWidget*, GdkEvent* event, gpointer) {
+    // While a popup is open, the pointer entering another bar item opens that item's popup. A
+    // crossing without a time is none the pointer made: GDK makes one up where it last saw the
+    // pointer whenever the window's layout changes, as when Alt+H highlights Help. Followed, it
+    // would open the popup of whatever bar item lies there instead; on Wayland without a mouse
+    // that is the window's corner, over File.
+    return gdk_event_get_time(event) == GDK_CURRENT_TIME ? TRUE : FALSE;
 }
 
 } // namespace marrowbay

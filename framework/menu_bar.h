@@ -61,6 +61,7 @@ class MenuBar {
     static gboolean OnItemButton(GtkWidget* item, GdkEvent* event, gpointer self);
     static gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling, gpointer self);
     static void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide, gpointer self);
+    static gboolean OnBarEnter(GtkWidget* bar, GdkEvent* event, gpointer);
 
     MenuOwner& owner_;
     GObjectPtr<GtkWidget> bar_;

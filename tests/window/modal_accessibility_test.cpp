@@ -8,6 +8,7 @@
 
 #include "framework/gobject_ptr.h"
 #include "tests/support/program_session.h"
+#include "tests/support/x_window.h"
 
 #include <algorithm>
 #include <functional>
@@ -154,6 +155,9 @@ class ScreenReader {
         return true;
     }
 
+    // Why the last question went unanswered.
+    const std::string& LastError() const { return lastError_; }
+
   private:
     static int Timeout() { return static_cast<int>(kPatience.count()); }
 
@@ -163,6 +167,7 @@ class ScreenReader {
             return nullptr;
         }
         GError* error = nullptr;
+        lastError_.clear();
         GVariant* reply = g_dbus_connection_call_sync(
             bus_.get(), object.name.c_str(), object.path.c_str(), interface, method, parameters,
             replyType, G_DBUS_CALL_FLAGS_NONE, Timeout(), nullptr, &error);
@@ -301,14 +306,14 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
         ASSERT_TRUE(item) << "no menu item " << held.text;
         ASSERT_TRUE(reader.Click(*item));
         // Whatever the action did is done before the next question is answered.
-        EXPECT_EQ(reader.Windows(), withAlert);
+        EXPECT_EQ(reader.Windows(), withAlert) << reader.LastError();
         const std::vector<std::string> labels = reader.Labels();
         EXPECT_TRUE(Contains(labels, kIdle)) << Joined(labels);
         if (held.prompt != nullptr) {
             EXPECT_FALSE(Contains(labels, held.prompt)) << Joined(labels);
         }
     }
-    EXPECT_FALSE(Contains(reader.Windows(), kAboutTitle));
+    EXPECT_FALSE(Contains(AllWindowTitles(), kAboutTitle));
     const std::vector<std::string> criticals = Criticals(game.Errors());
     EXPECT_TRUE(criticals.empty()) << Joined(criticals);
 
