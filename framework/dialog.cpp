@@ -95,6 +95,7 @@ int CDialog::DoModal() {
     GtkWindow* ownerWindow =
         ownerWidget != nullptr && GTK_IS_WINDOW(ownerWidget) ? GTK_WINDOW(ownerWidget) : nullptr;
 
+    const ModalScope modal;
     result_ = -1;
     ended_ = false;
     if (!CreateFromTemplate(*dialogTemplate, ownerWindow)) {

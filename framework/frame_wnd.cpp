@@ -216,6 +216,9 @@ bool CFrameWnd::OnCmdMsg(unsigned id, CCmdUI* ui) {
 }
 
 void CFrameWnd::OnCommand(unsigned id) {
+    if (InModalState()) {
+        return;
+    }
     CCmdUI ui(id);
     if (!OnCmdMsg(id, &ui) || !ui.Enabled()) {
         return;
@@ -297,6 +300,21 @@ GtkWidget* CFrameWnd::GetMenuItem(unsigned id) const {
 
 bool CFrameWnd::IsMenuItemEnabled(unsigned id) const {
     return menu_ != nullptr && menu_->IsItemEnabled(id);
+}
+
+void CFrameWnd::BeginModalState() {
+    if (modalDepth_++ == 0 && menu_ && !destroyed_) {
+        menu_->SetHeld(true);
+    }
+}
+
+void CFrameWnd::EndModalState() {
+    if (modalDepth_ == 0) {
+        return;
+    }
+    if (--modalDepth_ == 0 && menu_ && !destroyed_) {
+        menu_->SetHeld(false);
+    }
 }
 
 void CFrameWnd::OnClose() {

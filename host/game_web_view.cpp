@@ -5,6 +5,7 @@
 #include "host/media_bridge.h"
 #include "host/page_policy.h"
 #include "host/page_sounds.h"
+#include "host/pixel_art_style.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 #include "host/web_sandbox.h"
@@ -153,6 +154,7 @@ WebKitWebView* CreateGameWebView() {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content.get(), script);
     webkit_user_script_unref(script);
+    AddPixelArtStyle(content.get());
 
     // Without this the background music waits for a click that never comes.
     auto policies = adopt(
