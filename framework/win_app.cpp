@@ -60,14 +60,14 @@ CWinApp* AfxGetApp() {
 }
 
 ModalScope::ModalScope() {
-    if (theApp != nullptr) {
-        theApp->EnableModeless(false);
+    if (currentApp != nullptr) {
+        currentApp->EnableModeless(false);
     }
 }
 
 ModalScope::~ModalScope() {
-    if (theApp != nullptr) {
-        theApp->EnableModeless(true);
+    if (currentApp != nullptr) {
+        currentApp->EnableModeless(true);
     }
 }
 
