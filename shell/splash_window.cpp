@@ -171,8 +171,10 @@ bool CSplashWindow::Create(CWnd* owner) {
         return false;
     }
     // A surface of the owner can only be shown once the owner's own is: then at the owner's map.
-    if (!onOwnerSurface_ || gtk_widget_get_mapped(ownerTop)) {
+    if (!onOwnerSurface_) {
         gtk_widget_show(window);
+    } else if (gtk_widget_get_mapped(ownerTop)) {
+        ShowOnOwnerSurface(this);
     }
     return true;
 }
