@@ -2,6 +2,7 @@
 
 #include "framework/frame_wnd.h"
 #include "framework/resource_images.h"
+#include "framework/trace.h"
 #include "framework/win_app.h"
 #include "framework/window_system.h"
 #include "resources/resource_ids.h"
@@ -9,12 +10,17 @@
 #include "shell/splash_placement.h"
 
 #include <optional>
+#include <string>
 
 namespace marrowbay {
 
 namespace {
 
 constexpr guint kShowMilliseconds = 5000;
+// On Wayland the picture waits for the compositor, which can take seconds to show a new window on
+// a busy machine: the five seconds count from when it is on the screen. Should it never get there
+// (the main window hidden), it goes after this long all the same.
+constexpr guint kLatestShownMilliseconds = 20000;
 
 bool enabled = false;
 // The one splash window. It owns itself through this: its window's end deletes it.
@@ -46,6 +52,10 @@ CSplashWindow::~CSplashWindow() {
     }
     if (showSource_ != 0) {
         g_source_remove(showSource_);
+    }
+    if (ownClock_) {
+        g_signal_handlers_disconnect_matched(ownClock_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, this);
     }
     if (ownerClock_) {
         g_signal_handlers_disconnect_matched(ownerClock_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
@@ -91,6 +101,7 @@ bool CSplashWindow::FilterAppMessage(GdkEvent* event) {
 }
 
 void CSplashWindow::HideSplashWindow() {
+    TraceLine("splash hidden", std::to_string(g_get_real_time() / 1000));
     DestroyWindow(); // the object is deleted with its window
     CWinApp* app = AfxGetApp();
     CFrameWnd* mainWnd = app != nullptr ? app->GetMainWnd() : nullptr;
@@ -163,8 +174,10 @@ bool CSplashWindow::Create(CWnd* owner) {
         return false;
     }
     // A surface of the owner can only be shown once the owner's own is: then at the owner's map.
-    if (!onOwnerSurface_ || gtk_widget_get_mapped(ownerTop)) {
+    if (!onOwnerSurface_) {
         gtk_widget_show(window);
+    } else if (gtk_widget_get_mapped(ownerTop)) {
+        ShowOnOwnerSurface(this);
     }
     return true;
 }
@@ -172,7 +185,8 @@ bool CSplashWindow::Create(CWnd* owner) {
 int CSplashWindow::OnCreate() {
     GtkWidget* window = GetSafeHwnd();
     GdkDisplay* display = gtk_widget_get_display(window);
-    timer_ = g_timeout_add(kShowMilliseconds, OnTimer, this);
+    timer_ = g_timeout_add(onOwnerSurface_ ? kLatestShownMilliseconds : kShowMilliseconds, OnTimer,
+                           this);
     if (onOwnerSurface_) {
         CentreOnOwnerSurface();
         return 0;
@@ -332,8 +346,34 @@ gboolean CSplashWindow::ShowOnOwnerSurface(gpointer self) {
     auto* splash = static_cast<CSplashWindow*>(self);
     splash->showSource_ = 0;
     splash->CentreOnOwnerSurface();
-    gtk_widget_show(splash->GetSafeHwnd());
+    GtkWidget* window = splash->GetSafeHwnd();
+    gtk_widget_realize(window);
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
+    if (clock != nullptr && splash->ownClock_ == nullptr) {
+        splash->ownClock_ = retain(clock);
+        g_signal_connect_after(clock, "after-paint", G_CALLBACK(OnOwnFrameCommitted), splash);
+    }
+    gtk_widget_show(window);
     return G_SOURCE_REMOVE;
+}
+
+void CSplashWindow::OnOwnFrameCommitted(GdkFrameClock* clock, gpointer self) {
+    // The picture has just been handed to the compositor, and the clock now waits for the
+    // compositor's word that it drew it; the next frame comes with that word.
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnOwnFrameCommitted),
+                                         self);
+    g_signal_connect(clock, "update", G_CALLBACK(OnOwnFrameShown), self);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_UPDATE);
+}
+
+void CSplashWindow::OnOwnFrameShown(GdkFrameClock* clock, gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnOwnFrameShown), self);
+    if (splash->timer_ != 0) {
+        g_source_remove(splash->timer_);
+    }
+    splash->timer_ = g_timeout_add(kShowMilliseconds, OnTimer, self);
+    TraceLine("splash shown", std::to_string(g_get_real_time() / 1000));
 }
 
 void CSplashWindow::OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self) {

@@ -3,7 +3,8 @@
 // The splash screen: a borderless picture window above the main window (and no other) while
 // the program starts: on X11 a window owned by the main window, on Wayland a part of the main
 // window's surface, in its middle. It goes by itself after five seconds, or at the first key press
-// or mouse button press anywhere in the program, which it uses up.
+// or mouse button press anywhere in the program, which it uses up. On Wayland the five seconds
+// count from when the compositor first draws it.
 
 #include "framework/gobject_ptr.h"
 #include "framework/wnd.h"
@@ -48,6 +49,8 @@ class CSplashWindow : public CWnd {
     static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
     static void OnOwnerPainted(GdkFrameClock* clock, gpointer self);
     static gboolean ShowOnOwnerSurface(gpointer self);
+    static void OnOwnFrameCommitted(GdkFrameClock* clock, gpointer self);
+    static void OnOwnFrameShown(GdkFrameClock* clock, gpointer self);
     static void OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self);
 
     GObjectPtr<GdkPixbuf> bitmap_;
@@ -57,6 +60,8 @@ class CSplashWindow : public CWnd {
     bool onOwnerSurface_ = false;
     GObjectPtr<GdkFrameClock> ownerClock_;
     guint showSource_ = 0;
+    // The splash screen's own clock, which tells when the compositor has drawn its picture.
+    GObjectPtr<GdkFrameClock> ownClock_;
 };
 
 } // namespace marrowbay
