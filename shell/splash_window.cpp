@@ -36,14 +36,6 @@ GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
     return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
 }
 
-// Whether the window manager names another program's window as the active one.
-bool AnotherProgramIsActive(GdkScreen* screen) {
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    const GObjectPtr<GdkWindow> active = adopt(gdk_screen_get_active_window(screen));
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    return active && gdk_window_get_window_type(active.get()) == GDK_WINDOW_FOREIGN;
-}
-
 } // namespace
 
 CSplashWindow::~CSplashWindow() {
@@ -54,16 +46,13 @@ CSplashWindow::~CSplashWindow() {
         g_source_remove(showSource_);
     }
     if (ownClock_) {
-        g_signal_handlers_disconnect_matched(ownClock_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+        g_signal_handlers_disconnect_by_data(ownClock_.get(), this);
     }
     if (ownerClock_) {
-        g_signal_handlers_disconnect_matched(ownerClock_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+        g_signal_handlers_disconnect_by_data(ownerClock_.get(), this);
     }
     if (owner_) {
-        g_signal_handlers_disconnect_matched(owner_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+        g_signal_handlers_disconnect_by_data(owner_.get(), this);
     }
 }
 
@@ -309,13 +298,32 @@ void CSplashWindow::RaiseAboveOwner() {
     // The owner was named while it was not shown yet, and a window manager takes an owner only
     // once it manages it: named again now, the splash screen is kept above it from here on.
     gdk_window_set_transient_for(gdkWindow, ownerWindow);
-    // The owner came up on top, over the splash screen shown before it. Put back just above the
-    // owner, not above everything: a message box shown meanwhile stays on top. Not when the user
-    // has already switched to another program's window, which it would then cover.
-    if (AnotherProgramIsActive(gdk_window_get_screen(gdkWindow))) {
+    if (!WindowManagerRuns(gdk_window_get_display(gdkWindow))) {
+        RestackAboveOwner();
         return;
     }
-    gdk_window_restack(gdkWindow, ownerWindow, TRUE);
+    // A window manager raises the owner over the splash screen when it activates it: the splash
+    // goes back over it then, and not at all when the user has meanwhile gone to another window.
+    g_signal_connect(owner_.get(), "notify::is-active", G_CALLBACK(OnOwnerActiveChanged), this);
+    OnOwnerActiveChanged(nullptr, nullptr, this);
+}
+
+void CSplashWindow::OnOwnerActiveChanged(GObject*, GParamSpec*, gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    if (!splash->raised_ && gtk_window_is_active(GTK_WINDOW(splash->owner_.get()))) {
+        splash->raised_ = true;
+        splash->RestackAboveOwner();
+    }
+}
+
+void CSplashWindow::RestackAboveOwner() {
+    GdkWindow* gdkWindow = gtk_widget_get_window(GetSafeHwnd());
+    // Just above the owner, not above everything: a message box shown meanwhile stays on top.
+    gdk_window_restack(gdkWindow, gtk_widget_get_window(owner_.get()), TRUE);
+    // Sent before the trace says so: whatever the user does after the line, the window manager
+    // hears of it after this request.
+    gdk_display_flush(gdk_window_get_display(gdkWindow));
+    TraceLine("splash raised", "");
 }
 
 gboolean CSplashWindow::OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self) {

@@ -40,6 +40,7 @@ class CSplashWindow : public CWnd {
     void PaintNow();
     void PostNcDestroy();
     void RaiseAboveOwner();
+    void RestackAboveOwner();
     void CentreOnOwnerSurface();
 
     static void OnRealize(GtkWidget* widget, gpointer self);
@@ -47,6 +48,7 @@ class CSplashWindow : public CWnd {
     static gboolean OnTimer(gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnOwnerActiveChanged(GObject*, GParamSpec*, gpointer self);
     static void OnOwnerPainted(GdkFrameClock* clock, gpointer self);
     static gboolean ShowOnOwnerSurface(gpointer self);
     static void OnOwnFrameCommitted(GdkFrameClock* clock, gpointer self);
@@ -58,6 +60,8 @@ class CSplashWindow : public CWnd {
     guint timer_ = 0;
     // On Wayland: shown as a part of the owner's surface, placed in the owner's coordinates.
     bool onOwnerSurface_ = false;
+    // On X11: put back over its owner once, when a window manager activated the owner.
+    bool raised_ = false;
     GObjectPtr<GdkFrameClock> ownerClock_;
     guint showSource_ = 0;
     // The splash screen's own clock, which tells when the compositor has drawn its picture.

@@ -54,8 +54,11 @@ CMainFrame* StartWithoutSplash(CMarrowbayApp& app) {
 }
 
 bool TypeKeys(unsigned long window, const std::vector<std::string>& keys) {
-    if (!PumpUntil([&] { return IsViewableOnServer(window); }) ||
-        !Xdotool({"windowfocus", "--sync", WindowArgument(window)})) {
+    // A window manager that is still busy with a window that just went (a splash screen, say)
+    // may refuse the focus for a moment: asked again until it takes it.
+    if (!PumpUntil([&] { return IsViewableOnServer(window); }) || !PumpUntil([&] {
+            return Xdotool({"windowfocus", "--sync", WindowArgument(window)});
+        })) {
         return false;
     }
     if (keys.empty()) {

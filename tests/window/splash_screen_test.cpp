@@ -482,6 +482,9 @@ TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt)
             }
         }
         ASSERT_TRUE(mainShown) << "no main window";
+        // The program puts its splash screen back over the main window once that is shown; the
+        // user switches to another window after that, not within the same few milliseconds.
+        ASSERT_TRUE(program.WaitForLine("splash raised")) << "the splash screen was not raised";
         OtherProgramWindow other("Another program");
         // The user switches to it (a window manager may keep a new window of another program
         // behind the focused one at first).
