@@ -306,6 +306,50 @@ bool BubblewrapRunsAs(const Identity& identity) {
     return spawned && g_spawn_check_wait_status(status, nullptr);
 }
 
+// Whether the identity can open a path (for writing too, when asked), as the web process will.
+bool OpenableAs(const Identity& identity, const std::string& path, bool forWriting) {
+    GCharPtr test(g_find_program_in_path("test"));
+    if (!test) {
+        return false;
+    }
+    const char* argv[] = {test.get(), forWriting ? "-w" : "-r", path.c_str(), nullptr};
+    gint status = 0;
+    Identity copy = identity;
+    const gboolean spawned = g_spawn_sync(
+        "/", const_cast<gchar**>(argv), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        +[](gpointer data) {
+            if (!TakeIdentity(*static_cast<Identity*>(data))) {
+                _exit(126);
+            }
+        },
+        &copy, nullptr, nullptr, &status, nullptr);
+    return spawned && g_spawn_check_wait_status(status, nullptr);
+}
+
+// What of the display the web process cannot reach as the identity: the Wayland socket in root's
+// own runtime folder, or an X authority file in root's home. nullopt when it can reach all.
+std::optional<std::string> DisplayOutOfReach(const Identity& identity) {
+    if (const char* wayland = g_getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+        std::string socket = wayland;
+        if (!g_path_is_absolute(wayland)) {
+            socket = std::string(g_get_user_runtime_dir()) + "/" + wayland;
+        }
+        if (!OpenableAs(identity, socket, true)) {
+            return "the Wayland display " + socket;
+        }
+    }
+    if (const char* display = g_getenv("DISPLAY"); display && *display) {
+        const char* authority = g_getenv("XAUTHORITY");
+        const std::string file =
+            authority && *authority ? authority : std::string(g_get_home_dir()) + "/.Xauthority";
+        if (g_file_test(file.c_str(), G_FILE_TEST_EXISTS) && !OpenableAs(identity, file, false)) {
+            return "the X display's authority file " + file;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> RouteThroughLauncher() {
     if (WebSandboxUnavailableReason()) {
         return std::nullopt; // no sandbox: nothing to route
@@ -317,6 +361,10 @@ std::optional<std::string> RouteThroughLauncher() {
     const Identity identity{nobody->pw_uid, nobody->pw_gid};
     if (!BubblewrapRunsAs(identity)) {
         return "bubblewrap cannot make a user namespace for an unprivileged user here";
+    }
+    // Without its display the web process could not start, and the program would end with it.
+    if (const auto unreachable = DisplayOutOfReach(identity)) {
+        return "an unprivileged user cannot reach " + *unreachable;
     }
     // The program's file by its path: once the program has a mount namespace of its own, its
     // running file belongs to the one it left, which a bind cannot take from.
