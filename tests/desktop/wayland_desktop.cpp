@@ -13,6 +13,7 @@
 #include <glib/gstdio.h>
 #include <jsc/jsc.h>
 #include <unistd.h>
+#include <vector>
 
 namespace marrowbay::testing {
 
@@ -329,7 +330,8 @@ Rgb PixelAt(const GdkPixbuf* picture, int x, int y) {
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, int y) {
+double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, int y,
+                    const GdkPixbuf* empty) {
     if (x < 0 || y < 0 || x + Width(picture) > Width(screen) ||
         y + Height(picture) > Height(screen)) {
         return 0;
@@ -338,20 +340,25 @@ double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, in
     int matching = 0;
     for (int py = kStep / 2; py < Height(picture); py += kStep) {
         for (int px = kStep / 2; px < Width(picture); px += kStep) {
+            const Rgb wanted = PixelAt(picture, px, py);
+            if (Close(wanted, PixelAt(empty, x + px, y + py))) {
+                continue;
+            }
             ++samples;
-            matching += Close(PixelAt(picture, px, py), PixelAt(screen, x + px, y + py)) ? 1 : 0;
+            matching += Close(wanted, PixelAt(screen, x + px, y + py)) ? 1 : 0;
         }
     }
     return samples == 0 ? 0 : static_cast<double>(matching) / samples;
 }
 
-std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* picture) {
+std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* picture,
+                                 const GdkPixbuf* empty) {
     constexpr double kWhole = 0.97;
     const int middleX = (Width(screen) - Width(picture)) / 2;
     const int middleY = (Height(screen) - Height(picture)) / 2;
     for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -3; dx <= 3; ++dx) {
-            if (ShareShownAt(screen, picture, middleX + dx, middleY + dy) >= kWhole) {
+            if (ShareShownAt(screen, picture, middleX + dx, middleY + dy, empty) >= kWhole) {
                 return Place{middleX + dx, middleY + dy};
             }
         }
@@ -372,7 +379,7 @@ std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* pictu
                 candidate = candidate &&
                             Close(PixelAt(picture, p.x, p.y), PixelAt(screen, x + p.x, y + p.y));
             }
-            if (candidate && ShareShownAt(screen, picture, x, y) >= kWhole) {
+            if (candidate && ShareShownAt(screen, picture, x, y, empty) >= kWhole) {
                 return Place{x, y};
             }
         }
@@ -381,7 +388,7 @@ std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* pictu
 }
 
 std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf* picture,
-                                       double least) {
+                                       double least, const GdkPixbuf* empty) {
     // A coarse look at every fourth place, then the best one's neighbours compared in full.
     constexpr int kCoarse = 24;
     constexpr int kStride = 4;
@@ -394,7 +401,9 @@ std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf*
             int matching = 0;
             for (int py = kCoarse / 2; py < h; py += kCoarse) {
                 for (int px = kCoarse / 2; px < w; px += kCoarse) {
-                    matching += Close(PixelAt(picture, px, py), PixelAt(screen, x + px, y + py));
+                    const Rgb wanted = PixelAt(picture, px, py);
+                    matching += !Close(wanted, PixelAt(empty, x + px, y + py)) &&
+                                Close(wanted, PixelAt(screen, x + px, y + py));
                 }
             }
             if (matching > bestMatching) {
@@ -410,7 +419,7 @@ std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf*
     double bestShare = 0;
     for (int y = coarse.y - kStride; y <= coarse.y + kStride; ++y) {
         for (int x = coarse.x - kStride; x <= coarse.x + kStride; ++x) {
-            const double share = ShareShownAt(screen, picture, x, y);
+            const double share = ShareShownAt(screen, picture, x, y, empty);
             if (share > bestShare) {
                 bestShare = share;
                 best = Place{x, y};
@@ -444,24 +453,36 @@ double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty) {
 }
 
 std::optional<Area> AreaOnDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty) {
-    int left = Width(screen);
-    int top = Height(screen);
-    int right = -1;
-    int bottom = -1;
+    // Rows and columns with a few different pixels only are the pointer's, not a window's.
+    constexpr int kLeast = 40;
+    std::vector<int> rows(static_cast<std::size_t>(Height(screen)));
+    std::vector<int> columns(static_cast<std::size_t>(Width(screen)));
     for (int y = 0; y < Height(screen); ++y) {
         for (int x = 0; x < Width(screen); ++x) {
             if (!Close(PixelAt(screen, x, y), PixelAt(empty, x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                ++rows[static_cast<std::size_t>(y)];
+                ++columns[static_cast<std::size_t>(x)];
             }
         }
     }
-    if (right < 0) {
+    auto span = [](const std::vector<int>& counts) -> std::optional<std::pair<int, int>> {
+        int first = -1;
+        int last = -1;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (counts[i] >= kLeast) {
+                first = first < 0 ? static_cast<int>(i) : first;
+                last = static_cast<int>(i);
+            }
+        }
+        return first < 0 ? std::nullopt : std::optional{std::pair{first, last}};
+    };
+    const auto across = span(columns);
+    const auto down = span(rows);
+    if (!across || !down) {
         return std::nullopt;
     }
-    return Area{left, top, right - left + 1, bottom - top + 1};
+    return Area{across->first, down->first, across->second - across->first + 1,
+                down->second - down->first + 1};
 }
 
 double ShareSameIn(const GdkPixbuf* a, const GdkPixbuf* b, Area area) {

@@ -62,8 +62,10 @@ struct Rgb {
 Rgb PixelAt(const GdkPixbuf* picture, int x, int y);
 
 // How much of the picture the screen shows with its top left corner at x, y: the share (0..1) of
-// sampled pixels that match.
-double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, int y);
+// sampled pixels that match, of those that differ from the empty desktop there (a black picture
+// on a black desktop shows nothing).
+double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, int y,
+                    const GdkPixbuf* empty);
 
 struct Place {
     int x = 0;
@@ -71,12 +73,13 @@ struct Place {
 };
 // Where the screen shows the picture whole (at least 97% of it), searched near the middle of the
 // screen first and then everywhere; nullopt when it shows nowhere.
-std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* picture);
+std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* picture,
+                                 const GdkPixbuf* empty);
 
 // Where the screen shows the largest part of the picture, at least this share of it (a picture
 // partly covered by another window); nullopt when it shows nowhere.
 std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf* picture,
-                                       double least);
+                                       double least, const GdkPixbuf* empty);
 
 // The share (0..1) of the pixels of the screen's outermost rows and columns that are the same as
 // on the empty desktop.

@@ -179,7 +179,7 @@ void SplashAboveAndCentred() {
         if (!screen || !SplashOpen(game)) {
             continue;
         }
-        lastPlace = FindPicture(screen.get(), lane->splash.get());
+        lastPlace = FindPicture(screen.get(), lane->splash.get(), lane->empty.get());
         const int middleX =
             (gdk_pixbuf_get_width(screen.get()) - gdk_pixbuf_get_width(lane->splash.get())) / 2;
         const int middleY =
@@ -315,33 +315,37 @@ void AlertIsModalWindow() {
 void AboutBoxOpensAndCloses() {
     ASSERT_TRUE(lane->game);
     WaylandProgram& game = *lane->game;
-    if (lane->desktop.CanType()) {
-        // F10 and Right to Help under sway, where Alt+H opens File; under mutter Right closes
-        // the File menu instead of opening the next, and Alt+H opens Help.
-        ASSERT_TRUE(lane->desktop.Type(lane->desktop.Kind() == Compositor::Sway
-                                           ? std::vector<std::string>{"F10", "Right", "Right", "a"}
-                                           : std::vector<std::string>{"alt+h", "a"}));
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        // F10 and Right to Help: under sway Alt+H opens File.
+        ASSERT_TRUE(lane->desktop.Type({"F10", "Right", "Right", "a"}));
         ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box";
         KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("about-box-opens-and-closes"));
         AnswerBox(game, kAboutTitle);
         EXPECT_TRUE(MainWindowOpen(game));
         return;
     }
-    // The menu item's action runs the box inside the accessibility call, and the program
-    // answers no further accessibility call until it closes: the box is seen on the screen
-    // only, and with no keyboard or pointer here nothing can close it.
+    // Help > About through the accessibility tree (under mutter, Right in an open menu closes
+    // it rather than opening the next). The menu item's action runs the box inside the
+    // accessibility call, and the program answers no further accessibility call until the box
+    // closes: the box is seen on the screen.
     GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
     ASSERT_TRUE(before);
     ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
         << "no Help > About menu item";
     GObjectPtr<GdkPixbuf> after;
-    EXPECT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         after = lane->desktop.Screenshot();
         return after && Different(before.get(), after.get()) > kBoxPixels;
     })) << "no about box on the screen";
     KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
-    std::printf("closing the about box is not judged on %s: no keyboard, no pointer\n",
-                lane->desktop.Name().c_str());
+    if (!lane->desktop.CanType()) {
+        std::printf("closing the about box is not judged on %s: no keyboard, no pointer\n",
+                    lane->desktop.Name().c_str());
+        return;
+    }
+    ASSERT_TRUE(lane->desktop.Type({"Return"}));
+    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(game, kAboutTitle) && MainWindowOpen(game); }))
+        << "the about box stays open";
 }
 
 // A file that cannot be opened at start-up: its message box shows above the splash screen, so
@@ -357,32 +361,36 @@ void MissingFileBoxAboveSplash() {
     })) << "the desktop is not empty";
     WaylandProgram program({Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"});
     ASSERT_TRUE(program.Started());
-    // A screen with both open, and with the splash screen's picture on it, whole or in part.
+    // The last screen with both open and the splash screen's picture on it, whole or in part:
+    // what the player saw longest.
     GObjectPtr<GdkPixbuf> both;
     std::optional<Place> splash;
-    int seenTogether = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        if (!SplashOpen(program) || !BoxOpen(program, kBoxTitle)) {
-            return false;
+    ASSERT_TRUE(WaitFor([&] { return SplashOpen(program) && BoxOpen(program, kBoxTitle); }))
+        << "the message box and the splash screen were never open together";
+    while (SplashOpen(program)) {
+        GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+        const auto place = screen ? FindPartOfPicture(screen.get(), lane->splash.get(),
+                                                      kSplashShown, lane->empty.get())
+                                  : std::nullopt;
+        if (place && SplashOpen(program)) {
+            both = std::move(screen);
+            splash = place;
         }
-        ++seenTogether;
-        both = lane->desktop.Screenshot();
-        splash =
-            both ? FindPartOfPicture(both.get(), lane->splash.get(), kSplashShown) : std::nullopt;
-        return splash && SplashOpen(program);
-    })) << "the message box and the splash screen were never seen together (both open in "
-        << seenTogether << " looks)";
+    }
+    ASSERT_TRUE(both) << "the splash screen was never seen beside the message box";
     KeepScreenshot(both.get(), ShotName("missing-file-box-above-splash"));
     // The box's place: what the screen shows once the splash screen has closed.
-    ASSERT_TRUE(WaitFor([&] { return !SplashOpen(program); }));
     std::optional<Area> box;
+    GObjectPtr<GdkPixbuf> boxOnly;
     ASSERT_TRUE(WaitFor([&] {
-        GObjectPtr<GdkPixbuf> boxOnly = lane->desktop.Screenshot();
-        box = boxOnly && !FindPartOfPicture(boxOnly.get(), lane->splash.get(), kSplashShown)
-                  ? AreaOnDesktop(boxOnly.get(), lane->empty.get())
-                  : std::nullopt;
+        boxOnly = lane->desktop.Screenshot();
+        const bool splashGone =
+            boxOnly && ShareShownAt(boxOnly.get(), lane->splash.get(), splash->x, splash->y,
+                                    lane->empty.get()) < kSplashShown;
+        box = splashGone ? AreaOnDesktop(boxOnly.get(), lane->empty.get()) : std::nullopt;
         return box.has_value();
     })) << "no message box on the screen";
+    KeepScreenshot(boxOnly.get(), ShotName("missing-file-box-alone"));
     // Inside its shadow, no pixel of the box showed the splash screen's picture.
     const Area inner{box->x + kShadow, box->y + kShadow, box->width - 2 * kShadow,
                      box->height - 2 * kShadow};
