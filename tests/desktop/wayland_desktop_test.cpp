@@ -29,6 +29,9 @@ constexpr Rgb kWestonBackground{0x10, 0x30, 0x50};
 constexpr double kSplashShown = 0.3;
 // Pixels a box changes on the screen at least (the about box is 400 by 130).
 constexpr long kBoxPixels = 30'000;
+// Pixels that change at least when the splash screen closes beside a box, even on a black
+// desktop, where only its lettering goes.
+constexpr long kSplashGone = 2'000;
 // How far a box's shadow reaches beyond it, at most.
 constexpr int kShadow = 32;
 
@@ -384,9 +387,8 @@ void MissingFileBoxAboveSplash() {
     GObjectPtr<GdkPixbuf> boxOnly;
     ASSERT_TRUE(WaitFor([&] {
         boxOnly = lane->desktop.Screenshot();
-        const bool splashGone =
-            boxOnly && ShareShownAt(boxOnly.get(), lane->splash.get(), splash->x, splash->y,
-                                    lane->empty.get()) < kSplashShown;
+        // Once the compositor has drawn the screen again: the splash screen's picture gone.
+        const bool splashGone = boxOnly && Different(both.get(), boxOnly.get()) > kSplashGone;
         box = splashGone ? AreaOnDesktop(boxOnly.get(), lane->empty.get()) : std::nullopt;
         return box.has_value();
     })) << "no message box on the screen";
@@ -473,15 +475,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no splash picture at %s\n", picture.c_str());
         return 1;
     }
-    // The empty desktop, once drawn: weston's shell draws its colour a moment after the
-    // compositor starts, and any desktop is drawn once two pictures in a row are the same.
+    // The empty desktop, once drawn: weston's shell and mutter draw their background a moment
+    // after the compositor starts; then two pictures in a row are the same.
     GObjectPtr<GdkPixbuf> empty;
     GObjectPtr<GdkPixbuf> previous;
     for (int attempt = 0; attempt < 900; ++attempt) {
         empty = desktop->Screenshot();
-        if (empty && previous && Different(empty.get(), previous.get()) == 0 &&
-            (desktop->Kind() != Compositor::Weston ||
-             PixelAt(empty.get(), 1, 1) == kWestonBackground)) {
+        const bool drawn =
+            empty && (desktop->Kind() == Compositor::Weston
+                          ? PixelAt(empty.get(), 1, 1) == kWestonBackground
+                          // mutter's background is a gradient: its corner and middle differ
+                          : desktop->Kind() != Compositor::Mutter ||
+                                !(PixelAt(empty.get(), 0, 0) ==
+                                  PixelAt(empty.get(), gdk_pixbuf_get_width(empty.get()) / 2,
+                                          gdk_pixbuf_get_height(empty.get()) / 2)));
+        if (drawn && previous && Different(empty.get(), previous.get()) == 0) {
             break;
         }
         previous = std::move(empty);
