@@ -34,6 +34,24 @@ std::uint8_t ModifiersOf(const GdkEventKey& key) {
     return modifiers;
 }
 
+// A caption without any of its buttons. Window managers draw buttons such hints ask them to leave
+// out (a close box that then does nothing), and on Wayland there are no such hints at all: the
+// frame draws this caption itself, its title alone, and asks for none of theirs.
+bool DrawsOwnCaption(std::uint32_t style) {
+    return (style & WS_CAPTION) != 0 &&
+           (style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0;
+}
+
+GtkWidget* NewCaptionBar(const std::string& title) {
+    GtkWidget* bar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title.c_str());
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), FALSE);
+    // As compact as the caption the toolkit draws for a window of its own, not a tool bar.
+    gtk_style_context_add_class(gtk_widget_get_style_context(bar), "default-decoration");
+    gtk_widget_show(bar);
+    return bar;
+}
+
 } // namespace
 
 CFrameWnd::CFrameWnd() {
@@ -129,19 +147,23 @@ bool CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
     GtkWindow* window = GetWindow();
     gtk_window_set_resizable(window, (cs.style & WS_THICKFRAME) != 0);
+    if (DrawsOwnCaption(cs.style)) {
+        gtk_window_set_titlebar(window, NewCaptionBar(cs.title));
+    }
     // Without a window menu there is no close box either; GTK then also drops the close function
     // from the window manager's hints. A close request from the system still arrives.
     gtk_window_set_deletable(window, (cs.style & WS_SYSMENU) != 0);
     if (cs.style & WS_MAXIMIZE) {
-        gtk_window_maximize(window);
+        MaximizeWindow(window);
     }
 }
 
 void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
     const std::uint32_t style = static_cast<CFrameWnd*>(self)->style_.style;
     SetWindowManagerHints(gtk_widget_get_window(widget),
-                          {.resizable = (style & WS_THICKFRAME) != 0,
-                           .caption = (style & WS_CAPTION) != 0,
+                          {.frame = !DrawsOwnCaption(style),
+                           .resizable = (style & WS_THICKFRAME) != 0,
+                           .caption = (style & WS_CAPTION) != 0 && !DrawsOwnCaption(style),
                            .closable = (style & WS_SYSMENU) != 0,
                            .minimizable = (style & WS_MINIMIZEBOX) != 0,
                            .maximizeBox = (style & WS_MAXIMIZEBOX) != 0,

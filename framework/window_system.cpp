@@ -29,6 +29,41 @@ bool WindowManagerRuns(GdkDisplay* display) {
     return display != nullptr;
 }
 
+namespace {
+
+// Without a window manager: the shown window takes its monitor's whole area, caption included.
+gboolean CoverMonitor(GtkWidget* widget, GdkEvent*, gpointer) {
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CoverMonitor), nullptr);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, window);
+    if (monitor == nullptr) {
+        return FALSE;
+    }
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    gdk_window_move_resize(window, area.x, area.y, area.width, area.height);
+    return FALSE;
+}
+
+} // namespace
+
+void MaximizeWindow(GtkWindow* window) {
+    gtk_window_maximize(window);
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (!IsX11Display(display) || WindowManagerRuns(display)) {
+        return;
+    }
+    // Nothing else would maximize it. GTK takes it as maximized already (it draws no resize
+    // border); its size is set once it is shown, when no size of GTK's own replaces it any more.
+    if (gtk_widget_get_mapped(GTK_WIDGET(window))) {
+        CoverMonitor(GTK_WIDGET(window), nullptr, nullptr);
+    } else if (g_signal_handler_find(window, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                     reinterpret_cast<gpointer>(CoverMonitor), nullptr) == 0) {
+        g_signal_connect_after(window, "map-event", G_CALLBACK(CoverMonitor), nullptr);
+    }
+}
+
 void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
         return;
@@ -55,6 +90,9 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     }
     if (hints.maximizable) {
         functions |= GDK_FUNC_MAXIMIZE;
+    }
+    if (!hints.frame) {
+        decorations = 0;
     }
     gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));

@@ -5,7 +5,7 @@
 // program sets itself, placing its own top-level windows) is done only there; X11's headers stay
 // in the .cpp (they define None, Status...).
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 namespace marrowbay {
 
@@ -16,8 +16,14 @@ bool IsX11Display(GdkDisplay* display);
 // window it belongs to by itself; a bare X server does not.
 bool WindowManagerRuns(GdkDisplay* display);
 
+// Maximizes a top-level window. Without a window manager, which alone could maximize it, the
+// window is moved and sized to cover its monitor instead.
+void MaximizeWindow(GtkWindow* window);
+
 // What the window manager is to offer around a top-level window; moving it always.
 struct WindowManagerHints {
+    // The manager's frame at all: none around a window that draws its own caption and edges.
+    bool frame = true;
     bool resizable = false;
     bool caption = false;
     bool closable = false; // the window menu and its close box

@@ -1,5 +1,7 @@
 #include "framework/wnd.h"
 
+#include "framework/window_system.h"
+
 namespace marrowbay {
 
 CWnd::~CWnd() {
@@ -29,7 +31,7 @@ void CWnd::ShowWindow(ShowCommand command) {
         break;
     case ShowCommand::Maximized:
         if (GTK_IS_WINDOW(widget)) {
-            gtk_window_maximize(GTK_WINDOW(widget));
+            MaximizeWindow(GTK_WINDOW(widget));
         }
         gtk_widget_show(widget);
         break;

@@ -30,11 +30,26 @@ GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
     return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
 }
 
+// Whether the window manager names another program's window as the active one.
+bool AnotherProgramIsActive(GdkScreen* screen) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const GObjectPtr<GdkWindow> active = adopt(gdk_screen_get_active_window(screen));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return active && gdk_window_get_window_type(active.get()) == GDK_WINDOW_FOREIGN;
+}
+
 } // namespace
 
 CSplashWindow::~CSplashWindow() {
     if (timer_ != 0) {
         g_source_remove(timer_);
+    }
+    if (showSource_ != 0) {
+        g_source_remove(showSource_);
+    }
+    if (ownerClock_) {
+        g_signal_handlers_disconnect_matched(ownerClock_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, this);
     }
     if (owner_) {
         g_signal_handlers_disconnect_matched(owner_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
@@ -98,11 +113,21 @@ bool CSplashWindow::Create(CWnd* owner) {
     const int width = gdk_pixbuf_get_width(bitmap_.get());
     const int height = gdk_pixbuf_get_height(bitmap_.get());
 
-    // A window of its own kind rather than an override-redirect popup: such a popup would sit
-    // above every window on the screen, other programs' and the program's own message boxes
-    // included, and a Wayland compositor cannot place one without a shown parent. Owned by the
-    // main window, it stays above that window only.
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* ownerTop = nullptr;
+    if (owner != nullptr && owner->GetSafeHwnd() != nullptr) {
+        ownerTop = gtk_widget_get_toplevel(owner->GetSafeHwnd());
+        if (!GTK_IS_WINDOW(ownerTop)) {
+            ownerTop = nullptr;
+        }
+    }
+    // On X11 a window of its own kind rather than an override-redirect popup: such a popup would
+    // sit above every window on the screen, other programs' and the program's own message boxes
+    // included. Owned by the main window, the window manager keeps it above that window only.
+    // On Wayland a part of the main window's own surface: the compositor places and stacks other
+    // programs' windows as it likes, but a surface of the main window is where the program puts
+    // it, above that window and below every other window, message boxes included.
+    onOwnerSurface_ = ownerTop != nullptr && !IsX11Display(gtk_widget_get_display(ownerTop));
+    GtkWidget* window = gtk_window_new(onOwnerSurface_ ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     Attach(window);
     // An empty title, not the program's name that X would otherwise be given for it.
     gtk_window_set_title(GTK_WINDOW(window), "");
@@ -116,15 +141,15 @@ bool CSplashWindow::Create(CWnd* owner) {
     gtk_window_set_focus_on_map(GTK_WINDOW(window), FALSE);
     gtk_widget_set_size_request(window, width, height);
     gtk_widget_set_app_paintable(window, TRUE);
-    if (owner != nullptr && owner->GetSafeHwnd() != nullptr) {
-        GtkWidget* ownerTop = gtk_widget_get_toplevel(owner->GetSafeHwnd());
-        if (GTK_IS_WINDOW(ownerTop)) {
-            owner_ = retain(ownerTop);
-            gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
-            gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
-            // The owner is shown after the splash screen. A window manager keeps an owned window
-            // above its owner; a bare X server does not, so the splash goes back above it there.
-            g_signal_connect_after(ownerTop, "map-event", G_CALLBACK(OnOwnerMapped), this);
+    if (ownerTop != nullptr) {
+        owner_ = retain(ownerTop);
+        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(ownerTop));
+        gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+        // The owner is shown after the splash screen, and comes up over it.
+        g_signal_connect_after(ownerTop, "map-event", G_CALLBACK(OnOwnerMapped), this);
+        if (onOwnerSurface_) {
+            // Kept in the middle of the owner as the compositor sizes it (maximizes it, say).
+            g_signal_connect_after(ownerTop, "size-allocate", G_CALLBACK(OnOwnerResized), this);
         }
     }
     g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
@@ -134,7 +159,10 @@ bool CSplashWindow::Create(CWnd* owner) {
     if (OnCreate() == -1) {
         return false;
     }
-    gtk_widget_show(window);
+    // A surface of the owner can only be shown once the owner's own is: then at the owner's map.
+    if (!onOwnerSurface_ || gtk_widget_get_mapped(ownerTop)) {
+        gtk_widget_show(window);
+    }
     return true;
 }
 
@@ -142,9 +170,12 @@ int CSplashWindow::OnCreate() {
     GtkWidget* window = GetSafeHwnd();
     GdkDisplay* display = gtk_widget_get_display(window);
     timer_ = g_timeout_add(kShowMilliseconds, OnTimer, this);
+    if (onOwnerSurface_) {
+        CentreOnOwnerSurface();
+        return 0;
+    }
     if (!IsX11Display(display)) {
-        // A Wayland client cannot place its windows: the compositor puts the splash screen where
-        // it puts a fixed-size window owned by another, in the middle of the output in practice.
+        // Without an owner a Wayland client cannot place its window: the compositor puts it.
         return 0;
     }
 
@@ -171,6 +202,24 @@ int CSplashWindow::OnCreate() {
         gtk_window_move(GTK_WINDOW(window), origin.x, origin.y);
     }
     return 0;
+}
+
+void CSplashWindow::CentreOnOwnerSurface() {
+    GdkWindow* ownerWindow = owner_ ? gtk_widget_get_window(owner_.get()) : nullptr;
+    int ownerWidth = 0;
+    int ownerHeight = 0;
+    if (ownerWindow != nullptr) {
+        ownerWidth = gdk_window_get_width(ownerWindow);
+        ownerHeight = gdk_window_get_height(ownerWindow);
+    } else {
+        gtk_window_get_default_size(GTK_WINDOW(owner_.get()), &ownerWidth, &ownerHeight);
+    }
+    // In the owner surface's own coordinates; a picture larger than the owner starts at its
+    // top-left corner.
+    const ScreenPoint origin = CentredWindowOrigin(gdk_pixbuf_get_width(bitmap_.get()),
+                                                   gdk_pixbuf_get_height(bitmap_.get()),
+                                                   {0, 0, ownerWidth, ownerHeight}, std::nullopt);
+    gtk_window_move(GTK_WINDOW(GetSafeHwnd()), origin.x, origin.y);
 }
 
 void CSplashWindow::OnPaint(cairo_t* cr) {
@@ -203,7 +252,10 @@ void CSplashWindow::PostNcDestroy() {
     }
 }
 
-void CSplashWindow::OnRealize(GtkWidget* widget, gpointer) {
+void CSplashWindow::OnRealize(GtkWidget* widget, gpointer self) {
+    if (static_cast<CSplashWindow*>(self)->onOwnerSurface_) {
+        return; // a part of the owner's surface has no decorations to ask away
+    }
     // No caption, no border, whoever would draw them.
     DrawNoCompositorDecorations(gtk_widget_get_window(widget));
 }
@@ -233,20 +285,57 @@ void CSplashWindow::RaiseAboveOwner() {
     GtkWidget* window = GetSafeHwnd();
     GdkWindow* gdkWindow = window != nullptr ? gtk_widget_get_window(window) : nullptr;
     GdkWindow* ownerWindow = owner_ ? gtk_widget_get_window(owner_.get()) : nullptr;
-    // A window manager keeps it above its owner already. Asked to restack it, one raises it,
-    // over whatever window the user has activated since the owner was shown.
     if (gdkWindow == nullptr || ownerWindow == nullptr ||
-        !IsX11Display(gdk_window_get_display(gdkWindow)) ||
-        WindowManagerRuns(gdk_window_get_display(gdkWindow))) {
+        !IsX11Display(gdk_window_get_display(gdkWindow))) {
         return;
     }
-    // Just above the owner, not above everything: a message box shown meanwhile stays on top.
+    // The owner was named while it was not shown yet, and a window manager takes an owner only
+    // once it manages it: named again now, the splash screen is kept above it from here on.
+    gdk_window_set_transient_for(gdkWindow, ownerWindow);
+    // The owner came up on top, over the splash screen shown before it. Put back just above the
+    // owner, not above everything: a message box shown meanwhile stays on top. Not when the user
+    // has already switched to another program's window, which it would then cover.
+    if (AnotherProgramIsActive(gdk_window_get_screen(gdkWindow))) {
+        return;
+    }
     gdk_window_restack(gdkWindow, ownerWindow, TRUE);
 }
 
 gboolean CSplashWindow::OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<CSplashWindow*>(self)->RaiseAboveOwner();
+    auto* splash = static_cast<CSplashWindow*>(self);
+    if (splash->onOwnerSurface_) {
+        // Shown once the owner has put its first picture on the screen: a compositor may leave
+        // out a part added to a window it has not shown yet.
+        GdkFrameClock* clock = gtk_widget_get_frame_clock(splash->owner_.get());
+        if (clock != nullptr && splash->ownerClock_ == nullptr) {
+            splash->ownerClock_ = retain(clock);
+            g_signal_connect_after(clock, "after-paint", G_CALLBACK(OnOwnerPainted), splash);
+        }
+    } else {
+        splash->RaiseAboveOwner();
+    }
     return FALSE;
+}
+
+void CSplashWindow::OnOwnerPainted(GdkFrameClock* clock, gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnOwnerPainted), self);
+    // After the owner's own commit, which runs in the same phase.
+    if (splash->showSource_ == 0) {
+        splash->showSource_ = g_idle_add(ShowOnOwnerSurface, self);
+    }
+}
+
+gboolean CSplashWindow::ShowOnOwnerSurface(gpointer self) {
+    auto* splash = static_cast<CSplashWindow*>(self);
+    splash->showSource_ = 0;
+    splash->CentreOnOwnerSurface();
+    gtk_widget_show(splash->GetSafeHwnd());
+    return G_SOURCE_REMOVE;
+}
+
+void CSplashWindow::OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self) {
+    static_cast<CSplashWindow*>(self)->CentreOnOwnerSurface();
 }
 
 } // namespace marrowbay

@@ -1,8 +1,9 @@
 #pragma once
 
 // The splash screen: a borderless picture window above the main window (and no other) while
-// the program starts. It goes by itself after five seconds, or at the first key press or mouse
-// button press anywhere in the program, which it uses up.
+// the program starts: on X11 a window owned by the main window, on Wayland a part of the main
+// window's surface, in its middle. It goes by itself after five seconds, or at the first key press
+// or mouse button press anywhere in the program, which it uses up.
 
 #include "framework/gobject_ptr.h"
 #include "framework/wnd.h"
@@ -38,16 +39,24 @@ class CSplashWindow : public CWnd {
     void PaintNow();
     void PostNcDestroy();
     void RaiseAboveOwner();
+    void CentreOnOwnerSurface();
 
     static void OnRealize(GtkWidget* widget, gpointer self);
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
     static gboolean OnTimer(gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnOwnerPainted(GdkFrameClock* clock, gpointer self);
+    static gboolean ShowOnOwnerSurface(gpointer self);
+    static void OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self);
 
     GObjectPtr<GdkPixbuf> bitmap_;
     GObjectPtr<GtkWidget> owner_;
     guint timer_ = 0;
+    // On Wayland: shown as a part of the owner's surface, placed in the owner's coordinates.
+    bool onOwnerSurface_ = false;
+    GObjectPtr<GdkFrameClock> ownerClock_;
+    guint showSource_ = 0;
 };
 
 } // namespace marrowbay

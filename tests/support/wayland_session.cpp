@@ -46,9 +46,18 @@ void CollectWindows(JSCValue* node, bool floating, std::vector<SwayWindow>& wind
         window.focused = focused && jsc_value_to_boolean(focused.get());
         window.floating = floating;
         GObjectPtr<JSCValue> rect = adopt(jsc_value_object_get_property(node, "rect"));
+        GObjectPtr<JSCValue> content = adopt(jsc_value_object_get_property(node, "window_rect"));
         if (rect && jsc_value_is_object(rect.get())) {
             window.width = NumberProperty(rect.get(), "width");
             window.height = NumberProperty(rect.get(), "height");
+            if (content && jsc_value_is_object(content.get())) {
+                window.contentX =
+                    NumberProperty(rect.get(), "x") + NumberProperty(content.get(), "x");
+                window.contentY =
+                    NumberProperty(rect.get(), "y") + NumberProperty(content.get(), "y");
+                window.contentWidth = NumberProperty(content.get(), "width");
+                window.contentHeight = NumberProperty(content.get(), "height");
+            }
         }
         windows.push_back(std::move(window));
     }
@@ -145,6 +154,48 @@ bool TypeKeys(const std::string& keys) {
     }
     ADD_FAILURE() << "the keyboard did not type " << keys;
     return false;
+}
+
+long ScreenPixelsOfPicture(GdkPixbuf* picture, int x, int y,
+                           const std::optional<OutputArea>& within) {
+    const std::string tmp = Environment("MARROWBAY_TEST_TMP");
+    GCharPtr path(
+        g_build_filename(tmp.empty() ? g_get_tmp_dir() : tmp.c_str(), "screen.png", nullptr));
+    if (!RunTool({"grim", path.get()})) {
+        return 0;
+    }
+    GObjectPtr<GdkPixbuf> screen = adopt(gdk_pixbuf_new_from_file(path.get(), nullptr));
+    g_unlink(path.get());
+    if (!screen) {
+        return 0;
+    }
+    const int channels = gdk_pixbuf_get_n_channels(picture);
+    const int screenChannels = gdk_pixbuf_get_n_channels(screen.get());
+    const auto inside = [&](int screenX, int screenY) {
+        return screenX >= 0 && screenY >= 0 && screenX < gdk_pixbuf_get_width(screen.get()) &&
+               screenY < gdk_pixbuf_get_height(screen.get()) &&
+               (!within ||
+                (screenX >= within->x && screenY >= within->y &&
+                 screenX < within->x + within->width && screenY < within->y + within->height));
+    };
+    long matching = 0;
+    for (int row = 0; row < gdk_pixbuf_get_height(picture); ++row) {
+        const guchar* want =
+            gdk_pixbuf_read_pixels(picture) + row * gdk_pixbuf_get_rowstride(picture);
+        for (int column = 0; column < gdk_pixbuf_get_width(picture); ++column) {
+            if (!inside(x + column, y + row)) {
+                continue;
+            }
+            const guchar* a = want + column * channels;
+            const guchar* b = gdk_pixbuf_read_pixels(screen.get()) +
+                              (y + row) * gdk_pixbuf_get_rowstride(screen.get()) +
+                              (x + column) * screenChannels;
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) {
+                ++matching;
+            }
+        }
+    }
+    return matching;
 }
 
 void Screenshot(const std::string& name) {

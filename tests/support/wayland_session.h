@@ -8,6 +8,7 @@
 #include "tests/support/launcher.h"
 
 #include <functional>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ struct SwayWindow {
     bool floating = false;
     int width = 0;
     int height = 0;
+    // Where the window's own surface shows on the output, inside the compositor's border.
+    int contentX = 0;
+    int contentY = 0;
+    int contentWidth = 0;
+    int contentHeight = 0;
 };
 
 // Every window on the compositor's outputs, in its tree's order: tiled ones first, then the
@@ -42,6 +48,18 @@ bool WaitUntilGone(const std::string& title);
 // "d" presses and releases d, "+Control_L n -Control_L" is Ctrl+N, "F10 Right" two keys. True
 // once the compositor has taken them.
 bool TypeKeys(const std::string& keys);
+
+// How many pixels of the whole output, as the compositor shows it now (grim), are those of the
+// picture placed with its top-left corner at x, y; only those inside the area when one is given
+// (x, y, width, height). None when no screenshot could be taken.
+struct OutputArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+long ScreenPixelsOfPicture(GdkPixbuf* picture, int x, int y,
+                           const std::optional<OutputArea>& within = std::nullopt);
 
 // Takes a screenshot into MARROWBAY_SCREENSHOT_DIR/<name>.png when that folder is set.
 void Screenshot(const std::string& name);

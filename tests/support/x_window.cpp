@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
@@ -267,6 +269,72 @@ std::vector<ShownWindow> ShownWindowsBottomUp() {
         XUngrabServer(display.get());
     }
     return shown;
+}
+
+std::vector<unsigned long> ManagedWindowsBottomUp() {
+    std::vector<unsigned long> stacking;
+    if (DisplayPtr display = OpenDisplay()) {
+        for (long id : PropertyItems(display.get(), DefaultRootWindow(display.get()),
+                                     "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
+            stacking.push_back(static_cast<unsigned long>(id));
+        }
+    }
+    return stacking;
+}
+
+ScreenImage CaptureScreen(const std::optional<ScreenArea>& part) {
+    ScreenImage screen;
+    DisplayPtr display = OpenDisplay();
+    if (!display) {
+        return screen;
+    }
+    const Window root = DefaultRootWindow(display.get());
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display.get(), root, &attributes) == 0) {
+        return screen;
+    }
+    // Only the part that lies on the screen.
+    ScreenArea area{0, 0, attributes.width, attributes.height};
+    if (part) {
+        const int left = std::max(part->x, 0);
+        const int top = std::max(part->y, 0);
+        const int right = std::min(part->x + part->width, attributes.width);
+        const int bottom = std::min(part->y + part->height, attributes.height);
+        if (right <= left || bottom <= top) {
+            return screen;
+        }
+        area = {left, top, right - left, bottom - top};
+    }
+    XImage* image =
+        XGetImage(display.get(), root, area.x, area.y, static_cast<unsigned>(area.width),
+                  static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return screen;
+    }
+    screen.area = area;
+    screen.pixels.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            screen.pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xffffff));
+        }
+    }
+    XDestroyImage(image);
+    return screen;
+}
+
+ScreenArea WindowArea(unsigned long window) {
+    ScreenArea area;
+    DisplayPtr display = OpenDisplay();
+    XWindowAttributes attributes{};
+    if (!display || XGetWindowAttributes(display.get(), window, &attributes) == 0) {
+        return area;
+    }
+    Window child = 0;
+    XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &area.x,
+                          &area.y, &child);
+    area.width = attributes.width;
+    area.height = attributes.height;
+    return area;
 }
 
 OtherProgramWindow::OtherProgramWindow(const std::string& title) {

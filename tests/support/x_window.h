@@ -4,6 +4,7 @@
 // would: found by title, their X properties, the system's close request, another program's window.
 // X11's own headers stay inside x_window.cpp (they define None, Status...).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,31 @@ struct ShownWindow {
 // Such windows as the X server paints them, from the bottom up: where two overlap, the later one
 // is seen. Override-redirect windows, which no window manager stacks, are among them.
 std::vector<ShownWindow> ShownWindowsBottomUp();
+// The window manager's stacking of the windows it manages, from the bottom up
+// (_NET_CLIENT_LIST_STACKING); empty without a window manager.
+std::vector<unsigned long> ManagedWindowsBottomUp();
+// Where a window is on the screen, and its size (without any frame of the window manager's).
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+// What the screen shows, as the X server composes it from every window on it (the root window's
+// image): the whole screen, or the part of it in the area. 0xRRGGBB per pixel, row by row, in
+// screen coordinates; empty when it cannot be read.
+struct ScreenImage {
+    ScreenArea area;
+    std::vector<unsigned> pixels;
+    bool Contains(int x, int y) const {
+        return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+    }
+    unsigned At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y - area.y) * area.width + (x - area.x)];
+    }
+};
+ScreenImage CaptureScreen(const std::optional<ScreenArea>& part = std::nullopt);
+ScreenArea WindowArea(unsigned long window);
 // Another program's ordinary top-level window, with this title, mapped while it exists.
 class OtherProgramWindow {
   public:

@@ -3,8 +3,13 @@
 // box through the menu bar by keyboard, a start-up message box, a page alert, and no toolkit
 // warnings on the way. Screenshots are kept in MARROWBAY_SCREENSHOT_DIR when it is set.
 
+#include "framework/gobject_ptr.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
+#include "shell/splash_placement.h"
 #include "tests/support/wayland_session.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace marrowbay::testing {
@@ -12,11 +17,60 @@ namespace {
 
 constexpr char kMainTitle[] = "Marrowbay";
 constexpr char kAboutTitle[] = "About Marrowbay";
-// The splash window's title is empty, so it is never taken for the main window.
-constexpr char kSplashTitle[] = "";
+// The splash picture, as the program stores it.
+GdkPixbuf* SplashPicture() {
+    static const GObjectPtr<GdkPixbuf> picture = [] {
+        const ResourceSet& resources = ProgramResources();
+        const std::string path = std::string(resources.bundlePrefix) + "/" +
+                                 std::string(resources.FindBitmap(IDB_SPLASH)->file);
+        return adopt(gdk_pixbuf_new_from_resource(path.c_str(), nullptr));
+    }();
+    return picture.get();
+}
 
-bool IsSplash(const SwayWindow& window) {
-    return window.floating && window.width == 530 && window.height == 330;
+// Where the splash picture belongs: in the middle of the main window.
+std::optional<std::pair<int, int>> SplashSpot() {
+    for (const SwayWindow& window : SwayWindows()) {
+        if (window.title == kMainTitle && !window.floating && window.contentWidth > 0) {
+            const ScreenPoint origin = CentredWindowOrigin(
+                gdk_pixbuf_get_width(SplashPicture()), gdk_pixbuf_get_height(SplashPicture()),
+                {0, 0, window.contentWidth, window.contentHeight}, std::nullopt);
+            return std::pair{window.contentX + origin.x, window.contentY + origin.y};
+        }
+    }
+    return std::nullopt;
+}
+
+long PictureSize() {
+    return static_cast<long>(gdk_pixbuf_get_width(SplashPicture())) *
+           gdk_pixbuf_get_height(SplashPicture());
+}
+
+// Waits until the screen shows the whole splash picture in the middle of the main window (true),
+// or shows less than half of it there (false), or, unless withMainWindow, shows no main window
+// (false); nullopt when none of these came.
+std::optional<bool> WaitForSplashOnScreen(bool shown, bool withMainWindow = true) {
+    const auto deadline = std::chrono::steady_clock::now() + kProgramPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        // Judged once the main window shows, where the splash screen belongs.
+        const auto spot = SplashSpot();
+        const long seen =
+            spot ? ScreenPixelsOfPicture(SplashPicture(), spot->first, spot->second) : -1;
+        if (!shown && !spot && !withMainWindow) {
+            return false; // no main window, and so no splash screen
+        }
+        if (seen >= 0 && (shown ? seen == PictureSize() : seen < PictureSize() / 2)) {
+            return shown;
+        }
+        g_usleep(50'000);
+    }
+    return std::nullopt;
+}
+bool SplashSeen() {
+    return WaitForSplashOnScreen(true) == true;
+}
+bool SplashGone(bool withMainWindow = true) {
+    return WaitForSplashOnScreen(false, withMainWindow) == false;
 }
 
 // The program started, its Level I page loaded, the splash screen gone (the first key pressed
@@ -28,7 +82,7 @@ class WaylandGame : public ::testing::Test {
         ASSERT_TRUE(program_.WaitForTrace("loaded "));
         ASSERT_TRUE(program_.WaitForPage(
             [](const PageReport& r) { return r.event == "load" && r.fields.at("page") == "130"; }));
-        ASSERT_TRUE(WaitUntilGone(kSplashTitle)) << "the splash screen stays";
+        ASSERT_TRUE(SplashGone()) << "the splash screen stays";
         ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }))
             << "the main window has no focus";
     }
@@ -54,13 +108,10 @@ class WaylandGame : public ::testing::Test {
 TEST(WaylandStart, NativeClientWithTheSplashScreenThenLevelOne) {
     WaylandProgram program;
     ASSERT_TRUE(program.Started());
-    // The splash screen comes before the first page is opened: a borderless window of the
-    // picture's size that the compositor floats above the main window.
+    // The splash screen comes before the first page is opened: the picture, whole, in the middle
+    // of the main window, above it.
     ASSERT_TRUE(program.WaitForTrace("navigate "));
-    const auto splash = WaitForWindow(kSplashTitle, IsSplash);
-    ASSERT_TRUE(splash) << "no splash screen";
-    EXPECT_EQ(splash->shell, "xdg_shell");
-    EXPECT_FALSE(splash->focused);
+    ASSERT_TRUE(SplashSeen()) << "no splash screen";
     Screenshot("wayland-splash");
 
     ASSERT_TRUE(program.WaitForTrace("loaded "));
@@ -75,7 +126,7 @@ TEST(WaylandStart, NativeClientWithTheSplashScreenThenLevelOne) {
     EXPECT_FALSE(main->floating);
 
     // Gone by itself, and the main window has the keys.
-    EXPECT_TRUE(WaitUntilGone(kSplashTitle));
+    EXPECT_TRUE(SplashGone());
     EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     Screenshot("wayland-level1");
     EXPECT_EQ(ToolkitWarnings(program.Errors()), std::vector<std::string>{});
@@ -84,13 +135,13 @@ TEST(WaylandStart, NativeClientWithTheSplashScreenThenLevelOne) {
 TEST(WaylandStart, FirstKeyOnlyHidesTheSplashScreen) {
     WaylandProgram program;
     ASSERT_TRUE(program.WaitForPage([](const PageReport& r) { return r.event == "load"; }));
-    if (!WaitForWindow(kSplashTitle, IsSplash)) {
+    if (!SplashSeen()) {
         GTEST_SKIP() << "the splash screen went before the test could look (a busy machine)";
     }
     // As a keyboard does: Ctrl goes down (hiding the splash screen), then N with Ctrl held is
     // Start New Game.
     ASSERT_TRUE(TypeKeys("+Control_L n -Control_L"));
-    EXPECT_TRUE(WaitUntilGone(kSplashTitle));
+    EXPECT_TRUE(SplashGone());
     EXPECT_TRUE(program.WaitForPage([](const PageReport& r) { return r.event == "load"; }))
         << "Ctrl+N did not start a new game";
     EXPECT_EQ(program.Latest().Number("keys"), 0);
@@ -164,24 +215,21 @@ TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
     ASSERT_TRUE(program.Started());
     const auto box = WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.floating; });
     ASSERT_TRUE(box) << "no message box";
-    // Floating windows are listed from the bottom up: the message box is above the splash
-    // screen whenever both show.
-    bool splashAbove = false;
-    for (const SwayWindow& window : SwayWindows()) {
-        if (IsSplash(window)) {
-            splashAbove = true;
-        } else if (window.title == kMainTitle && window.floating) {
-            splashAbove = false;
-        }
+    // Where the message box shows, the splash screen does not, whenever both show.
+    if (const auto spot = SplashSpot()) {
+        const long underBox = ScreenPixelsOfPicture(
+            SplashPicture(), spot->first, spot->second,
+            OutputArea{box->contentX, box->contentY, box->contentWidth, box->contentHeight});
+        const long boxArea = static_cast<long>(box->contentWidth) * box->contentHeight;
+        EXPECT_LT(underBox, boxArea / 2) << "the message box is under the splash screen";
     }
-    EXPECT_FALSE(splashAbove) << "the message box is under the splash screen";
     EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     Screenshot("wayland-open-failure");
 
     // A key while the splash screen shows only hides it; then Enter answers the message box, and
     // the program ends as a start-up failure.
     ASSERT_TRUE(TypeKeys("Shift_L"));
-    ASSERT_TRUE(WaitUntilGone(kSplashTitle));
+    ASSERT_TRUE(SplashGone(false));
     ASSERT_TRUE(TypeKeys("Return"));
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";

@@ -66,6 +66,34 @@ bool WaitUntil(const std::function<bool()>& done) {
     return true;
 }
 
+// What the ends of the caption (the window's top rows, the caption's height at either end) show:
+// "plain" when each row is one colour there, otherwise where something is drawn.
+std::string CaptionEnds(unsigned long window) {
+    constexpr int kCaptionRows = 20;
+    constexpr int kEndWidth = 120;
+    const ScreenImage screen = CaptureScreen();
+    const ScreenArea area = WindowArea(window);
+    if (screen.pixels.empty() || area.width <= 2 * kEndWidth || !screen.Contains(area.x, area.y) ||
+        !screen.Contains(area.x + area.width - 1, area.y + kCaptionRows)) {
+        return "no window";
+    }
+    std::string drawn;
+    for (const int from : {area.x, area.x + area.width - kEndWidth}) {
+        bool plain = true;
+        // The first rows and columns may be the window's edge, a line of another colour.
+        for (int y = area.y + 2; y < area.y + kCaptionRows && plain; ++y) {
+            for (int x = from + 2; x < from + kEndWidth - 2 && plain; ++x) {
+                plain = screen.At(x, y) == screen.At(from + 2, y);
+            }
+        }
+        if (!plain) {
+            drawn += drawn.empty() ? "" : " and ";
+            drawn += from == area.x ? "something at the left end" : "something at the right end";
+        }
+    }
+    return drawn.empty() ? "plain" : drawn;
+}
+
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(manager_.Running()); }
@@ -107,28 +135,32 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     const auto hints = PropertyNumbers(window, "_MOTIF_WM_HINTS");
     ASSERT_GE(hints.size(), 3u);
     EXPECT_EQ(hints[1] & (kFunctionsAll | kFunctionClose | kFunctionMinimize), 0);
-    EXPECT_EQ(hints[2] &
-                  (kDecorationsAll | kDecorationMenu | kDecorationMinimize | kDecorationMaximize),
+    // No decorations of the window manager's at all: the program draws the caption itself, since
+    // window managers draw buttons the hints ask them to leave out (Openbox its icon, minimize,
+    // maximize and close, whatever the hints say).
+    EXPECT_EQ(hints[2] & (kDecorationsAll | kDecorationTitle | kDecorationMenu |
+                          kDecorationMinimize | kDecorationMaximize),
               0);
-    EXPECT_NE(hints[2] & kDecorationTitle, 0);
-
-    // What the window manager made of them. Openbox draws a caption bar (the title asked for, the
-    // handle and border dropped on a maximized window) and grants moving, sizing and maximizing.
-    // It keeps the icon and the minimize, maximize and close buttons, and allows minimizing and
-    // closing, whatever the hints say: it reads the decoration hint only as all or nothing (no
-    // title and no handle) and the function hint only for moving and sizing.
     EXPECT_TRUE(
         WaitUntil([&] { return PropertyNumbers(window, "_NET_FRAME_EXTENTS").size() == 4; }));
-    const auto extents = PropertyNumbers(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
-    ASSERT_EQ(extents.size(), 4u);
-    EXPECT_GT(extents[2], 0);
-    EXPECT_EQ(extents[3], 0);
+    EXPECT_EQ(PropertyNumbers(window, "_NET_FRAME_EXTENTS"), (std::vector<long>{0, 0, 0, 0}));
+    // Moving, sizing and maximizing stay the window manager's to grant.
     const auto actions = AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
     for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
                                "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
         EXPECT_EQ(std::ranges::count(actions, action), 1) << action;
     }
 
+    // What the player sees: the maximized window covers the screen, and its top rows are a
+    // caption with the title in the middle and nothing at either end, no icon and no button.
+    const ScreenArea screen = CaptureScreen().area;
+    ASSERT_GT(screen.width, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        const ScreenArea area = WindowArea(window);
+        return area.x == 0 && area.y == 0 && area.width == screen.width &&
+               area.height == screen.height;
+    }));
+    EXPECT_EQ(CaptionEnds(window), "plain");
     const auto address = ParseAddress(first_);
     ASSERT_TRUE(address.has_value()) << first_;
     EXPECT_EQ(address->scheme, "res");
@@ -138,6 +170,24 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
 
     // The level page has a title of its own, and it has loaded: the caption stays.
     EXPECT_EQ(WindowTitle(window), "Marrowbay");
+}
+
+TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
+    ProgramRun run;
+    ASSERT_TRUE(run.WaitForLine("navigate "));
+    const unsigned long window = FindWindowNamed("Marrowbay");
+    ASSERT_NE(window, 0u);
+    const ScreenArea screen = CaptureScreen().area;
+    ASSERT_GT(screen.width, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        const ScreenArea area = WindowArea(window);
+        return area.x == 0 && area.y == 0 && area.width == screen.width &&
+               area.height == screen.height;
+    })) << "at "
+        << WindowArea(window).x << "," << WindowArea(window).y << ", " << WindowArea(window).width
+        << "x" << WindowArea(window).height;
+    // Its caption shows there too, drawn by the program.
+    EXPECT_EQ(CaptionEnds(window), "plain");
 }
 
 TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {

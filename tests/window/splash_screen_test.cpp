@@ -61,27 +61,26 @@ ScreenBox SplashBox() {
     return box;
 }
 
-// How many pixels of the screen at box differ from the picture (all of them when off screen).
+// How many pixels of the screen, as the X server composes it from all windows, differ from the
+// picture at box (all of them where the box leaves the screen).
 long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
     const int width = gdk_pixbuf_get_width(picture);
     const int height = gdk_pixbuf_get_height(picture);
-    auto screen = adopt(
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), box.x, box.y, width, height));
-    if (!screen) {
-        return static_cast<long>(width) * height;
-    }
+    const ScreenImage screen = CaptureScreen(ScreenArea{box.x, box.y, width, height});
     const int channels = gdk_pixbuf_get_n_channels(picture);
-    const int screenChannels = gdk_pixbuf_get_n_channels(screen.get());
     long differing = 0;
     for (int y = 0; y < height; ++y) {
         const guchar* want =
             gdk_pixbuf_read_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
-        const guchar* got =
-            gdk_pixbuf_read_pixels(screen.get()) + y * gdk_pixbuf_get_rowstride(screen.get());
         for (int x = 0; x < width; ++x) {
+            if (!screen.Contains(box.x + x, box.y + y)) {
+                ++differing;
+                continue;
+            }
             const guchar* a = want + x * channels;
-            const guchar* b = got + x * screenChannels;
-            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+            const unsigned got = screen.At(box.x + x, box.y + y);
+            if (a[0] != ((got >> 16) & 0xff) || a[1] != ((got >> 8) & 0xff) ||
+                a[2] != (got & 0xff)) {
                 ++differing;
             }
         }
@@ -89,10 +88,20 @@ long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
     return differing;
 }
 
-// Started with the splash screen, unlike the other suites of the application object.
+// Where the window manager stacks a window among those it manages; -1 when it lists none.
+long StackingPlace(unsigned long window) {
+    const std::vector<unsigned long> stacking = ManagedWindowsBottomUp();
+    const auto found = std::ranges::find(stacking, window);
+    return found == stacking.end() ? -1 : found - stacking.begin();
+}
+
+// Started with the splash screen, unlike the other suites of the application object, and under a
+// window manager, which stacks the windows as a desktop does.
 class SplashScreen : public AppFixture {
   protected:
     static void SetUpTestSuite() {
+        windowManager_ = std::make_unique<WindowManager>();
+        ASSERT_TRUE(windowManager_->Running());
         ASSERT_TRUE(InitDisplay());
         app_ = std::make_unique<CMarrowbayApp>();
         // A command line without switches: the splash screen is on.
@@ -112,6 +121,7 @@ class SplashScreen : public AppFixture {
     static void TearDownTestSuite() {
         picture_.reset();
         AppFixture::TearDownTestSuite();
+        windowManager_.reset();
     }
 
     void SetUp() override {
@@ -142,8 +152,10 @@ class SplashScreen : public AppFixture {
             return false;
         }
         CSplashWindow::ShowSplashWindow(frame_);
+        // Up once the screen shows it: the window manager maps it in its own time.
         return CSplashWindow::GetCurrent() != nullptr && PumpUntil([] {
-                   return gtk_widget_get_mapped(CSplashWindow::GetCurrent()->GetSafeHwnd());
+                   return CSplashWindow::GetCurrent() != nullptr &&
+                          PixelsDifferingFromPicture(SplashBox(), picture_.get()) == 0;
                });
     }
 
@@ -159,6 +171,7 @@ class SplashScreen : public AppFixture {
         return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
 
+    static inline std::unique_ptr<WindowManager> windowManager_;
     static inline CSplashWindow* startupSplash_ = nullptr;
     static inline Clock::time_point startedAt_;
     static inline GObjectPtr<GdkPixbuf> picture_;
@@ -189,18 +202,34 @@ TEST_F(SplashScreen, UpAtStartCentredInTheWorkAreaAndGoneByItselfAfterFiveSecond
     EXPECT_EQ(box.x, (area.x + area.x + area.width) / 2 - box.width / 2);
     EXPECT_EQ(box.y, (area.y + area.y + area.height) / 2 - box.height / 2);
 
-    // The picture shows, above the main window that came up after it.
-    EXPECT_TRUE(PumpUntil([&] { return PixelsDifferingFromPicture(box, picture_.get()) == 0; }))
-        << PixelsDifferingFromPicture(box, picture_.get()) << " pixels differ";
+    // The picture shows on the screen, above the main window that came up after it: the window
+    // manager stacks it above that window, and the screen shows all of it.
+    const unsigned long splashWindow = XWindowOf(widget);
+    EXPECT_TRUE(PumpUntil([&] {
+        return CSplashWindow::GetCurrent() == startupSplash_ && StackingPlace(window_) >= 0 &&
+               StackingPlace(splashWindow) > StackingPlace(window_);
+    })) << "stacked at "
+        << StackingPlace(splashWindow) << ", the main window at " << StackingPlace(window_);
+    EXPECT_TRUE(PumpUntil([&] {
+        return CSplashWindow::GetCurrent() == startupSplash_ &&
+               PixelsDifferingFromPicture(box, picture_.get()) == 0;
+    })) << PixelsDifferingFromPicture(box, picture_.get())
+        << " pixels differ";
 
     // No input at all: it goes by itself, not before five seconds from its creation.
     ASSERT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
     EXPECT_GE(Clock::now() - startedAt_, std::chrono::milliseconds(5000));
-    // The main window is drawn where the picture was, at once.
-    EXPECT_GT(PixelsDifferingFromPicture(box, picture_.get()), box.width * box.height / 2);
+    // The main window is drawn where the picture was, as soon as the window manager has taken
+    // away what held the splash screen.
+    EXPECT_TRUE(PumpUntil([&] {
+        return PixelsDifferingFromPicture(box, picture_.get()) > box.width * box.height / 2;
+    }));
 }
 
 TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
+    // On a bare X server, where nothing else maps it, the picture is on the screen as soon as it
+    // is shown. (A window manager maps a window in its own time.)
+    windowManager_.reset();
     ASSERT_TRUE(TypeKeys(window_, {}));
     CSplashWindow::ShowSplashWindow(frame_);
     ASSERT_NE(CSplashWindow::GetCurrent(), nullptr);
@@ -222,6 +251,8 @@ TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
 
     ASSERT_TRUE(TypeKeys(window_, {"Escape"}));
     EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    windowManager_ = std::make_unique<WindowManager>();
+    ASSERT_TRUE(windowManager_->Running());
 }
 
 TEST_F(SplashScreen, FirstKeyPressOnlyHidesItAndThePageNeverSeesIt) {
