@@ -448,8 +448,8 @@ std::vector<std::string> Complaints(const std::string& errors) {
 
 // What the toolkit complained of on the way. Two complaints are the session's, not the
 // program's: weston's headless session has no input seat, and GTK and the engine complain of the
-// missing keyboard and pointer (a pointer device that is not there) there; and the session's D-Bus
-// starts a desktop portal that has no settings to give.
+// missing keyboard and pointer there; and the session's D-Bus starts a desktop portal that has no
+// settings to give.
 void NoToolkitCriticals() {
     if (lane->game) {
         lane->errors += lane->game->Errors();
