@@ -22,7 +22,7 @@ void AppProfile::LoadStdProfileSettings(int maxMRU) {
     numPreviewPages_ = store_.GetProfileInt(kSettingsSection, kPreviewPages, 0);
 }
 
-bool AppProfile::SaveStdProfileSettings() {
+Result<bool> AppProfile::SaveStdProfileSettings() {
     if (unregistered_) {
         return false;
     }
@@ -30,14 +30,18 @@ bool AppProfile::SaveStdProfileSettings() {
         recent_->WriteList(store_);
     }
     if (numPreviewPages_ != 0) {
-        store_.WriteProfileInt(kSettingsSection, kPreviewPages, numPreviewPages_);
+        static_cast<void>(store_.WriteProfileInt(kSettingsSection, kPreviewPages,
+                                                 numPreviewPages_)); // fixed names: always stored
     }
-    return store_.Save();
+    if (auto saved = store_.Save(); !saved) {
+        return saved.GetError();
+    }
+    return true;
 }
 
-CSettingsStore::RemoveResult AppProfile::Unregister(int* error) {
+Result<CSettingsStore::RemoveResult> AppProfile::Unregister() {
     unregistered_ = true;
-    return store_.Remove(error);
+    return store_.Remove();
 }
 
 void AppProfile::AddToRecentFileList(std::string_view path) {

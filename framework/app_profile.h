@@ -20,13 +20,14 @@ class AppProfile {
 
     // Creates the recent-file list of maxMRU entries and reads it and "PreviewPages" from the file.
     void LoadStdProfileSettings(int maxMRU);
-    // Rewrites "Recent File List" and writes "PreviewPages" when it is not 0, then the file.
-    // Does nothing after Unregister. A failed write is ignored: false tells tests only.
-    bool SaveStdProfileSettings();
+    // Rewrites "Recent File List" and writes "PreviewPages" when it is not 0, then the file: true
+    // when it was written, false when there was nothing to write (after Unregister), an error
+    // with the reason when it could not be written.
+    Result<bool> SaveStdProfileSettings();
 
     // Deletes the file and its folder when empty; nothing is written at exit afterwards, whatever
-    // the result. error: errno when it failed.
-    CSettingsStore::RemoveResult Unregister(int* error = nullptr);
+    // the result.
+    Result<CSettingsStore::RemoveResult> Unregister();
     bool Unregistered() const { return unregistered_; }
 
     void AddToRecentFileList(std::string_view path);

@@ -1,7 +1,6 @@
 #include "framework/command_line_info.h"
 
 #include "framework/ascii_case.h"
-#include "framework/build_config.h"
 
 #include <sys/stat.h>
 
@@ -104,29 +103,27 @@ std::string StripEnclosingQuotes(std::string_view path) {
     return std::string(path);
 }
 
-std::string CommandLineHelpText(std::string_view programName) {
+std::string CommandLineHelpText(std::string_view programName, const CommandLineHelp& help) {
     std::string text = "Usage: ";
     text += programName;
-    text += " [FILE] [SWITCH...]\n"
-            "Play Marrowbay. With FILE, that file becomes the game's document (nothing is read\n"
-            "from it) and the game starts as usual.\n"
-            "\n"
+    text += " [FILE] [SWITCH...]\n";
+    text += help.about;
+    text += "\n"
             "Switches begin with - or /. An argument that begins with / is a file when it names\n"
             "an existing file or holds a further /.\n"
             "  -Embedding, -Automation     start without the splash screen\n"
             "  -Unregister, -Unregserver   delete the saved settings and end\n"
             "  -p, -pt, -dde               requests of other shells: end at once, nothing printed\n"
             "  --help                      show this help and end\n"
-            "  --version                   show the version and end\n"
-            "\n"
-            "Settings: $XDG_CONFIG_HOME/";
-    text += kSettingsFolderName;
-    text += "/Marrowbay.ini\n";
+            "  --version                   show the version and end\n";
+    if (!help.settingsFile.empty()) {
+        text += "\nSettings: " + help.settingsFile + "\n";
+    }
     return text;
 }
 
-std::string CommandLineVersionText(std::string_view version) {
-    return "Marrowbay " + std::string(version) + "\n";
+std::string CommandLineVersionText(std::string_view title, std::string_view version) {
+    return std::string(title) + " " + std::string(version) + "\n";
 }
 
 } // namespace marrowbay

@@ -53,8 +53,15 @@ void ParseCommandLineArguments(CCommandLineInfo& info, std::span<const char* con
 // Removes enclosing double quotes: a leading one and, with it, the last one.
 std::string StripEnclosingQuotes(std::string_view path);
 
+// What --help says of the program itself, given by the program: what it does and what FILE
+// means to it (whole lines), and where its settings file is (none when empty).
+struct CommandLineHelp {
+    std::string about;
+    std::string settingsFile;
+};
+
 // Texts for --help and --version.
-std::string CommandLineHelpText(std::string_view programName);
-std::string CommandLineVersionText(std::string_view version);
+std::string CommandLineHelpText(std::string_view programName, const CommandLineHelp& help);
+std::string CommandLineVersionText(std::string_view title, std::string_view version);
 
 } // namespace marrowbay

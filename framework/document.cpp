@@ -10,7 +10,6 @@
 #include "framework/win_app.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace marrowbay {
 
@@ -69,8 +68,9 @@ bool CDocument::CanCloseFrame(CFrameWnd*) {
 
 bool CDocument::OnOpenDocument(const std::string& path) {
     // Looked at and opened without blocking, and not read: the document has no content.
-    if (const int error = CheckFileForOpen(path); error != 0) {
-        AfxMessageBox(OpenFailureMessage(error, DisplayPath(path), AppStringTable()));
+    if (const auto checked = CheckFileForOpen(path); !checked) {
+        AfxMessageBox(
+            OpenFailureMessage(checked.GetError().code, DisplayPath(path), AppStringTable()));
         return false;
     }
     DeleteContents();
@@ -80,12 +80,9 @@ bool CDocument::OnOpenDocument(const std::string& path) {
 }
 
 bool CDocument::OnSaveDocument(const std::string& path) {
-    const CreateFileResult result = CreateEmptyFile(path);
-    if (result.error != 0) {
-        if (result.created) {
-            unlink(path.c_str()); // half made by us: nobody else's file is lost
-        }
-        AfxMessageBox(SaveFailureMessage(result.error, DisplayPath(path), AppStringTable()));
+    if (const auto created = CreateEmptyFile(path); !created) {
+        AfxMessageBox(
+            SaveFailureMessage(created.GetError().code, DisplayPath(path), AppStringTable()));
         return false;
     }
     SetModifiedFlag(false);

@@ -99,31 +99,34 @@ std::string PrepareOpenPath(std::string_view path) {
     return full;
 }
 
-int CheckFileForOpen(const std::string& path) {
+Result<> CheckFileForOpen(const std::string& path) {
     // Looked at before opening: opening a FIFO or a device can block or act on the device.
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        return errno;
+        return ErrnoError(errno);
     }
     if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-        return refused;
+        return ErrnoError(refused);
     }
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        return errno;
+        return ErrnoError(errno);
     }
     // The path may have been swapped for something else since the look above.
     if (fstat(file.get(), &info) != 0) {
-        return errno;
+        return ErrnoError(errno);
     }
     if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-        return refused;
+        return ErrnoError(refused);
     }
     // Others may read the file while it is open, but not write it.
     if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
-        return errno;
+        return ErrnoError(errno);
     }
-    return file.Close();
+    if (const int error = file.Close()) {
+        return ErrnoError(error);
+    }
+    return {};
 }
 
 bool IsWritableExistingFile(const std::string& path) {
@@ -135,33 +138,39 @@ bool IsWritableExistingFile(const std::string& path) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
-CreateFileResult CreateEmptyFile(const std::string& path) {
+Result<bool> CreateEmptyFile(const std::string& path) {
     struct stat info {};
     const bool existed = stat(path.c_str(), &info) == 0;
     if (existed) {
         if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-            return {refused, false};
+            return ErrnoError(refused);
         }
     }
     // Not truncated on open: only once the file is held for exclusive use.
     FileDescriptor file(
         open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.get() < 0) {
-        return {errno, false};
+        return ErrnoError(errno);
     }
-    CreateFileResult result{0, !existed};
+    int error = 0;
     if (fstat(file.get(), &info) != 0) {
-        result.error = errno;
+        error = errno;
     } else if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-        result.error = refused;
+        error = refused;
     } else if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        result.error = errno;
+        error = errno;
     } else if (ftruncate(file.get(), 0) != 0) {
-        result.error = errno;
+        error = errno;
     } else {
-        result.error = file.Close();
+        error = file.Close();
     }
-    return result;
+    if (error == 0) {
+        return !existed;
+    }
+    if (!existed) {
+        unlink(path.c_str()); // half made by us: nobody else's file is lost
+    }
+    return ErrnoError(error);
 }
 
 std::string DisplayPath(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "framework/recent_file_list.h"
 
 #include "framework/file_access.h"
+#include "framework/trace.h"
 
 #include <algorithm>
 
@@ -26,7 +27,11 @@ void CRecentFileList::WriteList(CSettingsStore& store) const {
     store.DeleteSection(section_);
     for (std::size_t slot = 0; slot < names_.size(); ++slot) {
         if (!names_[slot].empty()) {
-            store.WriteProfileString(section_, EntryName(slot), names_[slot]);
+            if (const auto written =
+                    store.WriteProfileString(section_, EntryName(slot), names_[slot]);
+                !written) {
+                DebugLine("Recent file not kept: " + written.GetError().what);
+            }
         }
     }
 }

@@ -21,52 +21,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileBytes {
-    CSettingsStore::LoadResult result = CSettingsStore::LoadResult::Missing;
-    std::string bytes;
-};
-
 // The file's bytes when it is a regular file of sensible size. Opened without blocking, so a FIFO
-// or a device put in the file's place cannot hang start-up.
-FileBytes ReadSettingsFile(const fs::path& path) {
-    using LoadResult = CSettingsStore::LoadResult;
+// or a device put in the file's place cannot hang start-up. The error's code says what Load makes
+// of a failure: ENOENT or ENOTDIR no file, ENODEV not a file, anything else unreadable.
+Result<std::string> ReadSettingsFile(const fs::path& path) {
     const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        // No file, or no folder for it (a dangling link counts as none: Save creates its target).
-        const bool none = errno == ENOENT || errno == ENOTDIR;
-        return {none ? LoadResult::Missing : LoadResult::KeptAside, {}};
+        // A dangling link counts as no file: Save creates its target.
+        return ErrnoError(errno);
     }
     struct stat info {};
     if (fstat(fd.get(), &info) != 0) {
-        return {LoadResult::KeptAside, {}};
+        return ErrnoError(errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        return {LoadResult::NotAFile, {}};
+        return Error{"something that is not a file is in its place", ENODEV};
     }
+    const std::string tooBig = "it is over " + std::to_string(kMaxSettingsTextSize) + " bytes";
     if (info.st_size > static_cast<off_t>(kMaxSettingsTextSize)) {
-        return {LoadResult::KeptAside, {}};
+        return Error{tooBig, EFBIG};
     }
-    FileBytes file{LoadResult::Read, {}};
+    std::string bytes;
     char buffer[8192];
     for (;;) {
         const ssize_t got = read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
-            return {LoadResult::KeptAside, {}};
+            return ErrnoError(errno);
         }
         if (got == 0) {
             break;
         }
-        file.bytes.append(buffer, static_cast<std::size_t>(got));
-        if (file.bytes.size() > kMaxSettingsTextSize) {
-            return {LoadResult::KeptAside, {}};
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > kMaxSettingsTextSize) {
+            return Error{tooBig, EFBIG};
         }
     }
-    return file;
+    return bytes;
 }
 
-// The path with every symbolic link at its end followed, so that the link itself stays; nullopt
-// for a loop of links.
-std::optional<fs::path> FinalTarget(fs::path path) {
+// The path with every symbolic link at its end followed, so that the link itself stays.
+Result<fs::path> FinalTarget(fs::path path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
@@ -74,17 +68,21 @@ std::optional<fs::path> FinalTarget(fs::path path) {
         }
         char target[PATH_MAX];
         const ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length < 0 || static_cast<std::size_t>(length) == sizeof target) {
-            return std::nullopt;
+        if (length < 0) {
+            return ErrnoError(errno, "its symbolic link cannot be read");
+        }
+        if (static_cast<std::size_t>(length) == sizeof target) {
+            return ErrnoError(ENAMETOOLONG, "its symbolic link cannot be read");
         }
         const fs::path next(std::string(target, static_cast<std::size_t>(length)));
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
-    return std::nullopt;
+    return ErrnoError(ELOOP, "its symbolic links cannot be followed");
 }
 
 // Renames the file to a name beside it that nothing has yet (name.bad, name.bad-2, ...).
-std::optional<fs::path> MoveAside(const fs::path& path) {
+Result<fs::path> MoveAside(const fs::path& path) {
+    const std::string_view doing = "the file there cannot be moved aside";
     for (int n = 1; n <= 1000; ++n) {
         fs::path aside = path;
         aside += n == 1 ? std::string(".bad") : ".bad-" + std::to_string(n);
@@ -95,7 +93,7 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
             continue;
         }
         if (errno != EINVAL && errno != ENOSYS) {
-            return std::nullopt;
+            return ErrnoError(errno, doing);
         }
         // A file system without the no-replace rename: a second name is just as safe, and the
         // write that follows replaces only the first.
@@ -103,10 +101,10 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
             return aside;
         }
         if (errno != EEXIST) {
-            return std::nullopt;
+            return ErrnoError(errno, doing);
         }
     }
-    return std::nullopt;
+    return ErrnoError(EEXIST, doing);
 }
 
 std::optional<int> ParseWholeInt(std::string_view text) {
@@ -136,18 +134,26 @@ CSettingsStore::LoadResult CSettingsStore::Load() {
     model_ = SettingsModel();
     written_.clear();
     keptAside_.clear();
-    FileBytes file = ReadSettingsFile(filePath_);
-    if (file.result == LoadResult::Read) {
-        SettingsParse parse = ParseSettingsText(file.bytes);
-        if (parse.foreign) {
-            file.result = LoadResult::KeptAside;
+    loadProblem_.reset();
+    LoadResult result = LoadResult::Read;
+    Result<std::string> file = ReadSettingsFile(filePath_);
+    if (!file) {
+        const int code = file.GetError().code;
+        if (code == ENOENT || code == ENOTDIR) {
+            result = LoadResult::Missing;
         } else {
-            model_ = std::move(parse.model);
+            result = code == ENODEV ? LoadResult::NotAFile : LoadResult::KeptAside;
+            loadProblem_ = file.GetError();
         }
+    } else if (SettingsParse parse = ParseSettingsText(*file); parse.foreign) {
+        result = LoadResult::KeptAside;
+        loadProblem_ = Error{"it is not a settings file"};
+    } else {
+        model_ = std::move(parse.model);
     }
-    keepAside_ = file.result == LoadResult::KeptAside;
-    notAFile_ = file.result == LoadResult::NotAFile;
-    return file.result;
+    keepAside_ = result == LoadResult::KeptAside;
+    notAFile_ = result == LoadResult::NotAFile;
+    return result;
 }
 
 std::string CSettingsStore::GetProfileString(std::string_view section, std::string_view entry,
@@ -165,9 +171,9 @@ int CSettingsStore::GetProfileInt(std::string_view section, std::string_view ent
     return defaultValue;
 }
 
-bool CSettingsStore::WriteProfileString(std::string_view section, std::string_view entry,
-                                        std::string_view value) {
-    const bool stored = model_.SetValue(section, entry, value);
+Result<> CSettingsStore::WriteProfileString(std::string_view section, std::string_view entry,
+                                            std::string_view value) {
+    auto stored = model_.SetValue(section, entry, value);
     if (stored && std::none_of(written_.begin(), written_.end(), [&](const std::string& name) {
             return EqualsIgnoringAsciiCase(name, section);
         })) {
@@ -176,7 +182,8 @@ bool CSettingsStore::WriteProfileString(std::string_view section, std::string_vi
     return stored;
 }
 
-bool CSettingsStore::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+Result<> CSettingsStore::WriteProfileInt(std::string_view section, std::string_view entry,
+                                         int value) {
     return WriteProfileString(section, entry, std::to_string(value));
 }
 
@@ -184,14 +191,18 @@ void CSettingsStore::DeleteSection(std::string_view section) {
     model_.RemoveValues(section);
 }
 
-bool CSettingsStore::Save() {
+Result<> CSettingsStore::Save() {
     keptAside_.clear();
     if (notAFile_) {
-        return false;
+        return Error{"something that is not a file is in its place, and is left as it is"};
     }
     const auto target = FinalTarget(filePath_);
-    if (!target || g_mkdir_with_parents(target->parent_path().c_str(), 0700) != 0) {
-        return false;
+    if (!target) {
+        return target.GetError();
+    }
+    const fs::path folder = target->parent_path();
+    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+        return ErrnoError(errno, "its folder " + folder.string() + " cannot be made");
     }
     std::string text = ToText();
     std::optional<SettingsModel> reduced;
@@ -203,50 +214,50 @@ bool CSettingsStore::Save() {
             if (const SettingsSection* section = model_.FindSection(name)) {
                 for (const SettingsLine& line : section->lines) {
                     if (line.isValue) {
-                        reduced->SetValue(section->name, line.key, line.value);
+                        // Values that were stored once can be stored again.
+                        static_cast<void>(reduced->SetValue(section->name, line.key, line.value));
                     }
                 }
             }
         }
         text = SettingsToText(*reduced);
         if (text.size() > kMaxSettingsTextSize) {
-            return false;
+            return Error{"this run's values alone are over " +
+                             std::to_string(kMaxSettingsTextSize) + " bytes",
+                         EFBIG};
         }
     }
     struct stat info {};
     const bool exists = stat(target->c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
-        return false;
+        return Error{"its link leads to something that is not a file"};
     }
     const int mode = exists ? static_cast<int>(info.st_mode & 0777) : 0600;
     if (exists && (keepAside_ || reduced)) {
         auto aside = MoveAside(*target);
         if (!aside) {
-            return false;
+            return aside.GetError();
         }
-        keptAside_ = std::move(*aside);
+        keptAside_ = std::move(aside.Value());
     }
     // A temporary file beside the target, renamed onto it.
+    GErrorOut error;
     if (!g_file_set_contents_full(target->c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, nullptr)) {
-        return false;
+                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, error)) {
+        return Error{error.message()};
     }
     keepAside_ = false;
     if (reduced) {
         model_ = std::move(*reduced);
     }
-    return true;
+    return {};
 }
 
-CSettingsStore::RemoveResult CSettingsStore::Remove(int* error) const {
-    int ignored = 0;
-    int& why = error != nullptr ? *error : ignored;
-    why = 0;
+Result<CSettingsStore::RemoveResult> CSettingsStore::Remove() const {
     struct stat info {};
     if (lstat(filePath_.c_str(), &info) != 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
-            why = errno;
-            return RemoveResult::Failed;
+            return ErrnoError(errno);
         }
         rmdir(keyFolder_.c_str()); // an empty folder left from before goes too
         return RemoveResult::Missing;
@@ -255,8 +266,7 @@ CSettingsStore::RemoveResult CSettingsStore::Remove(int* error) const {
         return RemoveResult::NotAFile;
     }
     if (unlink(filePath_.c_str()) != 0) {
-        why = errno;
-        return RemoveResult::Failed;
+        return ErrnoError(errno);
     }
     rmdir(keyFolder_.c_str()); // refused unless the folder is empty, which is what we want
     return RemoveResult::Deleted;

@@ -4,6 +4,7 @@
 // once at start-up and written once at exit. The text itself is settings_text's; this is the file:
 // where it is, how it is read, kept aside, replaced and removed. POSIX and GLib, no display.
 
+#include "framework/result.h"
 #include "framework/settings_text.h"
 
 #include <filesystem>
@@ -36,6 +37,8 @@ class CSettingsStore {
     };
     // Reads the file (through a symbolic link). Never writes anything.
     LoadResult Load();
+    // Why the last Load found NotAFile or KeptAside; nullopt otherwise.
+    const std::optional<Error>& LoadProblem() const { return loadProblem_; }
 
     // Reading creates the section when it is missing, as the settings key does.
     std::string GetProfileString(std::string_view section, std::string_view entry,
@@ -43,10 +46,10 @@ class CSettingsStore {
     // A value that is not a whole number in range reads as the default.
     int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue);
 
-    // false when the name or value cannot be stored (a line break in a name, a NUL byte).
-    bool WriteProfileString(std::string_view section, std::string_view entry,
-                            std::string_view value);
-    bool WriteProfileInt(std::string_view section, std::string_view entry, int value);
+    // An error when the name or value cannot be stored (a line break in a name, a NUL byte).
+    Result<> WriteProfileString(std::string_view section, std::string_view entry,
+                                std::string_view value);
+    Result<> WriteProfileInt(std::string_view section, std::string_view entry, int value);
     // The section's values go; its comments and unread lines stay (SettingsModel::RemoveValues).
     void DeleteSection(std::string_view section);
 
@@ -54,21 +57,21 @@ class CSettingsStore {
     // symbolic link stays a link: its final target is what is replaced. A file that Load could not
     // take as ours is first moved aside (KeptAsidePath), never overwritten. The text never
     // exceeds what Load reads: when the whole would, the file is moved aside and only the sections
-    // written since Load are kept. false on any failure, with the previous file left intact.
-    bool Save();
+    // written since Load are kept. On failure the error says why, and the previous file is left
+    // intact.
+    Result<> Save();
 
     // Where the file went when it was moved aside by the last Save; empty when it was not.
     const std::filesystem::path& KeptAsidePath() const { return keptAside_; }
 
     enum class RemoveResult {
-        Deleted,  // the file (or the link in its place) is gone
-        Missing,  // there was no file
-        NotAFile, // a folder or other non-file is in its place; nothing was deleted
-        Failed    // it could not be deleted; errno says why
+        Deleted, // the file (or the link in its place) is gone
+        Missing, // there was no file
+        NotAFile // a folder or other non-file is in its place; nothing was deleted
     };
     // Deletes the file, then its folder when nothing else is left in it. Anything that is not a
-    // settings file is left where it is.
-    RemoveResult Remove(int* error = nullptr) const;
+    // settings file is left where it is. An error when the file could not be deleted.
+    Result<RemoveResult> Remove() const;
 
     // The file's text as Save would write it.
     std::string ToText() const { return SettingsToText(model_); }
@@ -82,6 +85,7 @@ class CSettingsStore {
     bool notAFile_ = false;            // something that is not a file is in its place
     std::vector<std::string> written_; // sections written or deleted since Load
     std::filesystem::path keptAside_;
+    std::optional<Error> loadProblem_;
 };
 
 } // namespace marrowbay

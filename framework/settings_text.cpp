@@ -148,14 +148,17 @@ std::optional<std::string> SettingsModel::GetValue(std::string_view section,
     return std::nullopt;
 }
 
-bool SettingsModel::SetValue(std::string_view section, std::string_view key,
-                             std::string_view value) {
-    if (!IsWritableValueName(key) || !IsWritableValue(value)) {
-        return false;
+Result<> SettingsModel::SetValue(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+    if (!IsWritableValueName(key)) {
+        return Error{"\"" + std::string(key) + "\" cannot be written as a value name"};
+    }
+    if (!IsWritableValue(value)) {
+        return Error{"the value of \"" + std::string(key) + "\" holds a NUL byte"};
     }
     SettingsSection* target = EnsureSection(section);
     if (target == nullptr) {
-        return false;
+        return Error{"\"" + std::string(section) + "\" cannot be written as a section name"};
     }
     auto& lines = target->lines;
     auto isKey = [&](const SettingsLine& line) {
@@ -165,7 +168,7 @@ bool SettingsModel::SetValue(std::string_view section, std::string_view key,
     if (first != lines.end()) {
         first->value = std::string(value); // the name keeps the spelling it had
         lines.erase(std::remove_if(std::next(first), lines.end(), isKey), lines.end());
-        return true;
+        return {};
     }
     // After the last line that is not blank, so that blank lines stay where they part sections.
     auto at = lines.end();
@@ -173,7 +176,7 @@ bool SettingsModel::SetValue(std::string_view section, std::string_view key,
         --at;
     }
     lines.insert(at, SettingsLine{true, std::string(key), std::string(value), {}});
-    return true;
+    return {};
 }
 
 void SettingsModel::RemoveValues(std::string_view section) {

@@ -11,6 +11,8 @@
 // before a line's end is not part of the line. Values are stored with GKeyFile's escapes (\s for a
 // leading space, \n, \t, \r, \\), so that any path, whatever its bytes, fits on one line.
 
+#include "framework/result.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,9 +52,9 @@ class SettingsModel {
     // The first value of that name in that section.
     std::optional<std::string> GetValue(std::string_view section, std::string_view key) const;
     // Sets the value (the first of that name; any later one of the same name goes), adding the
-    // section and the value when missing. false, changing nothing, when the section name, the
+    // section and the value when missing. An error, changing nothing, when the section name, the
     // value name or the value cannot be written so as to read back the same.
-    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+    Result<> SetValue(std::string_view section, std::string_view key, std::string_view value);
     // Removes the section's values. Its comments and the lines that were not understood stay (they
     // are not ours to drop); a section left with only blank lines goes too.
     void RemoveValues(std::string_view section);

@@ -16,6 +16,8 @@
 //                          entry's loadEventStart), so benchmarks can time start-up
 //   load-failed <address> <message>   the engine could not load the address
 //   sandbox on | sandbox off <reason>  whether the engine's web processes run in their sandbox
+//   bridge refused <reason>  a page's sound request refused unread (host/page_sounds), then
+//   bridge closed until the next page
 // Tests read these lines; without the variable nothing is written.
 //
 // DebugLine: the program's debug output, a GLib debug message of the log domain "Marrowbay"

@@ -9,6 +9,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/gobject_ptr.h"
 #include "framework/message_box.h"
+#include "framework/trace.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -17,7 +18,8 @@ namespace marrowbay {
 
 namespace {
 
-CWinApp* theApp = nullptr;
+// The application object while it lives; it registers itself when it is constructed in main.
+CWinApp* currentApp = nullptr;
 
 void DispatchEvent(GdkEvent* event, gpointer) {
     CWinApp* app = AfxGetApp();
@@ -28,10 +30,14 @@ void DispatchEvent(GdkEvent* event, gpointer) {
 }
 
 // What Unregister did, in words: the settings were removed only when a file was deleted.
-std::string UnregisterMessage(CSettingsStore::RemoveResult result, int error,
+std::string UnregisterMessage(const Result<CSettingsStore::RemoveResult>& result,
                               const std::filesystem::path& file) {
     const std::string path = DisplayPath(file.string());
-    switch (result) {
+    if (!result) {
+        return "The settings file " + path + " could not be deleted: " + result.GetError().what +
+               ".";
+    }
+    switch (*result) {
     case CSettingsStore::RemoveResult::Deleted:
         break;
     case CSettingsStore::RemoveResult::Missing:
@@ -43,8 +49,6 @@ std::string UnregisterMessage(CSettingsStore::RemoveResult result, int error,
                (folder ? " is a folder, not a settings file" : " is not a settings file") +
                ", and was left as it is.";
     }
-    case CSettingsStore::RemoveResult::Failed:
-        return "The settings file " + path + " could not be deleted: " + g_strerror(error) + ".";
     }
     return "System registry entries have been removed and the INI file (if any) was deleted.";
 }
@@ -52,25 +56,25 @@ std::string UnregisterMessage(CSettingsStore::RemoveResult result, int error,
 } // namespace
 
 CWinApp* AfxGetApp() {
-    return theApp;
+    return currentApp;
 }
 
 const StringTable& AppStringTable() {
     static constexpr StringTable kNone{{}};
-    return theApp != nullptr ? theApp->Resources().strings : kNone;
+    return currentApp != nullptr ? currentApp->Resources().strings : kNone;
 }
 
 CWinApp::CWinApp(const ResourceSet& resources)
     : resources_(resources),
       appName_(resources.strings.Find(AFX_IDS_APP_TITLE).value_or(std::string_view())) {
-    theApp = this;
+    currentApp = this;
     MapCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 }
 
 CWinApp::~CWinApp() {
     CloseAllDocuments();
-    if (theApp == this) {
-        theApp = nullptr;
+    if (currentApp == this) {
+        currentApp = nullptr;
     }
 }
 
@@ -169,12 +173,30 @@ void CWinApp::LoadStdProfileSettings(unsigned maxMRU) {
     }
     profile_.emplace(std::move(folder), registryKey_, appName_);
     profile_->LoadStdProfileSettings(static_cast<int>(maxMRU));
+    if (const auto& problem = profile_->Store().LoadProblem()) {
+        // Nothing is lost yet: the file is kept aside at exit, never overwritten.
+        DebugLine("Settings not read from " + DisplayPath(profile_->Store().FilePath().string()) +
+                  ": " + problem->what);
+    }
 }
 
 void CWinApp::SaveStdProfileSettings() {
-    if (profile_) {
-        profile_->SaveStdProfileSettings(); // a failed write loses nothing the user could redo
+    if (!profile_) {
+        return;
     }
+    const auto saved = profile_->SaveStdProfileSettings();
+    if (saved) {
+        return;
+    }
+    // The game itself goes on without its settings; what goes is this run's recent-file list.
+    // Said on standard error, where a player who started the game from a terminal sees it.
+    const std::string path = DisplayPath(profile_->Store().FilePath().string());
+    const std::string& why = saved.GetError().what;
+    DebugLine("Failed to save settings to " + path + ": " + why);
+    std::fprintf(
+        stderr,
+        "%s could not save its settings to %s: %s; the recent-file list of this run is lost\n",
+        appName_.c_str(), path.c_str(), why.c_str());
 }
 
 void CWinApp::AddToRecentFileList(std::string_view path) {
@@ -200,10 +222,9 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
         }
         {
             // Nothing is written at exit from here on, whatever was found.
-            int error = 0;
-            const auto result = profile_->Unregister(&error);
+            const auto result = profile_->Unregister();
             if (!info.m_bRunEmbedded) {
-                AfxMessageBox(UnregisterMessage(result, error, profile_->Store().FilePath()));
+                AfxMessageBox(UnregisterMessage(result, profile_->Store().FilePath()));
             }
             return false;
         }
@@ -217,7 +238,15 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     return false;
 }
 
-std::optional<int> AfxHandleInformationRequests(int argc, char** argv) {
+CommandLineHelp CWinApp::GetCommandLineHelp() const {
+    CommandLineHelp help;
+    if (!registryKey_.empty()) {
+        help.settingsFile = "$XDG_CONFIG_HOME/" + registryKey_ + "/" + appName_ + ".ini";
+    }
+    return help;
+}
+
+std::optional<int> AfxHandleInformationRequests(const CWinApp& app, int argc, char** argv) {
     if (argc < 2) {
         return std::nullopt;
     }
@@ -226,9 +255,9 @@ std::optional<int> AfxHandleInformationRequests(int argc, char** argv) {
     std::string text;
     if (info.m_bShowHelp) {
         GCharPtr name(g_path_get_basename(argv[0] ? argv[0] : "marrowbay"));
-        text = CommandLineHelpText(name.get());
+        text = CommandLineHelpText(name.get(), app.GetCommandLineHelp());
     } else if (info.m_bShowVersion) {
-        text = CommandLineVersionText(kProgramVersion);
+        text = CommandLineVersionText(app.AppName(), kProgramVersion);
     } else {
         return std::nullopt;
     }
@@ -247,12 +276,8 @@ bool AfxWinInit(int argc, char** argv) {
     return true;
 }
 
-int AfxWinMain(int argc, char** argv) {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr) {
-        return 1;
-    }
-    if (const auto exitCode = AfxHandleInformationRequests(argc, argv)) {
+int AfxWinMain(CWinApp& app, int argc, char** argv) {
+    if (const auto exitCode = AfxHandleInformationRequests(app, argc, argv)) {
         return *exitCode;
     }
     if (!AfxWinInit(argc, argv)) {
@@ -260,12 +285,12 @@ int AfxWinMain(int argc, char** argv) {
         return 1;
     }
     int exitCode = 1;
-    if (app->InitInstance()) {
-        exitCode = app->Run();
+    if (app.InitInstance()) {
+        exitCode = app.Run();
     } else {
-        app->ExitInstance();
+        app.ExitInstance();
     }
-    app->CloseAllDocuments();
+    app.CloseAllDocuments();
     return exitCode;
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/app_profile.h"
 #include "framework/cmd_target.h"
+#include "framework/command_line_info.h"
 #include "framework/resource_set.h"
 
 #include <filesystem>
@@ -19,7 +20,6 @@
 
 namespace marrowbay {
 
-class CCommandLineInfo;
 class CDocument;
 class CFrameWnd;
 class CSingleDocTemplate;
@@ -53,6 +53,10 @@ class CWinApp : public CCmdTarget {
     CSingleDocTemplate* GetFirstDocTemplate() const;
     // Lets every document and frame go (after the loop, or when start-up fails).
     void CloseAllDocuments();
+
+    // What --help says of the program: its own lines, and the settings file once the settings
+    // key is set (in the constructor, for --help to name it).
+    virtual CommandLineHelp GetCommandLineHelp() const;
 
     // Per-user settings.
     void SetRegistryKey(std::string_view key) { registryKey_ = key; }
@@ -90,7 +94,7 @@ class CWinApp : public CCmdTarget {
     std::optional<AppProfile> profile_;
 };
 
-// The one application object.
+// The one application object, from its construction to its end; nullptr outside that time.
 CWinApp* AfxGetApp();
 
 // The application's string table; an empty one before there is an application.
@@ -98,12 +102,13 @@ const StringTable& AppStringTable();
 
 // "--help" and "--version" answered on standard output, before any display is needed; the exit
 // code when the command line asked for one of them.
-std::optional<int> AfxHandleInformationRequests(int argc, char** argv);
+std::optional<int> AfxHandleInformationRequests(const CWinApp& app, int argc, char** argv);
 
 // Opens the display and installs the event handler; false when there is no display.
 bool AfxWinInit(int argc, char** argv);
 
-// The whole run of the program: set-up, InitInstance, the message loop, the exit step.
-int AfxWinMain(int argc, char** argv);
+// The whole run of the program with its application object: set-up, InitInstance, the message
+// loop, the exit step.
+int AfxWinMain(CWinApp& app, int argc, char** argv);
 
 } // namespace marrowbay

@@ -111,14 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bitsOfNumber = bitsOfNumber * 251u + static_cast<unsigned char>(c);
             }
             w.number = static_cast<int>(bitsOfNumber);
-            store.WriteProfileInt(w.section, w.entry, w.number);
+            static_cast<void>(store.WriteProfileInt(w.section, w.entry, w.number));
         } else {
             w.section = CaseFrom("Recent File List", bits);
             w.entry = CaseFrom("File" + std::to_string(1 + (bits >> 5) % 4), bits >> 1);
             w.text = std::string(value);
             w.isNumber = false;
             w.number = 0;
-            store.WriteProfileString(w.section, w.entry, w.text);
+            static_cast<void>(store.WriteProfileString(w.section, w.entry, w.text));
         }
         written.push_back(std::move(w));
     }

@@ -15,6 +15,9 @@ namespace marrowbay {
 
 namespace {
 
+// The limited broadcast address: no host answers there, and the kernel refuses to connect to it.
+constexpr char kUnreachableProxy[] = "http://255.255.255.255:9";
+
 void ServeResRequest(WebKitURISchemeRequest* request, gpointer) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     // Only this program's own file, by the path it had at start-up.
@@ -101,12 +104,47 @@ void ConfineWebProcesses(WebKitWebContext* context) {
     TraceLine("sandbox", "on");
 }
 
+// The pages need no network, and nothing of the engine's may reach it on their behalf: a page can
+// ask for connections that neither the content security policy nor the navigation fence sees (a
+// <link rel=preconnect> opens one, with no request, before any policy is asked).
+void KeepOffTheNetwork(WebKitWebContext* context) {
+    // Every connection the engine's network process would open goes to a proxy at the limited
+    // broadcast address, which the kernel refuses to connect to before a packet is sent: for
+    // every scheme, with no host let by.
+    const OwnedPtr<WebKitNetworkProxySettings, webkit_network_proxy_settings_free> proxy(
+        webkit_network_proxy_settings_new(kUnreachableProxy, nullptr));
+    webkit_website_data_manager_set_network_proxy_settings(
+        webkit_web_context_get_website_data_manager(context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+        proxy.get());
+}
+
+// The engine's ways of reaching out ahead of a page's loads, or beside them, off: the game uses
+// none of them. (Hyperlink pings have no switch left but a deprecated one; the proxy holds them.)
+void TurnOffOutgoingFeatures(WebKitSettings* settings) {
+    static constexpr const char* kOff[] = {
+        "LinkPreconnect",  "LinkPreconnectEarlyHints",
+        "LinkDNSPrefetch", "LinkPrefetch",
+        "BeaconAPI",       "WebSocket",
+    };
+    const OwnedPtr<WebKitFeatureList, webkit_feature_list_unref> features(
+        webkit_settings_get_all_features());
+    for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features.get(), i);
+        for (const char* off : kOff) {
+            if (g_strcmp0(webkit_feature_get_identifier(feature), off) == 0) {
+                webkit_settings_set_feature_enabled(settings, feature, FALSE);
+            }
+        }
+    }
+}
+
 } // namespace
 
 WebKitWebView* CreateGameWebView() {
     auto context = adopt(webkit_web_context_new_ephemeral());
     // Before the view exists: the context starts its web process with the view.
     ConfineWebProcesses(context.get());
+    KeepOffTheNetwork(context.get());
     webkit_web_context_register_uri_scheme(context.get(), "res", ServeResRequest, nullptr, nullptr);
 
     auto content = adopt(webkit_user_content_manager_new());
@@ -130,6 +168,7 @@ WebKitWebView* CreateGameWebView() {
     // cache model made no difference there and stays the default.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    TurnOffOutgoingFeatures(webkit_web_view_get_settings(view));
     ConnectPageSounds(view, content.get());
     g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), nullptr);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);

@@ -2,7 +2,8 @@
 // host/media_bridge.h). The page keeps its element and its events; the program plays the sound
 // (host/page_sounds.h). Each assignment takes a ticket: only the newest ticket of an element may
 // start its sound, so a late answer to an earlier request never overrides a later one. The program
-// plays one sound at a time: an element that starts takes the sound from any other.
+// plays one sound at a time: an element that starts takes the sound from any other. Each request
+// is one short line of text (host/bridge_message.h); the program refuses anything else.
 (function () {
     'use strict';
     var proto = window.HTMLMediaElement && HTMLMediaElement.prototype;
@@ -37,6 +38,12 @@
         }
     }
 
+    // An offset as the program reads it: plain decimal digits, at most a day.
+    function seconds(offset) {
+        var value = Number(offset);
+        return (value > 0 ? Math.min(value, 86400) : 0).toFixed(3);
+    }
+
     function fire(element, type) {
         element.dispatchEvent(new Event(type));
     }
@@ -66,7 +73,7 @@
     function silence(element) {
         if (holder === element) {
             holder = null;
-            host.postMessage({op: 'stop'}).catch(function () {});
+            host.postMessage('stop').catch(function () {});
         }
     }
 
@@ -120,7 +127,7 @@
         holder = element;
         var ticket = state.ticket;
         state.loop = element.loop;
-        host.postMessage({op: 'play', address: state.address, loop: state.loop, offset: offset})
+        host.postMessage(['play', state.loop ? 1 : 0, seconds(offset), state.address].join(' '))
             .then(function (duration) {
                 if (state.ticket !== ticket || states.get(element) !== state) {
                     return;
@@ -173,7 +180,7 @@
             return;
         }
         silence(element);
-        host.postMessage({op: 'load', address: address}).then(function (duration) {
+        host.postMessage('load ' + address).then(function (duration) {
             if (state.ticket === ticket && states.get(element) === state) {
                 loaded(element, state, duration);
                 if (state.wantsPlay && !state.run && holder !== element) {

@@ -1,12 +1,16 @@
 #include "host/page_sounds.h"
 
 #include "framework/gobject_ptr.h"
+#include "framework/trace.h"
+#include "host/bridge_message.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 #include "host/sound_output.h"
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace marrowbay {
 
@@ -30,24 +34,18 @@ std::shared_ptr<const DecodedSound> Decoded(const StoredResource& stored) {
     return found->second;
 }
 
-std::string StringProperty(JSCValue* object, const char* name) {
-    auto value = adopt(jsc_value_object_get_property(object, name));
-    if (!value || !jsc_value_is_string(value.get())) {
-        return {};
-    }
-    GCharPtr text(jsc_value_to_string(value.get()));
-    return text ? text.get() : "";
-}
+// How many messages a page may send per turn of the main loop. The bridge sends one or two per
+// change of sound, and a player cannot change sounds faster than keys come, even when a busy
+// machine holds many of them back for a while; the engine hands a flood over in batches of
+// hundreds. Each costs a bounded amount of work, so a turn costs a few milliseconds at most.
+constexpr unsigned kMessagesPerTurn = 256;
 
-double NumberProperty(JSCValue* object, const char* name) {
-    auto value = adopt(jsc_value_object_get_property(object, name));
-    return value && jsc_value_is_number(value.get()) ? jsc_value_to_double(value.get()) : 0.0;
-}
-
-bool BooleanProperty(JSCValue* object, const char* name) {
-    auto value = adopt(jsc_value_object_get_property(object, name));
-    return value && jsc_value_to_boolean(value.get());
-}
+// The decoded sound a request chose, with what the output is to do with it.
+struct SoundChange {
+    std::shared_ptr<const DecodedSound> sound; // nullptr: silence
+    PageSoundState state;
+    double offset = 0.0;
+};
 
 struct PageSounds {
     GObjectPtr<WebKitUserContentManager> content;
@@ -55,60 +53,186 @@ struct PageSounds {
     SoundOutput output;
     PageSoundState state;
 
+    // Only the newest request of a turn reaches the output: it is applied once per turn.
+    std::optional<SoundChange> pending;
+    unsigned messagesThisTurn = 0;
+    guint turnEnd = 0;
+
+    // Whether the page can reach the handler. A page whose message is refused loses it until the
+    // next page starts: the engine then drops whatever else it sends, queued or new, without
+    // converting it, which no flood or oversized message of ours could otherwise avoid.
+    bool open = false;
+    bool closing = false;
+
+    // A function of the messages' own script context that reads a string's length without
+    // copying it out.
+    GObjectPtr<JSCContext> lengthContext;
+    GObjectPtr<JSCValue> lengthOf;
+
     ~PageSounds() {
         if (content && messageHandler) {
             g_signal_handler_disconnect(content.get(), messageHandler);
         }
+        if (turnEnd) {
+            g_source_remove(turnEnd);
+        }
+    }
+
+    void Open() {
+        closing = false;
+        if (!open) {
+            open = webkit_user_content_manager_register_script_message_handler_with_reply(
+                content.get(), kPageSoundHandler, nullptr);
+        }
+    }
+
+    // Not from within the handler itself: the engine still uses it while it runs.
+    void Close() {
+        if (open) {
+            webkit_user_content_manager_unregister_script_message_handler(content.get(),
+                                                                          kPageSoundHandler);
+            open = false;
+            // What the page played ends with it.
+            Stop();
+            TraceLine("bridge", "closed until the next page");
+        }
+    }
+
+    void Apply() {
+        if (!pending) {
+            return;
+        }
+        SoundChange change = std::move(*pending);
+        pending.reset();
+        if (change.sound) {
+            output.Play(change.sound, change.state.loop, change.offset);
+        } else {
+            output.Stop();
+        }
+        state = std::move(change.state);
     }
 
     void Stop() {
+        pending.reset();
         output.Stop();
         state = {};
     }
 };
+
+// The end of a turn of the main loop: at the priority the engine hands over its messages, so it
+// runs in the same turn as the batch that scheduled it.
+gboolean OnTurnEnd(gpointer data) {
+    auto* sounds = static_cast<PageSounds*>(data);
+    sounds->turnEnd = 0;
+    sounds->messagesThisTurn = 0;
+    if (sounds->closing) {
+        sounds->Close();
+    }
+    sounds->Apply();
+    return G_SOURCE_REMOVE;
+}
+
+// reason: a fixed text of the program's, never part of the message. The first refusal is traced
+// and closes the page's way in; what still comes before it is closed is refused unread and
+// untraced.
+void Refuse(PageSounds* sounds, WebKitScriptMessageReply* reply, std::string_view reason) {
+    webkit_script_message_reply_return_error_message(reply, "refused");
+    if (sounds->closing) {
+        return;
+    }
+    sounds->closing = true;
+    sounds->pending.reset();
+    TraceLine("bridge", "refused " + std::string(reason));
+    DebugLine("Refused a sound request (" + std::string(reason) + "); no more from this page");
+}
+
+// The length of a string message in UTF-16 units, without converting it; -1 when unknown.
+double StringLength(PageSounds* sounds, JSCValue* message) {
+    JSCContext* context = jsc_value_get_context(message);
+    if (sounds->lengthContext.get() != context) {
+        sounds->lengthOf =
+            adopt(jsc_context_evaluate(context, "(function (s) { return s.length; })", -1));
+        sounds->lengthContext = retain(context);
+    }
+    if (!sounds->lengthOf || !jsc_value_is_function(sounds->lengthOf.get())) {
+        return -1;
+    }
+    auto length = adopt(
+        jsc_value_function_call(sounds->lengthOf.get(), JSC_TYPE_VALUE, message, G_TYPE_NONE));
+    return length && jsc_value_is_number(length.get()) ? jsc_value_to_double(length.get()) : -1;
+}
 
 void ReplyNumber(WebKitScriptMessageReply* reply, JSCValue* message, double number) {
     auto value = adopt(jsc_value_new_number(jsc_value_get_context(message), number));
     webkit_script_message_reply_return_value(reply, value.get());
 }
 
-// {op: "play", address, loop, offset}: plays the sound at once; answers its length in seconds.
-// {op: "load", address}: only answers the length. {op: "stop"}: silence. A sound that is not
-// stored, or does not decode, is answered with an error and changes nothing.
+// The page's requests (host/bridge_message.h): "play" answers the sound's length in seconds and
+// plays it from the end of this turn, "load" only answers the length, "stop" silences. A sound
+// that is not stored, or does not decode, is answered with an error and changes nothing. Every
+// message costs at most a bounded amount of work, whatever the page sends: anything but a short
+// string is refused before it is read, and so is everything past the first refusal.
 gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                    gpointer data) {
     auto* sounds = static_cast<PageSounds*>(data);
-    if (!jsc_value_is_object(message)) {
-        webkit_script_message_reply_return_error_message(reply, "not a sound request");
+    if (!sounds->turnEnd) {
+        sounds->turnEnd = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnTurnEnd, sounds, nullptr);
+    }
+    if (sounds->closing) {
+        Refuse(sounds, reply, "closed");
         return TRUE;
     }
-    const std::string op = StringProperty(message, "op");
-    if (op == "stop") {
-        sounds->Stop();
+    if (++sounds->messagesThisTurn > kMessagesPerTurn) {
+        Refuse(sounds, reply, "busy");
+        return TRUE;
+    }
+    if (!jsc_value_is_string(message)) {
+        Refuse(sounds, reply, "not a string");
+        return TRUE;
+    }
+    const double length = StringLength(sounds, message);
+    if (length < 0 || length > static_cast<double>(kMaxBridgeMessageLength)) {
+        Refuse(sounds, reply, "too long");
+        return TRUE;
+    }
+    // As bytes, so that a NUL inside stays in the text the reader refuses.
+    GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
+    gsize size = 0;
+    const auto* chars = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : "";
+    const BridgeReading reading = ReadBridgeMessage(std::string_view(chars ? chars : "", size));
+    if (!reading.request) {
+        Refuse(sounds, reply, reading.refusal);
+        return TRUE;
+    }
+    const BridgeRequest& request = *reading.request;
+    if (request.op == BridgeOp::Stop) {
+        sounds->pending = SoundChange{};
         ReplyNumber(reply, message, 0);
         return TRUE;
     }
-    const std::string address = StringProperty(message, "address");
     const auto& program = OwnProgramFilePath();
-    const auto stored = ServeResourceAddress(address, program ? *program : std::string_view());
-    auto sound = stored && stored->kind == ContentKind::Sound ? Decoded(*stored) : nullptr;
+    const auto stored = StoredSoundAt(request.address, program ? *program : std::string_view());
+    auto sound = stored ? Decoded(*stored) : nullptr;
     if (!sound) {
-        webkit_script_message_reply_return_error_message(reply, ("no sound at " + address).c_str());
+        webkit_script_message_reply_return_error_message(reply, "no such sound");
         return TRUE;
     }
-    if (op == "play") {
-        const bool loop = BooleanProperty(message, "loop");
-        sounds->output.Play(sound, loop, NumberProperty(message, "offset"));
-        sounds->state = {address, loop};
+    if (request.op == BridgeOp::Play) {
+        sounds->pending = SoundChange{sound, {request.address, request.loop}, request.offset};
     }
     ReplyNumber(reply, message, sound->Seconds());
     return TRUE;
 }
 
 // The page that asked for the sound is gone once another one is committed.
+// A page that was refused gets the way in back with the next page it loads, before that page's
+// bridge looks for it.
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<PageSounds*>(data)->Stop();
+    auto* sounds = static_cast<PageSounds*>(data);
+    if (event == WEBKIT_LOAD_STARTED) {
+        sounds->Open();
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        sounds->Stop();
     }
 }
 
@@ -125,13 +249,15 @@ void ConnectPageSounds(WebKitWebView* view, WebKitUserContentManager* content) {
     sounds->messageHandler = g_signal_connect(
         content, (std::string("script-message-with-reply-received::") + kPageSoundHandler).c_str(),
         G_CALLBACK(OnMessage), sounds);
-    webkit_user_content_manager_register_script_message_handler_with_reply(
-        content, kPageSoundHandler, nullptr);
+    sounds->Open();
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), sounds);
 }
 
 PageSoundState PageSoundPlaying(WebKitWebView* view) {
-    const auto* sounds = static_cast<PageSounds*>(g_object_get_data(G_OBJECT(view), kDataKey));
+    auto* sounds = static_cast<PageSounds*>(g_object_get_data(G_OBJECT(view), kDataKey));
+    if (sounds) {
+        sounds->Apply();
+    }
     if (!sounds || !sounds->output.Current()) {
         return {};
     }

@@ -23,7 +23,7 @@ constexpr std::array kCatalogue = {
     CatalogueEntry{"PICTURE.HTML", 0, kLevelOne},
     CatalogueEntry{"PICTURE2.HTML", 0, kLevelOne},
     CatalogueEntry{"LEVEL2.HTML", 0, kLevelTwo},
-    CatalogueEntry{"", 136, kLevelTwo},
+    CatalogueEntry{"", kLevelTwoPageId, kLevelTwo},
     // The information pages.
     CatalogueEntry{"INDEX.HTML", 0, "info/index.html"},
     CatalogueEntry{"MENU.HTML", 0, "info/menu.html"},

@@ -27,6 +27,6 @@ constexpr std::array<Accelerator, 13> kEntries{{
 
 } // namespace
 
-const AcceleratorTable kMainAccelerators{IDR_MAINFRAME, kEntries};
+constinit const AcceleratorTable kMainAccelerators{IDR_MAINFRAME, kEntries};
 
 } // namespace marrowbay

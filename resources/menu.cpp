@@ -26,6 +26,6 @@ constexpr std::array<PopupTemplate, 4> kPopups{{
 
 } // namespace
 
-const MenuTemplate kMainMenu{IDR_MAINFRAME, kPopups};
+constinit const MenuTemplate kMainMenu{IDR_MAINFRAME, kPopups};
 
 } // namespace marrowbay

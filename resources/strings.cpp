@@ -35,6 +35,6 @@ constexpr std::array<StringEntry, 19> kEntries{{
 
 } // namespace
 
-const StringTable kStringTable{kEntries};
+constinit const StringTable kStringTable{kEntries};
 
 } // namespace marrowbay

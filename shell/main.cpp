@@ -1,9 +1,16 @@
 #include "framework/win_app.h"
+#include "host/web_process_identity.h"
 #include "shell/marrowbay_app.h"
 
-// The one application object, constructed before start-up.
-marrowbay::CMarrowbayApp theApp;
-
 int main(int argc, char** argv) {
-    return marrowbay::AfxWinMain(argc, argv);
+    // The engine starting its sandbox through the program (root only): no display, no game.
+    if (marrowbay::IsWebSandboxLauncherStart(argc, argv)) {
+        return marrowbay::RunWebSandboxLauncher(argc, argv);
+    }
+    // While the program has one thread: the mount namespace it makes is then every thread's.
+    marrowbay::StartWebProcessesUnprivileged();
+    // The one application object, made here so that nothing runs before main: its constructor
+    // reads the resource tables, which are then surely there.
+    marrowbay::CMarrowbayApp theApp;
+    return marrowbay::AfxWinMain(theApp, argc, argv);
 }

@@ -16,6 +16,7 @@
 namespace marrowbay {
 
 CMarrowbayApp::CMarrowbayApp() : CWinApp(ProgramResources()) {
+    SetRegistryKey(kSettingsFolderName);
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -31,7 +32,6 @@ bool CMarrowbayApp::InitInstance() {
     ParseCommandLine(cmdInfo);
     CSplashWindow::EnableSplashWindow(cmdInfo.m_bShowSplash);
 
-    SetRegistryKey(kSettingsFolderName);
     LoadStdProfileSettings(4);
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
@@ -46,6 +46,14 @@ bool CMarrowbayApp::InitInstance() {
     GetMainWnd()->ShowWindow(ShowCommand::Maximized);
     GetMainWnd()->UpdateWindow();
     return true;
+}
+
+CommandLineHelp CMarrowbayApp::GetCommandLineHelp() const {
+    CommandLineHelp help = CWinApp::GetCommandLineHelp();
+    help.about =
+        "Play Marrowbay. With FILE, that file becomes the game's document (nothing is read\n"
+        "from it) and the game starts as usual.\n";
+    return help;
 }
 
 bool CMarrowbayApp::PreTranslateMessage(GdkEvent* event) {

@@ -12,6 +12,7 @@ class CMarrowbayApp : public CWinApp {
     CMarrowbayApp();
 
     bool InitInstance() override;
+    CommandLineHelp GetCommandLineHelp() const override;
     bool PreTranslateMessage(GdkEvent* event) override;
 
     void OnAppAbout();

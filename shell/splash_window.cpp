@@ -304,8 +304,7 @@ void CSplashWindow::RaiseAboveOwner() {
 gboolean CSplashWindow::OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self) {
     auto* splash = static_cast<CSplashWindow*>(self);
     if (splash->onOwnerSurface_) {
-        // Shown once the owner has put its first picture on the screen: a compositor may leave
-        // out a part added to a window it has not shown yet.
+        // Shown with the owner's first picture, not over a window that shows nothing yet.
         GdkFrameClock* clock = gtk_widget_get_frame_clock(splash->owner_.get());
         if (clock != nullptr && splash->ownerClock_ == nullptr) {
             splash->ownerClock_ = retain(clock);

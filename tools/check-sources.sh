@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source checks of the test suite: every C++ file as .clang-format lays it out and including
-# only what its folder may (ARCHITECTURE.md), every shell script clean under shellcheck, and every
-# script we store compiling in a JavaScript engine.
+# only what its folder may (ARCHITECTURE.md), every shell script clean under shellcheck, every
+# Python file compiling and clean under pyflakes, and every script we store compiling in a
+# JavaScript engine.
 # Usage: tools/check-sources.sh BUILD_DIR   (its bundle lists say which files the program stores)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
@@ -14,14 +15,21 @@ else
         sed 's|^\./||')
 fi
 
-cpp=() shell=() scripts=()
+cpp=() shell=() python=() scripts=()
 for f in "${files[@]}"; do
     [ -f "$f" ] || continue
     case "$f" in
     *.cpp | *.h) cpp+=("$f") ;;
     *.js) scripts+=("$f") ;;
+    *.py) python+=("$f") ;;
     pages/info/*.html) scripts+=("$f") ;;
-    *) head -n 1 "$f" | grep -qE '^#!.*\b(ba)?sh\b' && shell+=("$f") ;;
+    *)
+        if head -n 1 "$f" | grep -qE '^#!.*\b(ba)?sh\b'; then
+            shell+=("$f")
+        elif head -n 1 "$f" | grep -qE '^#!.*\bpython3?\b'; then
+            python+=("$f")
+        fi
+        ;;
     esac
 done
 scripts+=("$build"/*/*.gresource.xml)
@@ -44,6 +52,12 @@ for f in "${cpp[@]}"; do
 done
 echo "shellcheck: ${#shell[@]} scripts"
 shellcheck "${shell[@]}" || status=1
+echo "python: ${#python[@]} files"
+if [ ${#python[@]} -gt 0 ]; then
+    # Compiled files go to the build folder, not beside the sources.
+    PYTHONPYCACHEPREFIX="$build/pycache" python3 -m py_compile "${python[@]}" || status=1
+    pyflakes3 "${python[@]}" || status=1
+fi
 echo "scripts: ${#scripts[@]} files"
 node tools/check-scripts.js "${scripts[@]}" || status=1
 [ $status -eq 0 ] && echo "source checks passed" || echo "source checks FAILED" >&2

@@ -4,13 +4,12 @@
 #include "host/resource_address.h"
 #include "host/web_sandbox.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/process.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <map>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -266,42 +265,6 @@ TEST_F(StoredPageTest, AFailedLoadShowsAShortTextThatNamesNoPath) {
     }
 }
 
-// The processes below this one, from /proc.
-std::vector<pid_t> Descendants(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (comm) state ppid ...": the command may hold spaces, its ")" is the last one.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        children.emplace(parent, static_cast<pid_t>(std::stol(name)));
-    }
-    std::vector<pid_t> found;
-    std::vector<pid_t> queue = {root};
-    while (!queue.empty()) {
-        const pid_t next = queue.back();
-        queue.pop_back();
-        const auto [from, to] = children.equal_range(next);
-        for (auto it = from; it != to; ++it) {
-            found.push_back(it->second);
-            queue.push_back(it->second);
-        }
-    }
-    return found;
-}
-
 std::string PidNamespace(const std::string& process) {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/" + process + "/ns/pid", error).string();
@@ -315,7 +278,7 @@ TEST_F(StoredPageTest, TheWebProcessRunsInItsSandboxWhereTheMachineAllows) {
     const std::string ours = PidNamespace("self");
     ASSERT_FALSE(ours.empty());
     int webProcesses = 0;
-    for (const pid_t process : Descendants(getpid())) {
+    for (const pid_t process : DescendantsOf(getpid())) {
         std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
         std::string name;
         std::getline(comm, name);

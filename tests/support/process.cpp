@@ -5,10 +5,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace marrowbay::testing {
 
@@ -119,6 +125,41 @@ void StopProcess(int pid, int signal) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
+}
+
+std::vector<int> DescendantsOf(int root) {
+    std::multimap<int, int> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (comm) state ppid ...": the command may hold spaces, its ")" is the last one.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        children.emplace(parent, static_cast<int>(std::stol(name)));
+    }
+    std::vector<int> found;
+    std::vector<int> queue = {root};
+    while (!queue.empty()) {
+        const int next = queue.back();
+        queue.pop_back();
+        const auto [from, to] = children.equal_range(next);
+        for (auto it = from; it != to; ++it) {
+            found.push_back(it->second);
+            queue.push_back(it->second);
+        }
+    }
+    return found;
 }
 
 } // namespace marrowbay::testing

@@ -44,4 +44,7 @@ bool WaitForChild(int pid, std::chrono::steady_clock::time_point deadline, int* 
 // Sends the signal and reaps the child: after kPatience it is killed outright.
 void StopProcess(int pid, int signal);
 
+// The processes below this one (children, their children, ...), from /proc.
+std::vector<int> DescendantsOf(int pid);
+
 } // namespace marrowbay::testing

@@ -16,7 +16,7 @@ std::string TestFolder() {
 
 } // namespace
 
-ProgramSession::ProgramSession(const std::string& policy)
+ProgramSession::ProgramSession(const std::string& policy, const std::string& pageScript, bool trace)
     : folder_(TestFolder()), log_(folder_ + "/page-reports.log") {
     if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
         ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
@@ -25,7 +25,10 @@ ProgramSession::ProgramSession(const std::string& policy)
     EXPECT_TRUE(windowManager_.Running()) << "the window manager did not start";
     ProgramOptions options;
     options.environment = PageHookEnvironment(policy, log_.Path());
-    options.trace = false;
+    if (!pageScript.empty()) {
+        options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", pageScript);
+    }
+    options.trace = trace;
     options.errorFile = folder_ + "/program.err";
     options.patience = kProgramPatience;
     program_ = std::make_unique<ProgramRun>(std::string(), std::vector<std::string>(), options);
@@ -117,6 +120,14 @@ bool ProgramSession::PassTheSplashScreen() {
             "the key or a second");
     }
     return Latest().Number("keys") >= 1;
+}
+
+std::optional<std::string>
+ProgramSession::WaitForTrace(const std::function<bool(const std::string&)>& matches) {
+    if (!program_) {
+        return std::nullopt;
+    }
+    return program_->WaitForLine(matches);
 }
 
 std::string ProgramSession::ShotFolder() const {

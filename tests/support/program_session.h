@@ -16,8 +16,11 @@ namespace marrowbay::testing {
 
 class ProgramSession {
   public:
-    // policy: a JavaScript function (mover) -> u for the pages' Math.random.
-    explicit ProgramSession(const std::string& policy);
+    // policy: a JavaScript function (mover) -> u for the pages' Math.random. A page script, when
+    // given, runs in every page after the harness, at document start. With trace, the program's
+    // trace is read by WaitForTrace.
+    explicit ProgramSession(const std::string& policy, const std::string& pageScript = {},
+                            bool trace = false);
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
@@ -41,6 +44,9 @@ class ProgramSession {
     // Presses "x" (which moves nothing) until the page has seen a key: the splash screen, while
     // it shows, takes the first key for itself.
     bool PassTheSplashScreen();
+
+    // The next trace line that satisfies the condition (a session started with trace only).
+    std::optional<std::string> WaitForTrace(const std::function<bool(const std::string&)>& matches);
 
     bool Screenshot(const std::string& name);
     std::string ShotFolder() const;

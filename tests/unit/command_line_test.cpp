@@ -142,3 +142,20 @@ TEST(CommandLineQuotes, StripsLeadingAndLastQuote) {
 
 } // namespace
 } // namespace marrowbay
+
+// The help text is the framework's switches around the program's own words: nothing of a
+// particular program comes from the framework itself.
+TEST(CommandLineHelp, CarriesTheProgramsWordsAndNoOthers) {
+    const std::string bare = marrowbay::CommandLineHelpText("prog", {});
+    EXPECT_TRUE(bare.starts_with("Usage: prog [FILE] [SWITCH...]\n\nSwitches begin with")) << bare;
+    EXPECT_EQ(bare.find("Marrowbay"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("Settings:"), std::string::npos) << bare;
+    EXPECT_TRUE(bare.ends_with("  --version                   show the version and end\n")) << bare;
+
+    const std::string full =
+        marrowbay::CommandLineHelpText("prog", {"Play a game.\n", "$XDG_CONFIG_HOME/Key/Game.ini"});
+    EXPECT_TRUE(full.starts_with("Usage: prog [FILE] [SWITCH...]\nPlay a game.\n\nSwitches"))
+        << full;
+    EXPECT_TRUE(full.ends_with("end\n\nSettings: $XDG_CONFIG_HOME/Key/Game.ini\n")) << full;
+    EXPECT_EQ(marrowbay::CommandLineVersionText("Game", "1.2"), "Game 1.2\n");
+}

@@ -20,6 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The errno value a file check failed with; 0 when it passed.
+template <typename T> int ErrnoOf(const Result<T>& result) {
+    return result ? 0 : result.GetError().code;
+}
+
 TEST(FileErrorText, EveryCauseWithTheFullPath) {
     const std::string p = "/home/player/My Game.mrw";
     const struct {
@@ -127,9 +132,9 @@ TEST_F(FileAccessTest, OpenCheckAcceptsOnlyRegularFilesAndNeverBlocks) {
         {"/" + std::string(5000, 'x'), ENAMETOOLONG},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckFileForOpen(c.path), c.error) << c.path;
+        EXPECT_EQ(ErrnoOf(CheckFileForOpen(c.path)), c.error) << c.path;
     }
-    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("folder")), P("folder"), kStringTable),
+    EXPECT_EQ(OpenFailureMessage(ErrnoOf(CheckFileForOpen(P("folder"))), P("folder"), kStringTable),
               "Access to " + P("folder") + " was denied.");
 }
 
@@ -138,10 +143,10 @@ TEST_F(FileAccessTest, OpenCheckRefusesAFileHeldForWriting) {
     const int holder = open(P("held").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(OpenFailureMessage(CheckFileForOpen(P("held")), P("held"), kStringTable),
+    EXPECT_EQ(OpenFailureMessage(ErrnoOf(CheckFileForOpen(P("held"))), P("held"), kStringTable),
               "A sharing violation occurred while accessing " + P("held") + ".");
     close(holder);
-    EXPECT_EQ(CheckFileForOpen(P("held")), 0);
+    EXPECT_EQ(ErrnoOf(CheckFileForOpen(P("held"))), 0);
 }
 
 TEST_F(FileAccessTest, CreateEmptyFile) {
@@ -161,9 +166,9 @@ TEST_F(FileAccessTest, CreateEmptyFile) {
         {"/dev/null", EACCES, false},
     };
     for (const auto& c : cases) {
-        const CreateFileResult result = CreateEmptyFile(c.path);
-        EXPECT_EQ(result.error, c.error) << c.path;
-        EXPECT_EQ(result.created, c.created) << c.path;
+        const auto result = CreateEmptyFile(c.path);
+        EXPECT_EQ(ErrnoOf(result), c.error) << c.path;
+        EXPECT_EQ(result && *result, c.created) << c.path;
     }
     EXPECT_EQ(fs::file_size(folder_ / "new"), 0u);
     EXPECT_EQ(fs::file_size(folder_ / "old"), 0u);
@@ -176,7 +181,7 @@ TEST_F(FileAccessTest, CreateEmptyFileLeavesAFileHeldByAnotherProgram) {
     const int holder = open(P("held").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_SH | LOCK_NB), 0);
-    EXPECT_EQ(CreateEmptyFile(P("held")).error, EWOULDBLOCK);
+    EXPECT_EQ(ErrnoOf(CreateEmptyFile(P("held"))), EWOULDBLOCK);
     close(holder);
     EXPECT_EQ(fs::file_size(folder_ / "held"), 10u);
 }

@@ -2,6 +2,8 @@
 #include "framework/gobject_ptr.h"
 #include "framework/settings_store.h"
 #include "framework/settings_text.h"
+#include "framework/win_app.h"
+#include "resources/program_resources.h"
 #include "tests/support/temp_folder_test.h"
 
 #include <filesystem>
@@ -54,7 +56,7 @@ class SettingsTest : public testing::TempFolderTest {
         for (const auto& path : added) {
             profile.AddToRecentFileList(path);
         }
-        profile.SaveStdProfileSettings();
+        static_cast<void>(profile.SaveStdProfileSettings()); // the callers check the file itself
         return atStart;
     }
 
@@ -63,6 +65,15 @@ class SettingsTest : public testing::TempFolderTest {
 
     std::string P(const std::string& name) const { return (folder_ / name).string(); }
 };
+
+// What the write at exit did: "written", "nothing" to write, or "failed: " and the reason.
+std::string SaveOutcome(AppProfile& profile) {
+    const auto saved = profile.SaveStdProfileSettings();
+    if (!saved) {
+        return "failed: " + saved.GetError().what;
+    }
+    return *saved ? "written" : "nothing";
+}
 
 TEST_F(SettingsTest, FiveOpensKeepTheNewestFour) {
     Run({P("a"), P("b"), P("c"), P("d"), P("e")});
@@ -166,7 +177,7 @@ TEST_F(SettingsTest, NonZeroPreviewPagesIsWrittenEvenWhenTheFileLostIt) {
     AppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
     fs::remove(IniPath()); // gone while the program ran
-    profile.SaveStdProfileSettings();
+    EXPECT_EQ(SaveOutcome(profile), "written");
     EXPECT_NE(ReadIni().find("PreviewPages=6"), std::string::npos);
 }
 
@@ -370,10 +381,12 @@ TEST_F(SettingsTest, UnregisterSaysWhatItDid) {
         fs::remove_all(KeyFolder());
         c.prepare();
         AppProfile profile(folder_, kKey, kApp);
-        EXPECT_EQ(profile.Unregister(), c.result);
+        const auto removed = profile.Unregister();
+        ASSERT_TRUE(removed) << removed.GetError().what;
+        EXPECT_EQ(*removed, c.result);
         EXPECT_EQ(fs::exists(fs::symlink_status(IniPath())), c.fileLeft);
         EXPECT_EQ(fs::exists(KeyFolder()), c.fileLeft);
-        EXPECT_FALSE(profile.SaveStdProfileSettings());
+        EXPECT_EQ(SaveOutcome(profile), "nothing");
     }
     EXPECT_TRUE(fs::exists(folder_ / "target.ini")); // a link's target is not the settings file
 }
@@ -386,8 +399,11 @@ TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
         AppProfile profile(folder_, kKey, kApp);
         profile.LoadStdProfileSettings(4);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
+        EXPECT_EQ(profile.Store().LoadProblem().value_or(Error{}).what,
+                  "something that is not a file is in its place");
         profile.AddToRecentFileList("/x");
-        EXPECT_FALSE(profile.SaveStdProfileSettings()); // ignored by the program
+        EXPECT_EQ(SaveOutcome(profile),
+                  "failed: something that is not a file is in its place, and is left as it is");
         EXPECT_TRUE(fs::is_directory(IniPath()));
         fs::remove(IniPath());
     }
@@ -401,15 +417,84 @@ TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileNeitherBlockNorCrash) {
     }
 }
 
-TEST_F(SettingsTest, WriteThatCannotHappenIsReportedAndHarmless) {
-    // A file where the settings folder belongs: no folder, no settings file, no crash. (Permission
-    // bits would not stop root, who runs the tests in CI.)
-    std::ofstream(KeyFolder()) << "in the way";
-    AppProfile profile(folder_, kKey, kApp);
-    profile.LoadStdProfileSettings(4);
-    profile.AddToRecentFileList("/new");
-    EXPECT_FALSE(profile.SaveStdProfileSettings());
-    EXPECT_TRUE(fs::is_regular_file(KeyFolder()));
+// Settings that cannot be written come back with the reason. Permission bits would not stop root,
+// who runs the tests in CI, so the places here refuse everyone: a folder whose parent is a regular
+// file, a folder inside /proc, which makes no new entries.
+TEST_F(SettingsTest, WriteThatCannotHappenReturnsItsReasonAndIsHarmless) {
+    struct Case {
+        const char* name;
+        fs::path configFolder;
+        std::string reason;
+    } cases[] = {
+        {"a file where the folder belongs", folder_ / "in-the-way",
+         "its folder " + (folder_ / "in-the-way" / kKey).string() +
+             " cannot be made: Not a directory"},
+        {"under /proc", "/proc/self/marrowbay-settings",
+         "its folder /proc/self/marrowbay-settings/" + std::string(kKey) +
+             " cannot be made: No such file or directory"},
+    };
+    std::ofstream(folder_ / "in-the-way") << "in the way";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppProfile profile(c.configFolder, kKey, kApp);
+        profile.LoadStdProfileSettings(4);
+        profile.AddToRecentFileList("/new");
+        EXPECT_EQ(SaveOutcome(profile), "failed: " + c.reason);
+    }
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "in-the-way"));
+}
+
+// At exit the same failure goes to the debug output with the path, and one line on standard
+// error tells the player what is lost.
+TEST_F(SettingsTest, ExitThatCannotSaveSaysSoInTheDebugOutputAndOnStandardError) {
+    std::ofstream(folder_ / "in-the-way") << "in the way";
+    const fs::path file = folder_ / "in-the-way" / kKey / "Marrowbay.ini";
+    const std::string reason = "its folder " + (folder_ / "in-the-way" / kKey).string() +
+                               " cannot be made: Not a directory";
+    std::vector<std::string> debugLines;
+    const guint handler = g_log_set_handler(
+        "Marrowbay", G_LOG_LEVEL_DEBUG,
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer lines) {
+            static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
+        },
+        &debugLines);
+    ::testing::internal::CaptureStderr();
+    {
+        CWinApp app(ProgramResources());
+        app.SetRegistryKey(kKey);
+        app.SetProfileFolder(folder_ / "in-the-way");
+        app.LoadStdProfileSettings(4);
+        app.AddToRecentFileList("/new");
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    g_log_remove_handler("Marrowbay", handler);
+    EXPECT_EQ(debugLines, std::vector<std::string>{"Failed to save settings to " + file.string() +
+                                                   ": " + reason});
+    EXPECT_EQ(stderrText, "Marrowbay could not save its settings to " + file.string() + ": " +
+                              reason + "; the recent-file list of this run is lost\n");
+}
+
+// A settings file that cannot be read is named in the debug output at start; nothing is lost, as
+// it is kept aside at exit.
+TEST_F(SettingsTest, FileThatIsNotOursIsNamedInTheDebugOutputAtStart) {
+    WriteIni("this is not a settings file\n");
+    std::vector<std::string> debugLines;
+    const guint handler = g_log_set_handler(
+        "Marrowbay", G_LOG_LEVEL_DEBUG,
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer lines) {
+            static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
+        },
+        &debugLines);
+    {
+        CWinApp app(ProgramResources());
+        app.SetRegistryKey(kKey);
+        app.SetProfileFolder(folder_);
+        app.LoadStdProfileSettings(4);
+    }
+    g_log_remove_handler("Marrowbay", handler);
+    EXPECT_EQ(debugLines, std::vector<std::string>{"Settings not read from " + IniPath().string() +
+                                                   ": it is not a settings file"});
 }
 
 TEST_F(SettingsTest, WriteCreatesTheFoldersAndLeavesNoTemporaryFile) {
@@ -426,10 +511,10 @@ TEST_F(SettingsTest, UnregisterRemovesFileAndEmptyFolderAndWritesNothingAtExit) 
     ASSERT_TRUE(fs::exists(IniPath()));
     AppProfile profile(folder_, kKey, kApp);
     profile.LoadStdProfileSettings(4);
-    profile.Unregister();
+    ASSERT_TRUE(profile.Unregister());
     EXPECT_FALSE(fs::exists(IniPath()));
     EXPECT_FALSE(fs::exists(KeyFolder()));
-    EXPECT_FALSE(profile.SaveStdProfileSettings());
+    EXPECT_EQ(SaveOutcome(profile), "nothing");
     EXPECT_FALSE(fs::exists(KeyFolder()));
     EXPECT_TRUE(fs::exists(folder_));
 }
@@ -438,14 +523,14 @@ TEST_F(SettingsTest, UnregisterKeepsAFolderThatHoldsOtherFiles) {
     Run({"/x"});
     std::ofstream(KeyFolder() / "Other.ini") << "[Settings]\n";
     AppProfile profile(folder_, kKey, kApp);
-    profile.Unregister();
+    ASSERT_TRUE(profile.Unregister());
     EXPECT_FALSE(fs::exists(IniPath()));
     EXPECT_TRUE(fs::exists(KeyFolder() / "Other.ini"));
 }
 
 TEST_F(SettingsTest, UnregisterWithoutAnyFileIsHarmless) {
     AppProfile profile(folder_, kKey, kApp);
-    profile.Unregister();
+    ASSERT_TRUE(profile.Unregister());
     EXPECT_FALSE(fs::exists(KeyFolder()));
 }
 
@@ -512,7 +597,12 @@ TEST(SettingsText, SetValuesReadBackTheSame) {
     for (const char* section : {" S", "S\t", "a\nb"}) {
         EXPECT_FALSE(model.SetValue(section, "k", "v")) << section;
     }
-    EXPECT_FALSE(model.SetValue("S", "k", std::string("a\0b", 3)));
+    const auto withNul = model.SetValue("S", "k", std::string("a\0b", 3));
+    ASSERT_FALSE(withNul);
+    EXPECT_EQ(withNul.GetError().what, "the value of \"k\" holds a NUL byte");
+    const auto withBreak = model.SetValue("S", "a\nb", "v");
+    ASSERT_FALSE(withBreak);
+    EXPECT_EQ(withBreak.GetError().what, "\"a\nb\" cannot be written as a value name");
     EXPECT_EQ(ParseSettingsText(SettingsToText(model)).model, model);
 }
 
@@ -522,7 +612,7 @@ TEST_F(SettingsTest, ValuesReadBackAsWrittenWhateverTheirWhiteSpace) {
                                              "\n\r",  "trail \t\f", "mid\fdle", "\\f"};
     CSettingsStore store(folder_, kKey, kApp);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        store.WriteProfileString("Values", "V" + std::to_string(i), values[i]);
+        ASSERT_TRUE(store.WriteProfileString("Values", "V" + std::to_string(i), values[i]));
     }
     ASSERT_TRUE(store.Save());
     CSettingsStore reread(folder_, kKey, kApp);

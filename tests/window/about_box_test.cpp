@@ -319,11 +319,11 @@ class AboutBoxWithWindowManager : public AboutBox {
         ASSERT_TRUE(InitDisplay());
         ASSERT_TRUE(FramesNewWindows());
         AboutBox::SetUpTestSuite();
-        // Framed by the window manager and ready to take the focus.
+        // Managed by the window manager (the main window draws its own caption, so the manager
+        // says only that it adds none) and ready to take the focus.
         ASSERT_TRUE(PumpUntil([] {
-            GtkAllocation client;
-            gtk_widget_get_allocation(frame_->GetSafeHwnd(), &client);
-            return FrameOf(frame_->GetSafeHwnd()).height > client.height && TypeKeys(window_, {});
+            return PropertyNumbers(window_, "_NET_FRAME_EXTENTS").size() == 4 &&
+                   TypeKeys(window_, {});
         }));
     }
     static void TearDownTestSuite() {

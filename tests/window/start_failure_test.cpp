@@ -102,7 +102,7 @@ StartResult RunStart(const ResourceSet& resources, RuntimeClass<CView> viewClass
         StartApp app(resources, std::move(viewClass));
         static char name[] = "marrowbay";
         static char* argv[] = {name, nullptr};
-        result.exitCode = AfxWinMain(1, argv);
+        result.exitCode = AfxWinMain(app, 1, argv);
     }
     g_source_remove(watch);
     g_log_remove_handler("Marrowbay", debugHandler);

@@ -1,14 +1,25 @@
 // The real program runs the engine's web process in its sandbox where the machine allows it, and
-// without it, saying why, where it cannot; the game loads either way.
+// without it, saying why, where it cannot; the game loads either way. In the sandbox the web
+// process has no capabilities and reads neither the system's secrets nor the player's files,
+// whether the program runs as root or as an ordinary user.
 
 #include "host/web_sandbox.h"
 #include "tests/support/launcher.h"
+#include "tests/support/temp_folder_test.h"
 #include "tests/support/x_window.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glib.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace marrowbay::testing {
 namespace {
@@ -56,6 +67,169 @@ TEST(WebSandbox, OffWithItsReasonWhereBubblewrapIsMissing) {
     ProgramRun run;
     EXPECT_EQ(SandboxLine(run), "off bubblewrap (bwrap) is not installed");
     EXPECT_TRUE(PageLoaded(run));
+}
+
+// A line of /proc/<pid>/status without its name ("Uid:", "CapEff:"), "" when there is none.
+std::string StatusField(int pid, const std::string& name) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(name)) {
+            const auto value = line.find_first_not_of(" \t", name.size());
+            return value == std::string::npos ? "" : line.substr(value);
+        }
+    }
+    return "";
+}
+
+std::string FirstWord(const std::string& text) {
+    return text.substr(0, text.find_first_of(" \t"));
+}
+
+// The engine's web process below the program, once the game has loaded; -1 when there is none.
+int WebProcessOf(ProgramRun& run) {
+    if (!PageLoaded(run)) {
+        return -1;
+    }
+    for (const int process : DescendantsOf(run.Pid())) {
+        std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.starts_with("WebKitWebProc")) { // the kernel keeps 15 characters
+            return process;
+        }
+    }
+    return -1;
+}
+
+// Whether the web process could read a file: the file as its own view of the filesystem shows it
+// (/proc/<pid>/root), opened with its user, group and supplementary groups. Its capabilities are
+// those of that user here: the tests look at them apart.
+bool WebProcessReads(int pid, const std::string& path) {
+    const std::string uid = FirstWord(StatusField(pid, "Uid:"));
+    const std::string gid = FirstWord(StatusField(pid, "Gid:"));
+    std::string groups = StatusField(pid, "Groups:");
+    std::vector<std::string> argv = {"setpriv", "--reuid=" + uid, "--regid=" + gid};
+    if (groups.empty()) {
+        argv.emplace_back("--clear-groups");
+    } else {
+        for (auto& c : groups) {
+            c = c == ' ' ? ',' : c;
+        }
+        argv.push_back("--groups=" + groups.substr(0, groups.find_last_not_of(',') + 1));
+    }
+    argv.insert(argv.end(),
+                {"--", "head", "-c", "1", "/proc/" + std::to_string(pid) + "/root" + path});
+    return RunTool(argv).has_value();
+}
+
+// A player's files the web process must not read: a file in the home folder and the settings
+// file, in folders of a test's own (the program is given them as its home and configuration).
+class PlayerFiles {
+  public:
+    explicit PlayerFiles(const std::string& root) : root_(root) {
+        std::filesystem::create_directories(root_ + "/home");
+        std::filesystem::create_directories(root_ + "/config/" + kSettingsFolder);
+        std::ofstream(Secret()) << "a player's own file\n";
+        std::ofstream(Settings()) << "[Settings]\nPreview Pages=2\n";
+    }
+    std::string Home() const { return root_ + "/home"; }
+    std::string Config() const { return root_ + "/config"; }
+    std::string Secret() const { return Home() + "/secret.txt"; }
+    std::string Settings() const { return Config() + "/" + kSettingsFolder + "/Marrowbay.ini"; }
+    // Gives every file to the user, as a home of theirs would be.
+    void GiveTo(uid_t uid, gid_t gid) const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+            EXPECT_EQ(lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+        }
+        EXPECT_EQ(lchown(root_.c_str(), uid, gid), 0);
+    }
+    EnvironmentPairs Environment() const {
+        return {{"HOME", Home()}, {"XDG_CONFIG_HOME", Config()}};
+    }
+
+  private:
+    static constexpr char kSettingsFolder[] = "Local AppWizard-Generated Applications";
+    std::string root_;
+};
+
+// What the web process of a run can read and do: nothing of root's, nothing of the player's. It
+// runs as the user given.
+void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t user) {
+    const int web = WebProcessOf(run);
+    ASSERT_GT(web, 0) << "no web process below the program";
+    EXPECT_EQ(FirstWord(StatusField(web, "Uid:")), std::to_string(user));
+    EXPECT_EQ(StatusField(web, "CapEff:"), "0000000000000000");
+    EXPECT_EQ(StatusField(web, "CapPrm:"), "0000000000000000");
+    EXPECT_EQ(StatusField(web, "CapAmb:"), "0000000000000000");
+    // Sanity: the reading works, on a file every user may read.
+    EXPECT_TRUE(WebProcessReads(web, "/etc/passwd"));
+    EXPECT_FALSE(WebProcessReads(web, "/etc/shadow"));
+    EXPECT_FALSE(WebProcessReads(web, files.Secret()));
+    EXPECT_FALSE(WebProcessReads(web, files.Settings()));
+}
+
+ProgramOptions WithEnvironment(EnvironmentPairs environment) {
+    ProgramOptions options;
+    options.environment = std::move(environment);
+    return options;
+}
+
+class WebProcessPowers : public TempFolderTest {
+  protected:
+    WebProcessPowers() : TempFolderTest("marrowbay-web-powers-XXXXXX") {}
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+};
+
+uid_t Nobody() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 0;
+}
+
+TEST_F(WebProcessPowers, NoneOfRootsWhenTheProgramRunsAsRoot) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the program runs as root only when the tests do";
+    }
+    if (const auto& reason = WebSandboxUnavailableReason()) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    }
+    const PlayerFiles files(Path("root"));
+    ProgramRun run({}, {}, WithEnvironment(files.Environment()));
+    // Started by root, bubblewrap would keep root's identity: the web process runs as nobody.
+    ExpectPowerlessWebProcess(run, files, Nobody());
+}
+
+TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
+    if (const auto& reason = WebSandboxUnavailableReason()) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    }
+    const PlayerFiles files(Path("player"));
+    if (geteuid() != 0) {
+        ProgramRun run({}, {}, WithEnvironment(files.Environment()));
+        ExpectPowerlessWebProcess(run, files, geteuid());
+        return;
+    }
+    // Run as root, the test has the program run as "nobody", with a home of its own.
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    files.GiveTo(nobody->pw_uid, nobody->pw_gid);
+    // The test's folder must let nobody through to the player's.
+    std::filesystem::permissions(Path(""), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string runtime = Path("player/runtime");
+    std::filesystem::create_directories(runtime);
+    ASSERT_EQ(lchown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    EnvironmentPairs environment = files.Environment();
+    environment.insert(environment.end(), {{"XDG_RUNTIME_DIR", runtime},
+                                           {"XDG_CACHE_HOME", files.Home() + "/.cache"},
+                                           {"XDG_DATA_HOME", files.Home() + "/.local/share"},
+                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    ProgramRun run("setpriv",
+                   {"--reuid=" + std::to_string(nobody->pw_uid),
+                    "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--",
+                    Environment("MARROWBAY_PROGRAM")},
+                   WithEnvironment(environment));
+    ExpectPowerlessWebProcess(run, files, nobody->pw_uid);
 }
 
 } // namespace

@@ -5,10 +5,16 @@
 //   MARROWBAY_HOOK_LOG     the file that receives one line per report
 //   MARROWBAY_HOOK_POLICY  a JavaScript function (mover) -> u that answers Math.random
 //   MARROWBAY_HOOK_SOUNDS  "1" lets the sound element really play
+//   MARROWBAY_HOOK_SCRIPT  a script run in each page after the harness, at document start
+//   MARROWBAY_HOOK_PROBE   "1" measures how long the main loop is held: once a second the
+//                          longest wait of a 5 ms timer at the priority of input ("input") and
+//                          at that of redrawing ("redraw") is logged as "probe input=<ms>
+//                          redraw=<ms>"; for measuring by hand, not for tests
 
 #include "framework/gobject_ptr.h"
 #include "tests/support/harness_script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <gmodule.h>
@@ -61,7 +67,7 @@ gboolean OnLoadChanged(GSignalInvocationHint*, guint count, const GValue* values
     config.play_sounds = Environment("MARROWBAY_HOOK_SOUNDS") == "1";
     config.policy = Environment("MARROWBAY_HOOK_POLICY");
     config.report = true;
-    const std::string script = HarnessScript(config);
+    const std::string script = HarnessScript(config) + "\n;" + Environment("MARROWBAY_HOOK_SCRIPT");
 
     WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
     WebKitUserScript* user =
@@ -76,6 +82,37 @@ gboolean OnLoadChanged(GSignalInvocationHint*, guint count, const GValue* values
     return TRUE;
 }
 
+struct Probe {
+    gint64 last = 0;
+    gint64 longest = 0;
+};
+Probe inputProbe;
+Probe redrawProbe;
+
+gboolean OnProbe(gpointer data) {
+    auto* probe = static_cast<Probe*>(data);
+    const gint64 now = g_get_monotonic_time();
+    if (probe->last) {
+        probe->longest = std::max(probe->longest, now - probe->last);
+    }
+    probe->last = now;
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OnProbeReport(gpointer) {
+    AppendLine("probe input=" + std::to_string(inputProbe.longest / 1000) +
+               " redraw=" + std::to_string(redrawProbe.longest / 1000));
+    inputProbe.longest = 0;
+    redrawProbe.longest = 0;
+    return G_SOURCE_CONTINUE;
+}
+
+void StartProbe() {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, 5, OnProbe, &inputProbe, nullptr);
+    g_timeout_add_full(GDK_PRIORITY_REDRAW, 5, OnProbe, &redrawProbe, nullptr);
+    g_timeout_add_full(G_PRIORITY_HIGH, 1000, OnProbeReport, nullptr, nullptr);
+}
+
 } // namespace
 
 extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
@@ -87,4 +124,7 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
     g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0,
                                OnLoadChanged, nullptr, nullptr);
+    if (Environment("MARROWBAY_HOOK_PROBE") == "1") {
+        StartProbe();
+    }
 }

@@ -1,0 +1,142 @@
+"""One run of a contender and what is measured in it: start-up, memory, CPU over play, CPU with
+the window hidden, memory after a whole game."""
+
+import subprocess
+import threading
+import time
+
+from processes import CLK_TCK, memory_kib, process_name, process_names, tree
+
+SETTLE_S = 10.0
+PLAY_S = 30.0
+HIDDEN_S = 20.0
+NEW_GAMES = 100
+
+
+def window_of(pid_tree, title_hint=None):
+    """The visible top-level window of the process tree, as xdotool names it."""
+    for pid in pid_tree:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                             capture_output=True, text=True).stdout.split()
+        if out:
+            return out[-1]
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_hint or "."],
+                         capture_output=True, text=True).stdout.split()
+    return out[-1] if out else None
+
+
+class Player(threading.Thread):
+    """Presses Return once a second on the contender's window until stopped."""
+
+    def __init__(self, window):
+        super().__init__(daemon=True)
+        self.window = window
+        self.halt = threading.Event()
+
+    def run(self):
+        if self.window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", self.window],
+                           capture_output=True, timeout=10)
+        while not self.halt.wait(1.0):
+            subprocess.run(["xdotool", "key", "Return"], capture_output=True, timeout=10)
+
+
+def cpu_over(root, seconds):
+    """CPU of the tree over the next seconds, in % of one core, in all and by process name."""
+    before, t0 = tree(root), time.monotonic()
+    time.sleep(seconds)
+    after, t1 = tree(root), time.monotonic()
+    per_second = 100.0 / CLK_TCK / (t1 - t0)
+    total = (sum(p["cpu"] for p in after.values()) - sum(p["cpu"] for p in before.values())) \
+        * per_second
+    by_process = {}
+    for pid, p in after.items():
+        name = process_name(pid)
+        spent = (p["cpu"] - before.get(pid, {"cpu": 0})["cpu"]) * per_second
+        by_process[name] = by_process.get(name, 0.0) + spent
+    return total, by_process
+
+
+def hidden_cpu(contender, root, window):
+    """CPU with the window minimized, then with another window over all of it."""
+    # Behind a hidden window no one answers an alert; without them the game runs all along.
+    contender.run_script("window.alert = function () {};")
+    time.sleep(2)  # an alert open before is dismissed by the player meanwhile
+    subprocess.run(["xdotool", "windowminimize", "--sync", window], capture_output=True,
+                   timeout=30)
+    time.sleep(2)
+    minimized, _ = cpu_over(root, HIDDEN_S)
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True,
+                   timeout=30)
+    cover = subprocess.Popen(["xmessage", "-name", "marrowbay-cover", "-geometry",
+                              "1024x768+0+0", "covered"], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                                "marrowbay-cover"], capture_output=True, text=True,
+                               timeout=30).stdout.split()
+        for cover_window in found[-1:]:
+            subprocess.run(["xdotool", "windowsize", cover_window, "100%", "100%",
+                            "windowmove", cover_window, "0", "0", "windowraise", cover_window],
+                           capture_output=True, timeout=30)
+        time.sleep(2)
+        covered, _ = cpu_over(root, HIDDEN_S)
+    finally:
+        cover.terminate()
+        cover.wait()
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True,
+                   timeout=30)
+    return minimized, covered
+
+
+def whole_game_pss(contender, root, private):
+    """PSS after Level I -> Level II -> Level I, then after NEW_GAMES Start New Game."""
+    contender.go_to("Level2.html")
+    time.sleep(3)
+    contender.go_to("Picture2.html")
+    time.sleep(SETTLE_S)
+    cycle, _ = memory_kib(list(tree(root)), private)
+    for _ in range(NEW_GAMES):
+        contender.new_game()
+    time.sleep(SETTLE_S)
+    games, _ = memory_kib(list(tree(root)), private)
+    return cycle, games
+
+
+def one_run(contender, titles):
+    try:
+        return measure(contender, titles)
+    finally:
+        contender.stop()
+
+
+def measure(contender, titles):
+    launched, loaded = contender.start()
+    start_ms = loaded - launched
+    root = contender.proc.pid
+    window = window_of(list(tree(root)), titles.get(contender.name))
+    player = Player(window)
+    player.start()
+    time.sleep(max(0.0, loaded / 1000.0 + SETTLE_S - time.time()))
+    pids = list(tree(root))
+    private = []
+    pss, rss = memory_kib(pids, private)
+    names = process_names(root)
+    # The play starts on a Level I page opened anew, in every contender after the same draws.
+    contender.new_game()
+    time.sleep(2)
+    cpu, by_process = cpu_over(root, PLAY_S)
+    result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
+              "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
+              "processes": names, "cpu_by_process": by_process}
+    if hasattr(contender, "before_stop"):
+        contender.before_stop()
+    if contender.full and window:
+        result["pss_cycle_kib"], result["pss_games_kib"] = \
+            whole_game_pss(contender, root, private)
+        result["cpu_minimized_pct"], result["cpu_covered_pct"] = \
+            hidden_cpu(contender, root, window)
+    player.halt.set()
+    player.join()
+    result["anon_kib"] = private  # after load, and after the whole game where measured
+    return result

@@ -1,0 +1,61 @@
+#pragma once
+
+// The framework's one way to report a failure: a Result holds either what the call produced or an
+// Error that says why it failed, in words the caller can show or log as they are. Display-free.
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace marrowbay {
+
+// Why something failed: what = the reason in words (without the path the caller already names
+// unless another path is meant), code = the errno value behind it, 0 when there is none.
+struct Error {
+    std::string what;
+    int code = 0;
+};
+
+// "<doing>: <strerror(code)>", or the system's words alone when doing is empty.
+Error ErrnoError(int code, std::string_view doing = {});
+
+template <typename T = void> class [[nodiscard]] Result {
+  public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+    bool Ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    // Only when Ok().
+    const T& Value() const { return std::get<0>(state_); }
+    T& Value() { return std::get<0>(state_); }
+    const T& operator*() const { return Value(); }
+    const T* operator->() const { return &Value(); }
+
+    // Only when !Ok().
+    const Error& GetError() const { return std::get<1>(state_); }
+
+  private:
+    std::variant<T, Error> state_;
+};
+
+template <> class [[nodiscard]] Result<void> {
+  public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool Ok() const { return !error_; }
+    explicit operator bool() const { return Ok(); }
+
+    // Only when !Ok().
+    const Error& GetError() const { return *error_; }
+
+  private:
+    std::optional<Error> error_;
+};
+
+} // namespace marrowbay

@@ -1,0 +1,710 @@
+// The real program (MARROWBAY_PROGRAM) on one X11 desktop, named by MARROWBAY_DESKTOP: openbox,
+// xfwm4, metacity, mutter, kwin, or none (a bare X server). Each test is one check of what a
+// player sees, judged from outside: the whole screen's pixels, the window manager's stacking and
+// the windows' properties; keys and clicks are real, through the X server. The page hook
+// (tests/pages/hook) reports the score. Screenshots go to MARROWBAY_SCREENSHOT_DIR when set.
+// The tests run in order on one program run; the last starts a second with a missing file.
+
+#include "framework/gobject_ptr.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
+#include "tests/support/launcher.h"
+#include "tests/support/x_window.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Last: X11's headers define None, Bool... which gtest's own would take for its names.
+#include <gdk/gdkx.h>
+
+namespace marrowbay::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Desktop {
+    std::string name;
+    std::vector<std::string> command; // empty: no window manager
+};
+
+const Desktop& ChosenDesktop() {
+    static const std::vector<Desktop> desktops = {
+        {"openbox", {"openbox"}},
+        {"xfwm4", {"xfwm4", "--sm-client-disable"}},
+        {"metacity", {"metacity", "--sm-disable"}},
+        {"mutter", {"mutter", "--x11", "--replace", "--sm-disable"}},
+        {"kwin", {"kwin_x11", "--replace"}},
+        {"none", {}},
+    };
+    static const Desktop unknown{"", {}};
+    const std::string wanted = Environment("MARROWBAY_DESKTOP");
+    const auto found = std::find_if(desktops.begin(), desktops.end(),
+                                    [&](const Desktop& d) { return d.name == wanted; });
+    return found == desktops.end() ? unknown : *found;
+}
+
+struct Box {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Box&) const = default;
+};
+
+std::string Describe(const Box& box) {
+    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
+           std::to_string(box.x) + "+" + std::to_string(box.y);
+}
+
+// A client window's box on the screen, without the window manager's frame.
+std::optional<Box> ClientBox(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Box> box;
+    ::Window root = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0 &&
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child) != 0) {
+        box = Box{x, y, static_cast<int>(width), static_cast<int>(height)};
+    }
+    XCloseDisplay(display);
+    return box;
+}
+
+// The box the player sees of a window: its client box with the frame the manager drew round it.
+std::optional<Box> OuterBox(unsigned long window) {
+    std::optional<Box> box = ClientBox(window);
+    const std::vector<long> frame = PropertyNumbers(window, "_NET_FRAME_EXTENTS");
+    if (box && frame.size() == 4) {
+        box->x -= static_cast<int>(frame[0]);
+        box->y -= static_cast<int>(frame[2]);
+        box->width += static_cast<int>(frame[0] + frame[1]);
+        box->height += static_cast<int>(frame[2] + frame[3]);
+    }
+    return box;
+}
+
+// The part of the screen a maximized window takes: the work area the manager announces, or the
+// whole screen.
+Box WorkArea() {
+    GdkWindow* root = gdk_get_default_root_window();
+    Box area{0, 0, gdk_window_get_width(root), gdk_window_get_height(root)};
+    const std::vector<long> work =
+        PropertyNumbers(gdk_x11_get_default_root_xwindow(), "_NET_WORKAREA");
+    if (work.size() >= 4) {
+        area = Box{static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
+                   static_cast<int>(work[3])};
+    }
+    return area;
+}
+
+GObjectPtr<GdkPixbuf> WholeScreen() {
+    GdkWindow* root = gdk_get_default_root_window();
+    return adopt(gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root),
+                                            gdk_window_get_height(root)));
+}
+
+void SaveShot(GdkPixbuf* shot, const std::string& name) {
+    std::string folder = Environment("MARROWBAY_SCREENSHOT_DIR");
+    if (folder.empty()) {
+        folder = Environment("MARROWBAY_TEST_TMP");
+    }
+    if (shot == nullptr || folder.empty()) {
+        return;
+    }
+    const std::string path = folder + "/" + ChosenDesktop().name + "-" + name + ".png";
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+}
+
+const guchar* PixelAt(GdkPixbuf* picture, int x, int y) {
+    return gdk_pixbuf_read_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture) +
+           x * gdk_pixbuf_get_n_channels(picture);
+}
+
+bool SameColour(const guchar* a, const guchar* b, int tolerance) {
+    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
+           std::abs(a[2] - b[2]) <= tolerance;
+}
+
+// How many pixels of the screen at (x, y) differ from the picture; all when it does not fit.
+long DifferingPixels(GdkPixbuf* screen, GdkPixbuf* picture, int x, int y) {
+    const int width = gdk_pixbuf_get_width(picture);
+    const int height = gdk_pixbuf_get_height(picture);
+    if (screen == nullptr || x < 0 || y < 0 || x + width > gdk_pixbuf_get_width(screen) ||
+        y + height > gdk_pixbuf_get_height(screen)) {
+        return static_cast<long>(width) * height;
+    }
+    long differing = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            if (!SameColour(PixelAt(picture, column, row), PixelAt(screen, x + column, y + row),
+                            0)) {
+                ++differing;
+            }
+        }
+    }
+    return differing;
+}
+
+// Whether the window's own picture is what the screen shows where it stands. Under a compositing
+// manager the window's picture is its own; a window the manager has not painted yet, or painted
+// under another, is not on the screen. Without one, the server reads the window's part of the
+// screen, and the stacking tells what covers it. coveredByOthers: pixels that other windows
+// above it may cover. A tenth of the pixels may differ: a compositor
+// may lag behind a box's last change of look (its texts greyed while it waits for the focus).
+bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen,
+              long coveredByOthers = 0) {
+    const auto box = ClientBox(window);
+    // The window may go meanwhile: its errors are expected.
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display);
+    struct PopTrap {
+        GdkDisplay* display;
+        ~PopTrap() { gdk_x11_display_error_trap_pop_ignored(display); }
+    } popTrap{display};
+    GObjectPtr<GdkWindow> foreign = adopt(gdk_x11_window_foreign_new_for_display(display, window));
+    if (!box || !foreign || box->width <= 0 || box->height <= 0) {
+        *seen = "the window is gone";
+        return false;
+    }
+    GObjectPtr<GdkPixbuf> own =
+        adopt(gdk_pixbuf_get_from_window(foreign.get(), 0, 0, box->width, box->height));
+    if (!own) {
+        *seen = "the window's picture cannot be read";
+        return false;
+    }
+    const long differing = DifferingPixels(screen, own.get(), box->x, box->y);
+    *seen = std::to_string(differing) + " of its " + std::to_string(box->width * box->height) +
+            " pixels not on the screen at " + Describe(*box);
+    return (differing - coveredByOthers) * 10 <= static_cast<long>(box->width) * box->height;
+}
+
+// Whether one row of the screen holds a single colour from x to x + width: nothing drawn there.
+bool PlainRow(GdkPixbuf* screen, int x, int width, int y) {
+    const guchar* first = PixelAt(screen, x, y);
+    for (int column = x + 1; column < x + width; ++column) {
+        if (!SameColour(first, PixelAt(screen, column, y), 8)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The splash picture as the program stores it.
+GObjectPtr<GdkPixbuf> SplashPicture() {
+    const ResourceSet& resources = ProgramResources();
+    const FileResource* file = resources.FindBitmap(IDB_SPLASH);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    const std::string path = std::string(resources.bundlePrefix) + "/" + std::string(file->file);
+    return adopt(gdk_pixbuf_new_from_resource(path.c_str(), nullptr));
+}
+
+// The window that has the input focus, as the X server says; 0 when none.
+unsigned long FocusedWindow() {
+    return std::strtoul(RunTool({"xdotool", "getwindowfocus"}).value_or("0").c_str(), nullptr, 10);
+}
+
+// The test's own display, for the screen's pixels.
+bool OpenTestDisplay() {
+    static const bool open = gtk_init_check(nullptr, nullptr);
+    return open;
+}
+
+// What the checks are called in the lane's table, by test.
+const std::map<std::string, std::string>& CheckNames() {
+    static const std::map<std::string, std::string> names = {
+        {"SplashAboveAndCentred", "splash-above-and-centred"},
+        {"MainWindowMaximized", "main-window-maximized"},
+        {"CaptionWithoutDeadButtons", "caption-without-dead-buttons"},
+        {"KeyScores", "key-scores"},
+        {"CtrlNRestarts", "ctrl-n-restarts"},
+        {"AlertIsModalWindow", "alert-is-modal-window"},
+        {"AboutBoxOpensAndCloses", "about-box-opens-and-closes"},
+        {"MissingFileBoxAboveSplash", "missing-file-box-above-splash"},
+        {"NoToolkitCriticals", "no-toolkit-criticals"},
+    };
+    return names;
+}
+
+constexpr char kStillPolicy[] = "function (mover) { return mover === null ? 0.5 : 0.1; }";
+constexpr char kCredit[] = "Marrowbay Game \n\n By www.marrowbay.example";
+
+class X11Desktop : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = Environment("MARROWBAY_TEST_TMP");
+        if (!OpenTestDisplay() || ChosenDesktop().name.empty() || folder_.empty()) {
+            return;
+        }
+        splashPicture_ = SplashPicture();
+        if (!ChosenDesktop().command.empty()) {
+            manager_ =
+                StartProcess(ChosenDesktop().command, {}, nullptr, folder_ + "/window-manager.err");
+            managerRunning_ = manager_ > 0 && WaitForWindowManager();
+        }
+        log_ = std::make_unique<PageReportLog>(folder_ + "/page-reports.log");
+        program_ = Start({}, "program.err");
+    }
+
+    static void TearDownTestSuite() {
+        program_.reset();
+        if (manager_ > 0) {
+            StopProcess(manager_, SIGTERM);
+        }
+        std::cout << "the lane's table for x11_" << ChosenDesktop().name << ":\n";
+        for (const auto& [check, result] : results_) {
+            std::cout << "  x11_" << ChosenDesktop().name << " " << check << " " << result << "\n";
+        }
+        splashPicture_.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(ChosenDesktop().name.empty())
+            << "MARROWBAY_DESKTOP names no desktop of the lane: \""
+            << Environment("MARROWBAY_DESKTOP") << "\"";
+        ASSERT_TRUE(OpenTestDisplay()) << "no display";
+        ASSERT_FALSE(folder_.empty()) << "needs MARROWBAY_TEST_TMP (tests/xvfb-session.sh)";
+        ASSERT_TRUE(splashPicture_) << "no splash picture";
+        if (!ChosenDesktop().command.empty()) {
+            ASSERT_TRUE(managerRunning_) << ChosenDesktop().command[0] << " did not start";
+        }
+        ASSERT_TRUE(program_ && program_->Pid() > 0) << "the program did not start";
+    }
+
+    void TearDown() override {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const auto name = CheckNames().find(test);
+        results_[name == CheckNames().end() ? test : name->second] =
+            HasFailure() ? "FAILED" : "passed";
+    }
+
+    static std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments,
+                                             const std::string& errorFile) {
+        ProgramOptions options;
+        options.environment = PageHookEnvironment(kStillPolicy, log_->Path());
+        options.errorFile = folder_ + "/" + errorFile;
+        options.patience = kProgramPatience;
+        errorFiles_.push_back(options.errorFile);
+        return std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
+    }
+
+    // The program's windows that show, bottom up.
+    static std::vector<ShownWindow> OurWindows(int pid) {
+        std::vector<ShownWindow> ours;
+        for (const ShownWindow& window : ShownWindowsBottomUp()) {
+            const std::vector<long> owner = PropertyNumbers(window.id, "_NET_WM_PID");
+            if (owner.size() == 1 && owner[0] == pid) {
+                ours.push_back(window);
+            }
+        }
+        return ours;
+    }
+    static std::vector<ShownWindow> OurWindows() { return OurWindows(program_->Pid()); }
+
+    static std::optional<ShownWindow> Find(const std::vector<ShownWindow>& windows,
+                                           const std::string& type, const std::string& title = {}) {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            if (Has(it->types, type) && (title.empty() || it->title == title)) {
+                return *it;
+            }
+        }
+        return std::nullopt;
+    }
+    static std::optional<ShownWindow> MainWindow(const std::vector<ShownWindow>& windows) {
+        return Find(windows, "_NET_WM_WINDOW_TYPE_NORMAL", "Marrowbay");
+    }
+
+    // Where a window is in the order the manager stacks its clients (bottom first), or in the
+    // order the server paints them when no manager runs; -1 when it is not there.
+    static int StackingPlace(const std::vector<ShownWindow>& shown, unsigned long window) {
+        if (managerRunning_) {
+            const std::vector<long> stacking =
+                PropertyNumbers(gdk_x11_get_default_root_xwindow(), "_NET_CLIENT_LIST_STACKING");
+            const auto found =
+                std::find(stacking.begin(), stacking.end(), static_cast<long>(window));
+            return found == stacking.end() ? -1 : static_cast<int>(found - stacking.begin());
+        }
+        const auto found = std::find_if(shown.begin(), shown.end(),
+                                        [&](const ShownWindow& s) { return s.id == window; });
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    }
+
+    // Polls until the condition holds or the program's patience runs out.
+    static bool WaitUntil(const std::function<bool()>& condition) {
+        const auto deadline = Clock::now() + kProgramPatience;
+        while (Clock::now() < deadline) {
+            if (condition()) {
+                return true;
+            }
+            g_usleep(50'000);
+        }
+        return condition();
+    }
+
+    // The page's newest report once one satisfies the condition.
+    static std::optional<PageReport>
+    WaitForReport(const std::function<bool(const PageReport&)>& condition) {
+        std::optional<PageReport> found;
+        WaitUntil([&] {
+            log_->Read();
+            for (; reportsSeen_ < log_->Reports().size(); ++reportsSeen_) {
+                if (condition(log_->Reports()[reportsSeen_])) {
+                    found = log_->Reports()[reportsSeen_++];
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    static bool Keys(const std::vector<std::string>& keys) {
+        std::vector<std::string> arguments = {"key", "--delay", "60"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        return Xdotool(arguments);
+    }
+
+    // The splash screen has gone by itself (it lasts a few seconds) and the main window shows.
+    static bool SplashGone() {
+        return WaitUntil([] {
+            const auto ours = OurWindows();
+            return !Find(ours, "_NET_WM_WINDOW_TYPE_SPLASH") && MainWindow(ours);
+        });
+    }
+
+    static inline std::string folder_;
+    static inline int manager_ = -1;
+    static inline bool managerRunning_ = false;
+    static inline std::unique_ptr<PageReportLog> log_;
+    static inline std::size_t reportsSeen_ = 0;
+    static inline std::unique_ptr<ProgramRun> program_;
+    static inline std::vector<std::string> errorFiles_;
+    static inline GObjectPtr<GdkPixbuf> splashPicture_;
+    static inline std::map<std::string, std::string> results_;
+};
+
+TEST_F(X11Desktop, SplashAboveAndCentred) {
+    // Seen: the main window shows, the splash is stacked above it, and the screen holds the whole
+    // picture where the work area's middle puts it. Until the splash goes by itself.
+    const int width = gdk_pixbuf_get_width(splashPicture_.get());
+    const int height = gdk_pixbuf_get_height(splashPicture_.get());
+    const Box area = WorkArea();
+    const int x = (area.x + area.x + area.width) / 2 - width / 2;
+    const int y = (area.y + area.y + area.height) / 2 - height / 2;
+    // Judged once the main window has drawn itself: a window just mapped shows what was on the
+    // screen before it until it draws. And in two looks in a row, not one caught in passing.
+    ASSERT_TRUE(program_->WaitForLine("shown ")) << "the main window never drew itself";
+    bool splashCame = false;
+    int looksInARow = 0;
+    std::string seen = "no splash screen came";
+    GObjectPtr<GdkPixbuf> shot;
+    bool above = false;
+    WaitUntil([&] {
+        const auto ours = OurWindows();
+        const auto splash = Find(ours, "_NET_WM_WINDOW_TYPE_SPLASH");
+        if (!splash) {
+            return splashCame; // gone: no use looking on
+        }
+        splashCame = true;
+        const auto main = MainWindow(ours);
+        if (!main) {
+            seen = "the splash screen went before the main window showed";
+            return false;
+        }
+        shot = WholeScreen();
+        const int splashPlace = StackingPlace(ours, splash->id);
+        const int mainPlace = StackingPlace(ours, main->id);
+        const long differing = DifferingPixels(shot.get(), splashPicture_.get(), x, y);
+        const auto box = ClientBox(splash->id);
+        seen = "stacked " + std::to_string(splashPlace) + " against the main window's " +
+               std::to_string(mainPlace) + ", at " + (box ? Describe(*box) : "?") + " for " +
+               std::to_string(x) + "," + std::to_string(y) + ", " + std::to_string(differing) +
+               " pixels of the picture not on the screen there";
+        // The main window shows round the splash: a compositor may still hold it back.
+        std::string mainSeen;
+        const bool mainShown = OnScreen(shot.get(), main->id, &mainSeen, width * height);
+        seen += "; the main window: " + mainSeen;
+        const bool good = splashPlace > mainPlace && mainPlace >= 0 && differing == 0 && mainShown;
+        looksInARow = good ? looksInARow + 1 : 0;
+        above = looksInARow == 2;
+        return above;
+    });
+    SaveShot(shot.get(), "splash");
+    EXPECT_TRUE(above) << "the splash screen was not seen above the main "
+                          "window and centred; last seen: "
+                       << seen;
+}
+
+TEST_F(X11Desktop, MainWindowMaximized) {
+    // With a manager: maximized, and its frame covers the work area; without: it covers the
+    // screen.
+    const Box area = WorkArea();
+    std::string seen = "no main window";
+    const bool maximized = WaitUntil([&] {
+        const auto main = MainWindow(OurWindows());
+        if (!main) {
+            return false;
+        }
+        const auto box = OuterBox(main->id);
+        const auto state = AtomNames(main->id, "_NET_WM_STATE");
+        const bool stateSaysSo = Has(state, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                                 Has(state, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        seen = std::string("the window with its frame takes ") + (box ? Describe(*box) : "?") +
+               " of the work area " + Describe(area) +
+               (stateSaysSo ? ", maximized" : ", not maximized");
+        return box == area && (stateSaysSo || !managerRunning_);
+    });
+    SaveShot(WholeScreen().get(), "maximized");
+    EXPECT_TRUE(maximized) << seen;
+}
+
+TEST_F(X11Desktop, CaptionWithoutDeadButtons) {
+    // A button sits at either end of a caption. The caption is the manager's title (the frame's
+    // top) and any title bar the window draws itself above its menu bar: every row of those, at
+    // the caption's two ends, must hold one colour. The window's own rows end at the first row
+    // whose left end holds something (the menu bar's first title); its right end must be plain
+    // down to there.
+    ASSERT_TRUE(SplashGone());
+    const auto main = MainWindow(OurWindows());
+    ASSERT_TRUE(main);
+    const auto client = ClientBox(main->id);
+    const auto outer = OuterBox(main->id);
+    ASSERT_TRUE(client && outer);
+    GObjectPtr<GdkPixbuf> shot = WholeScreen();
+    ASSERT_TRUE(shot);
+    SaveShot(shot.get(), "caption");
+    constexpr int kEnd = 64;  // the width of each end looked at
+    constexpr int kInset = 4; // the frame's border
+    const int left = outer->x + kInset;
+    const int right = outer->x + outer->width - kInset - kEnd;
+    ASSERT_GT(right, left + kEnd);
+    for (int row = outer->y + kInset; row < client->y; ++row) {
+        EXPECT_TRUE(PlainRow(shot.get(), left, kEnd, row))
+            << "the manager's caption holds something at its left end, row " << row;
+        EXPECT_TRUE(PlainRow(shot.get(), right, kEnd, row))
+            << "the manager's caption holds something at its right end, row " << row;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    const int bottom = std::min(client->y + client->height, gdk_pixbuf_get_height(shot.get()));
+    int row = std::max(client->y, 0);
+    while (row < bottom && PlainRow(shot.get(), left, kEnd, row)) {
+        EXPECT_TRUE(PlainRow(shot.get(), right, kEnd, row))
+            << "the window's own caption holds something at its right end, row " << row;
+        if (HasFailure()) {
+            return;
+        }
+        ++row;
+    }
+    EXPECT_LT(row, bottom) << "no menu bar found";
+}
+
+TEST_F(X11Desktop, KeyScores) {
+    ASSERT_TRUE(SplashGone());
+    ASSERT_TRUE(WaitForReport([](const PageReport& r) { return r.Field("page") == "130"; }))
+        << "Level I did not report";
+    if (!managerRunning_) {
+        // No manager gives the focus: the server's follows the pointer, as on a bare X server.
+        const auto box = ClientBox(MainWindow(OurWindows())->id);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(Xdotool({"mousemove", std::to_string(box->x + box->width / 2),
+                             std::to_string(box->y + box->height / 2)}));
+    }
+    ASSERT_TRUE(Keys({"d"}));
+    const auto scored = WaitForReport([](const PageReport& r) {
+        return r.event == "key" && r.Field("page") == "130" && r.Number("score") > 0;
+    });
+    ASSERT_TRUE(scored) << "the d key scored nothing";
+    SaveShot(WholeScreen().get(), "scored");
+}
+
+TEST_F(X11Desktop, CtrlNRestarts) {
+    ASSERT_TRUE(SplashGone());
+    ASSERT_TRUE(Keys({"ctrl+n"}));
+    const auto navigate = program_->WaitForLine([](const std::string& line) {
+        return line.starts_with("navigate res://") && line.ends_with("/130");
+    });
+    ASSERT_TRUE(navigate) << "Ctrl+N opened no Level I";
+    const auto loaded = program_->WaitForLine([](const std::string& line) {
+        return line.starts_with("loaded ") && line.ends_with("/130");
+    });
+    EXPECT_TRUE(loaded) << "Level I did not load again";
+    EXPECT_TRUE(WaitForReport([](const PageReport& r) {
+        return r.event == "load" && r.Field("page") == "130" && r.Number("score") == 0;
+    })) << "the new Level I did not report";
+}
+
+TEST_F(X11Desktop, AlertIsModalWindow) {
+    // The right button on the page shows who made the game in the page's alert.
+    ASSERT_TRUE(SplashGone());
+    const auto main = MainWindow(OurWindows());
+    ASSERT_TRUE(main);
+    const auto box = ClientBox(main->id);
+    ASSERT_TRUE(box);
+    // No --sync: it waits for a motion that never comes when the pointer is already there.
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(box->x + box->width / 2),
+                         std::to_string(box->y + box->height / 2), "click", "3"}));
+    std::string seen = "no window of its own";
+    std::optional<ShownWindow> alert;
+    GObjectPtr<GdkPixbuf> shot;
+    const bool modal = WaitUntil([&] {
+        const auto ours = OurWindows();
+        alert = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
+        if (!alert) {
+            return false;
+        }
+        const std::vector<long> owner = PropertyNumbers(alert->id, "WM_TRANSIENT_FOR");
+        const auto state = AtomNames(alert->id, "_NET_WM_STATE");
+        const int alertPlace = StackingPlace(ours, alert->id);
+        const int mainPlace = StackingPlace(ours, main->id);
+        seen = "a window \"" + alert->title + "\"" +
+               (owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id
+                    ? " owned by the main window"
+                    : " not owned by the main window") +
+               (Has(state, "_NET_WM_STATE_MODAL") ? ", modal" : ", not modal") + ", stacked " +
+               std::to_string(alertPlace) + " against the main window's " +
+               std::to_string(mainPlace);
+        if (!(owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id &&
+              Has(state, "_NET_WM_STATE_MODAL") && alertPlace > mainPlace && mainPlace >= 0)) {
+            return false;
+        }
+        shot = WholeScreen();
+        std::string pixels;
+        const bool shown = OnScreen(shot.get(), alert->id, &pixels);
+        seen += ", " + pixels;
+        return shown;
+    });
+    SaveShot(shot.get(), "alert");
+    EXPECT_TRUE(modal) << "the alert is not a modal window of its own: " << seen;
+    ASSERT_TRUE(alert);
+    log_->Read();
+    EXPECT_TRUE(Has(log_->Alerts(), kCredit)) << "the page did not give the credit";
+    ASSERT_TRUE(Keys({"Return"}));
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto ours = OurWindows();
+        return std::none_of(ours.begin(), ours.end(),
+                            [&](const ShownWindow& w) { return w.id == alert->id; });
+    })) << "Return did not close the alert";
+}
+
+TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
+    ASSERT_TRUE(SplashGone());
+    const auto main = MainWindow(OurWindows());
+    ASSERT_TRUE(main);
+    if (managerRunning_) {
+        // After a box closes the manager gives the focus back to the main window; keys typed
+        // meanwhile would go to the window that is going.
+        ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == main->id; }))
+            << "the main window did not get the focus";
+    }
+    ASSERT_TRUE(Keys({"alt+h"}));
+    ASSERT_TRUE(WaitUntil([] {
+        const auto ours = OurWindows();
+        return Find(ours, "_NET_WM_WINDOW_TYPE_POPUP_MENU") ||
+               Find(ours, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+    })) << "Alt+H opened no menu; the focus is on "
+        << RunTool({"xdotool", "getwindowfocus", "getwindowname"}).value_or("no window");
+    ASSERT_TRUE(Keys({"a"}));
+    std::optional<ShownWindow> about;
+    GObjectPtr<GdkPixbuf> shot;
+    std::string seen = "no about box";
+    const bool shown = WaitUntil([&] {
+        const auto ours = OurWindows();
+        about = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG", "About Marrowbay");
+        if (!about || StackingPlace(ours, about->id) <= StackingPlace(ours, main->id)) {
+            return false;
+        }
+        shot = WholeScreen();
+        return OnScreen(shot.get(), about->id, &seen);
+    });
+    SaveShot(shot.get(), "about");
+    ASSERT_TRUE(shown) << "no about box was seen above the main window: " << seen;
+    ASSERT_TRUE(Keys({"Return"}));
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto ours = OurWindows();
+        return std::none_of(ours.begin(), ours.end(),
+                            [&](const ShownWindow& w) { return w.id == about->id; });
+    })) << "Return did not close the about box";
+}
+
+TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
+    // A second start, with a file that is not there: its message comes while the splash shows,
+    // and must be seen above it.
+    program_.reset();
+    program_ = Start({folder_ + "/no such game.mby"}, "program-missing-file.err");
+    ASSERT_TRUE(program_->Pid() > 0);
+    std::string seen = "no message box";
+    std::optional<ShownWindow> box;
+    GObjectPtr<GdkPixbuf> shot;
+    const bool above = WaitUntil([&] {
+        const auto ours = OurWindows();
+        box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
+        if (!box) {
+            return false;
+        }
+        const auto splash = Find(ours, "_NET_WM_WINDOW_TYPE_SPLASH");
+        const int boxPlace = StackingPlace(ours, box->id);
+        const int splashPlace = splash ? StackingPlace(ours, splash->id) : -1;
+        seen = "the box stacked " + std::to_string(boxPlace) + ", the splash " +
+               (splash ? std::to_string(splashPlace) : std::string("not shown"));
+        if (!(splash && boxPlace > splashPlace && splashPlace >= 0)) {
+            return false;
+        }
+        shot = WholeScreen();
+        std::string pixels;
+        const bool shown = OnScreen(shot.get(), box->id, &pixels);
+        seen += ", the box: " + pixels;
+        return shown;
+    });
+    SaveShot(shot.get(), "missing-file");
+    EXPECT_TRUE(above) << "the missing file's message was not seen above the splash: " << seen;
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(Keys({"Return"}));
+}
+
+TEST_F(X11Desktop, NoToolkitCriticals) {
+    program_.reset(); // its standard error is complete once it has ended
+    std::vector<std::string> criticals;
+    for (const std::string& file : errorFiles_) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("-CRITICAL **") != std::string::npos) {
+                criticals.push_back(line);
+            }
+        }
+    }
+    std::ostringstream all;
+    for (const std::string& line : criticals) {
+        all << "\n  " << line;
+    }
+    EXPECT_TRUE(criticals.empty()) << "the program printed:" << all.str();
+}
+
+} // namespace
+} // namespace marrowbay::testing

@@ -1,0 +1,298 @@
+// No page construct makes the engine connect anywhere: a server of the test's own on the loopback
+// address counts the connections it accepts (a connection that never sends a byte counts too),
+// while pages ask for it in every way a page has of reaching out.
+
+#include "host/page_policy.h"
+#include "tests/support/game_view_fixture.h"
+#include "tests/support/process.h"
+
+#include <gdk/gdkx.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace marrowbay::testing {
+namespace {
+
+// Listens on 127.0.0.1 and counts every connection accepted, then drops it.
+class AcceptCounter {
+  public:
+    AcceptCounter() {
+        auto address = adopt(g_inet_socket_address_new_from_string("127.0.0.1", 0));
+        GSocketAddress* effective = nullptr;
+        GErrorOut error;
+        if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
+                                           G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
+                                           &effective, error)) {
+            ADD_FAILURE() << "no loopback server: " << error.message();
+            return;
+        }
+        port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(effective));
+        g_object_unref(effective);
+        g_signal_connect(service_.get(), "incoming",
+                         G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*,
+                                        gpointer self) {
+                             ++static_cast<AcceptCounter*>(self)->accepted_;
+                             g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+                             return TRUE;
+                         }),
+                         this);
+        g_socket_service_start(service_.get());
+    }
+    ~AcceptCounter() { g_socket_service_stop(service_.get()); }
+
+    std::string Origin() const { return "127.0.0.1:" + std::to_string(port_); }
+    int accepted() const { return accepted_; }
+
+  private:
+    GObjectPtr<GSocketService> service_{g_socket_service_new()};
+    guint16 port_ = 0;
+    int accepted_ = 0;
+};
+
+// One way for a page to reach out. Its markup goes into the page's head or body; "HOST" stands
+// for the server's address. The page records events with done(name) (defined before the markup);
+// the case is over once the view has refused to open an address (refused), once the page has
+// recorded an event (event), or, for constructs that tell nothing back, once the page has loaded
+// and answered a script.
+struct Construct {
+    const char* name;
+    const char* head;
+    const char* body;
+    const char* script;  // run after the load, before the wait; may be empty
+    const char* refused; // the address the view refuses to open, or nullptr
+    const char* event;   // the event the page records, or nullptr
+    bool pointer;        // the link #link is hovered and clicked with the pointer
+};
+
+constexpr Construct kConstructs[] = {
+    {"preconnect",
+     R"m(<link rel="preconnect" href="http://HOST/"><link rel="preconnect" href="http://HOST/" crossorigin>)m",
+     "", "", nullptr, nullptr, false},
+    {"dns prefetch", R"m(<link rel="dns-prefetch" href="http://HOST/">)m", "", "", nullptr, nullptr,
+     false},
+    {"prefetch and preload",
+     R"m(<link rel="prefetch" href="http://HOST/prefetch"><link rel="preload" as="image" href="http://HOST/preload.gif">)m",
+     "", "", nullptr, nullptr, false},
+    {"form submission", "",
+     R"m(<form id="form" method="post" action="http://HOST/form"><input name="a" value="b"></form>)m",
+     "document.getElementById('form').submit();", "http://HOST/form", nullptr, false},
+    {"WebSocket", "", "", R"m(
+        try {
+            const socket = new WebSocket('ws://HOST/socket');
+            socket.onclose = socket.onerror = () => done('socket');
+        } catch (e) {
+            done('socket');
+        }
+     )m",
+     nullptr, "socket", false},
+    {"EventSource", "", "", R"m(
+        try {
+            const source = new EventSource('http://HOST/events');
+            source.onerror = () => { source.close(); done('events'); };
+        } catch (e) {
+            done('events');
+        }
+     )m",
+     nullptr, "events", false},
+    {"beacon", "", "", R"m(
+        try {
+            navigator.sendBeacon('http://HOST/beacon', 'x');
+            fetch('http://HOST/keepalive', {method: 'POST', body: 'x', keepalive: true})
+                .catch(() => {});
+        } catch (e) {
+        }
+     )m",
+     nullptr, nullptr, false},
+    {"CSS import",
+     R"m(<style onload="done('style')" onerror="done('style')">@import url("http://HOST/style.css");</style>)m",
+     "", "", nullptr, "style", false},
+    {"iframe srcdoc", "",
+     R"m(<iframe srcdoc="<link rel=preconnect href='http://HOST/'><img src='http://HOST/framed.gif'><form method=post action='http://HOST/framed'></form><script>document.forms[0].submit()</script>"></iframe>)m",
+     "", "about:srcdoc", nullptr, false},
+    {"meta refresh", R"m(<meta http-equiv="refresh" content="0; url=http://HOST/refresh">)m", "",
+     "", "http://HOST/refresh", nullptr, false},
+    {"hovered and clicked link", "",
+     R"m(<a id="link" ping="http://HOST/ping" href="http://HOST/link" style="position:fixed;left:0;top:0;width:600px;height:400px;z-index:9;background:#ccc">out</a>)m",
+     "", "http://HOST/link", nullptr, true},
+    {"link ping", "",
+     R"m(<a id="ping" ping="http://HOST/ping" href="#here">here</a><p id="here">here</p>)m",
+     "document.getElementById('ping').click();", nullptr, nullptr, false},
+};
+
+std::string Replaced(std::string text, const std::string& host) {
+    for (auto at = text.find("HOST"); at != std::string::npos; at = text.find("HOST", at)) {
+        text.replace(at, 4, host);
+        at += host.size();
+    }
+    return text;
+}
+
+// Records the page's events, a refusal by its content security policy among them.
+constexpr char kRecorder[] =
+    "window.testEvents = []; window.done = name => window.testEvents.push(name);"
+    "document.addEventListener('securitypolicyviolation', () => done('violation'));";
+
+// How the construct reaches the engine: in a stored page of the program (its own content
+// security policy, from the res handler) added after it loaded, or as the markup of a page of
+// its own, with no policy at all (constructs such as preconnect are not subject to one).
+enum class Carrier { StoredPage, PageWithoutPolicy };
+
+class OutgoingConnectionTest : public GameViewFixture,
+                               public ::testing::WithParamInterface<Carrier> {
+  protected:
+    void SetUp() override {
+        GameViewFixture::SetUp();
+        handler_ = g_log_set_handler(
+            "Marrowbay", G_LOG_LEVEL_DEBUG,
+            +[](const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
+                static_cast<std::vector<std::string>*>(data)->push_back(message);
+            },
+            &debug_);
+    }
+    void TearDown() override {
+        g_log_remove_handler("Marrowbay", handler_);
+        GameViewFixture::TearDown();
+    }
+
+    bool Refused(const std::string& address) const {
+        for (const auto& line : debug_) {
+            if (line == "Refused to open " + address) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Puts the construct into a page.
+    bool Show(const Construct& construct) {
+        const std::string host = server_.Origin();
+        const std::string head = Replaced(construct.head, host);
+        const std::string body = Replaced(construct.body, host);
+        if (GetParam() == Carrier::StoredPage) {
+            if (!Load(Address("Welcome.html"))) {
+                return false;
+            }
+            // Script in the page may only come from its own markup: the recorder goes in through
+            // the engine's script call, the construct as markup.
+            return Run((std::string(kRecorder) + "document.head.insertAdjacentHTML('beforeend', " +
+                        Quoted(head) + ");" + "document.body.insertAdjacentHTML('beforeend', " +
+                        Quoted(body) + "); return 1;")
+                           .c_str())
+                .has_value();
+        }
+        const std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                 "<title>construct</title><script>" +
+                                 std::string(kRecorder) + "</script>" + head + "</head><body>" +
+                                 body + "</body></html>";
+        webkit_web_view_load_html(view(), page.c_str(), Address("Construct.html").c_str());
+        return WaitForLoad();
+    }
+
+    static std::string Quoted(const std::string& text) {
+        std::string quoted = "'";
+        for (char c : text) {
+            if (c == '\'' || c == '\\') {
+                quoted += '\\';
+            }
+            quoted += c;
+        }
+        return quoted + "'";
+    }
+
+    // Moves the pointer over the link, lets it rest there, and clicks it. The headless Wayland
+    // session has no pointer device: there the page clicks the link itself.
+    void HoverAndClick(const char* element) {
+        const std::string link = "document.getElementById('" + std::string(element) + "')";
+        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view()));
+        if (!GDK_IS_X11_WINDOW(window)) {
+            Run((link + ".click(); return 1;").c_str());
+            return;
+        }
+        const std::string centre = Run(("const r = " + link +
+                                        ".getBoundingClientRect();"
+                                        "return Math.round(r.left + r.width / 2) + ' ' + "
+                                        "Math.round(r.top + r.height / 2);")
+                                           .c_str())
+                                       .value_or("");
+        const auto space = centre.find(' ');
+        ASSERT_NE(space, std::string::npos) << centre;
+        Run(("window.testHovered = false; " + link +
+             ".onmouseover = () => { window.testHovered = true; }; return 1;")
+                .c_str());
+        ASSERT_TRUE(
+            Xdotool({"mousemove", "--window", std::to_string(gdk_x11_window_get_xid(window)),
+                     centre.substr(0, space), centre.substr(space + 1)}));
+        EXPECT_EQ(Run("for (let i = 0; i < 600 && !window.testHovered; ++i) {"
+                      "await new Promise(r => setTimeout(r, 50)); } return window.testHovered;"),
+                  "true");
+        ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+        ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    }
+
+    AcceptCounter server_;
+    std::vector<std::string> debug_;
+
+  private:
+    guint handler_ = 0;
+};
+
+TEST_P(OutgoingConnectionTest, NoConstructConnectsAnywhere) {
+    const std::string host = server_.Origin();
+    std::string connections; // "construct: n" for each that the server saw connections after
+    int before = 0;
+    for (const Construct& construct : kConstructs) {
+        SCOPED_TRACE(construct.name);
+        ASSERT_TRUE(Show(construct));
+        if (*construct.script) {
+            Run((Replaced(construct.script, host) + "; return 1;").c_str());
+        }
+        if (construct.pointer) {
+            HoverAndClick("link");
+        }
+        if (construct.refused) {
+            // The view refuses to go there, unless the page's policy stopped it before.
+            const std::string address = Replaced(construct.refused, host);
+            bool stopped = false;
+            for (int i = 0; i < 600 && !stopped && !hung(); ++i) {
+                stopped = Refused(address) ||
+                          Run("await new Promise(r => setTimeout(r, 50));"
+                              "return window.testEvents.includes('violation');") == "true";
+            }
+            EXPECT_TRUE(stopped) << address;
+        }
+        if (construct.event) {
+            const std::string seen =
+                "window.testEvents.includes('" + std::string(construct.event) + "')";
+            EXPECT_EQ(
+                Run(("for (let i = 0; i < 600 && !" + seen +
+                     "; ++i) { await new Promise(r => setTimeout(r, 50)); } return " + seen + ";")
+                        .c_str()),
+                "true");
+        }
+        // Whatever the engine did meanwhile has reached the server's queue by the time the page
+        // answers again; the loop below takes it off.
+        Run("return 1;");
+        PumpPending();
+        if (server_.accepted() > before) {
+            connections += std::string(" ") + construct.name + ": " +
+                           std::to_string(server_.accepted() - before) + ";";
+            before = server_.accepted();
+        }
+    }
+    // One more page of ours, so that the last construct's work has had its turn as well.
+    ASSERT_TRUE(Load(Address("Welcome.html")));
+    PumpPending();
+    EXPECT_EQ(server_.accepted(), 0) << "connections seen after:" << connections;
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, OutgoingConnectionTest,
+                         ::testing::Values(Carrier::StoredPage, Carrier::PageWithoutPolicy),
+                         [](const auto& info) {
+                             return info.param == Carrier::StoredPage ? "InAStoredPage"
+                                                                      : "InAPageWithoutPolicy";
+                         });
+
+} // namespace
+} // namespace marrowbay::testing
