@@ -79,8 +79,7 @@ CDialog::CDialog(unsigned templateId, CWnd* parent) : templateId_(templateId), p
 
 CDialog::~CDialog() {
     if (GtkWidget* dialog = GetSafeHwnd()) {
-        g_signal_handlers_disconnect_matched(dialog, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        g_signal_handlers_disconnect_by_data(dialog, this);
     }
 }
 
@@ -96,6 +95,7 @@ int CDialog::DoModal() {
     GtkWindow* ownerWindow =
         ownerWidget != nullptr && GTK_IS_WINDOW(ownerWidget) ? GTK_WINDOW(ownerWidget) : nullptr;
 
+    const ModalScope modal;
     result_ = -1;
     ended_ = false;
     if (!CreateFromTemplate(*dialogTemplate, ownerWindow)) {
@@ -118,7 +118,7 @@ int CDialog::DoModal() {
         g_main_loop_run(loop_.get());
         loop_.reset();
     }
-    g_signal_handlers_disconnect_matched(dialog, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+    g_signal_handlers_disconnect_by_data(dialog, this);
     DestroyWindow();
     controls_.clear();
     return result_;

@@ -77,6 +77,7 @@ std::string CurrentFolder() {
 } // namespace
 
 std::optional<std::string> RunFileDialog(bool save, const std::string& proposed) {
+    const ModalScope modal;
     const std::string title =
         save ? AppString(AFX_IDS_SAVEFILE, "Save As") : AppString(AFX_IDS_OPENFILE, "Open");
     TopLevelPtr dialog(gtk_file_chooser_dialog_new(

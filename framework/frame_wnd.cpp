@@ -77,14 +77,12 @@ CFrameWnd::~CFrameWnd() {
         g_source_remove(idleMessageSource_);
     }
     if (keymap_ != nullptr) {
-        g_signal_handlers_disconnect_matched(keymap_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        g_signal_handlers_disconnect_by_data(keymap_, this);
     }
     view_.reset();
     menu_.reset();
     if (GtkWidget* window = GetSafeHwnd()) {
-        g_signal_handlers_disconnect_matched(window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                             this);
+        g_signal_handlers_disconnect_by_data(window, this);
         if (!destroyed_) {
             gtk_widget_destroy(window);
         }
@@ -218,6 +216,9 @@ bool CFrameWnd::OnCmdMsg(unsigned id, CCmdUI* ui) {
 }
 
 void CFrameWnd::OnCommand(unsigned id) {
+    if (InModalState()) {
+        return;
+    }
     CCmdUI ui(id);
     if (!OnCmdMsg(id, &ui) || !ui.Enabled()) {
         return;
@@ -299,6 +300,21 @@ GtkWidget* CFrameWnd::GetMenuItem(unsigned id) const {
 
 bool CFrameWnd::IsMenuItemEnabled(unsigned id) const {
     return menu_ != nullptr && menu_->IsItemEnabled(id);
+}
+
+void CFrameWnd::BeginModalState() {
+    if (modalDepth_++ == 0 && menu_ && !destroyed_) {
+        menu_->SetHeld(true);
+    }
+}
+
+void CFrameWnd::EndModalState() {
+    if (modalDepth_ == 0) {
+        return;
+    }
+    if (--modalDepth_ == 0 && menu_ && !destroyed_) {
+        menu_->SetHeld(false);
+    }
 }
 
 void CFrameWnd::OnClose() {

@@ -42,6 +42,14 @@ class CFrameWnd : public CWnd, private MenuOwner {
     // Runs a command from the menu or an accelerator: only when something handles it and its
     // state is enabled.
     void OnCommand(unsigned id);
+    // While a modal window of the frame's is open (a message box, a dialog, a file dialog, the
+    // page's alert) the frame is held as a window disabled under it: its menu takes no action from
+    // the pointer, the keys or the accessibility tree, and no command runs from any source.
+    // Nested: each Begin has its End.
+    void BeginModalState();
+    void EndModalState();
+    bool InModalState() const { return modalDepth_ > 0; }
+
     // Matches key presses for this window against the accelerator table; a match is consumed.
     bool PreTranslateMessage(GdkEvent* event) override;
 
@@ -97,6 +105,7 @@ class CFrameWnd : public CWnd, private MenuOwner {
     CStatusBar* statusBar_ = nullptr;
     GdkKeymap* keymap_ = nullptr;
     guint idleMessageSource_ = 0;
+    int modalDepth_ = 0;
     bool destroyed_ = false;
 };
 

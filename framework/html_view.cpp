@@ -23,8 +23,7 @@ CHtmlView::~CHtmlView() {
          {static_cast<gpointer>(webView_.get()),
           GetParentFrame() ? static_cast<gpointer>(GetParentFrame()->GetSafeHwnd()) : nullptr}) {
         if (instance != nullptr) {
-            g_signal_handlers_disconnect_matched(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                                 nullptr, this);
+            g_signal_handlers_disconnect_by_data(instance, this);
         }
     }
 }
@@ -139,9 +138,14 @@ void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpo
 }
 
 gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
-                                 gpointer) {
-    TraceLine("load-failed", std::string(uri ? uri : "") + " " + (error ? error->message : ""));
-    return FALSE; // the engine shows its own error page
+                                 gpointer self) {
+    const std::string url = uri ? uri : "";
+    TraceLine("load-failed", url + " " + (error ? error->message : ""));
+    return static_cast<CHtmlView*>(self)->OnNavigateError(url, error) ? TRUE : FALSE;
+}
+
+bool CHtmlView::OnNavigateError(const std::string&, const GError*) {
+    return false; // the engine shows its own error page
 }
 
 gboolean CHtmlView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
@@ -155,14 +159,17 @@ gboolean CHtmlView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, g
 
 void CHtmlView::ShowAlert(WebKitScriptDialog* dialog) {
     // The box is shown without a loop of its own: the engine holds the page's script and timers
-    // until the dialog is closed, and the box's modality holds back the menu, the accelerators
-    // and the page's input meanwhile, as for any of the shell's modal windows.
+    // until the dialog is closed, and the box's modality holds back the page's input meanwhile,
+    // and the frame's modal state its menu and commands, as for any of the shell's modal windows.
     const char* message = webkit_script_dialog_get_message(dialog);
     GtkWidget* box = AfxCreateMessageBox(message != nullptr ? message : "");
     g_object_set_data(G_OBJECT(box), kScriptDialogKey, webkit_script_dialog_ref(dialog));
     g_signal_connect(box, "response", G_CALLBACK(OnAlertResponse), nullptr);
     g_signal_connect(box, "destroy", G_CALLBACK(OnAlertDestroyed), this);
     alertBoxes_.push_back(box);
+    if (CFrameWnd* frame = GetParentFrame()) {
+        frame->BeginModalState();
+    }
     gtk_widget_show(box);
 }
 
@@ -179,8 +186,12 @@ void CHtmlView::OnAlertDestroyed(GtkWidget* box, gpointer self) {
         webkit_script_dialog_close(dialog);
         webkit_script_dialog_unref(dialog);
     }
-    auto& boxes = static_cast<CHtmlView*>(self)->alertBoxes_;
-    std::erase(boxes, box);
+    auto* view = static_cast<CHtmlView*>(self);
+    if (std::erase(view->alertBoxes_, box) > 0) {
+        if (CFrameWnd* frame = view->GetParentFrame()) {
+            frame->EndModalState();
+        }
+    }
 }
 
 } // namespace marrowbay

@@ -4,10 +4,12 @@
 // engine's status text (the address of the hovered link) to the frame's message pane, shows the
 // page's alerts as the shell's own message boxes, modal over the main window, the engine holding
 // the page's script until the player answers, and traces loads (framework/trace.h). On X11 it
-// takes the page off the screen while other windows cover the whole main window. The web view
-// that CreateWebView makes may answer more signals of its own (the game's decides which addresses
-// may be opened). The view leaves to the engine a page's title, its requests to move, resize or
-// close the window, its requests for new windows, and its confirm and prompt dialogs.
+// takes the page off the screen while other windows cover the whole main window. The view alone
+// answers these signals of the engine's and writes their trace lines; a derived view says what it
+// shows for a failed load through OnNavigateError. The web view that CreateWebView makes may
+// answer other signals of its own (the game's decides which addresses may be opened). The view
+// leaves to the engine a page's title, its requests to move, resize or close the window, its
+// requests for new windows, and its confirm and prompt dialogs.
 
 #include "framework/gobject_ptr.h"
 #include "framework/view.h"
@@ -32,6 +34,10 @@ class CHtmlView : public CView {
     // The engine to host; nullptr makes the view's creation fail.
     virtual GObjectPtr<WebKitWebView> CreateWebView();
     virtual void OnStatusTextChange(const std::string& text);
+    // A load of the view failed; its trace line is already written. True when the view shows
+    // something of its own in the failed page's place; false (the default) leaves the engine's
+    // error page.
+    virtual bool OnNavigateError(const std::string& url, const GError* error);
 
   private:
     static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,

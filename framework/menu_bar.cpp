@@ -24,6 +24,10 @@ menu.marrowbay-menu menuitem.grayed label,
 menu.marrowbay-menu menuitem.grayed accelerator {
     color: alpha(currentColor, 0.5);
 }
+menubar.marrowbay-held > menuitem:disabled,
+menubar.marrowbay-held > menuitem:disabled label {
+    color: @theme_fg_color;
+}
 )css";
 
 void InstallMenuStyle() {
@@ -90,12 +94,14 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
         g_signal_connect(submenu, "show", G_CALLBACK(OnPopupShow), this);
         g_signal_connect(submenu, "activate-current", G_CALLBACK(OnActivateCurrent), this);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(barItem), submenu);
+        barItems_.push_back(barItem);
         g_signal_connect(barItem, "select", G_CALLBACK(OnPopupSelect), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(bar_.get()), barItem);
         connected_.push_back(retain(submenu));
         connected_.push_back(retain(barItem));
     }
     g_signal_connect_after(bar_.get(), "deactivate", G_CALLBACK(OnBarDeactivate), this);
+    g_signal_connect(bar_.get(), "enter-notify-event", G_CALLBACK(OnBarEnter), this);
     connected_.push_back(retain(bar_.get()));
     gtk_widget_show_all(bar_.get());
 }
@@ -103,8 +109,7 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
 MenuBar::~MenuBar() {
     // The window may be gone already; our references keep the widgets for this last step.
     for (const GObjectPtr<GtkWidget>& widget : connected_) {
-        g_signal_handlers_disconnect_matched(widget.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+        g_signal_handlers_disconnect_by_data(widget.get(), this);
     }
 }
 
@@ -120,6 +125,27 @@ bool MenuBar::IsItemEnabled(unsigned id) const {
 
 bool MenuBar::IsWidgetEnabled(GtkWidget* item) const {
     return IsItemEnabled(CommandOf(item));
+}
+
+void MenuBar::SetHeld(bool held) {
+    GtkWidget* bar = bar_.get();
+    if (held) {
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar));
+    }
+    // Every item by itself: an accessibility action asks the item alone whether it is
+    // sensitive, not the menu it is in.
+    for (GtkWidget* item : barItems_) {
+        gtk_widget_set_sensitive(item, !held);
+    }
+    for (const auto& [id, state] : items_) {
+        gtk_widget_set_sensitive(state.widget, !held);
+    }
+    GtkStyleContext* style = gtk_widget_get_style_context(bar);
+    if (held) {
+        gtk_style_context_add_class(style, "marrowbay-held");
+    } else {
+        gtk_style_context_remove_class(style, "marrowbay-held");
+    }
 }
 
 void MenuBar::UpdatePopup(GtkWidget* menu) {
@@ -197,6 +223,15 @@ void MenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean, gpointer self) {
     if (current != nullptr && !static_cast<MenuBar*>(self)->IsWidgetEnabled(current)) {
         g_signal_stop_emission_by_name(menu, "activate-current");
     }
+}
+
+gboolean MenuBar::OnBarEnter(GtkWidget*, GdkEvent* event, gpointer) {
+    // While a popup is open, the pointer entering another bar item opens that item's popup. A
+    // crossing without a time is none the pointer made: GDK makes one up where it last saw the
+    // pointer whenever the window's layout changes, as when Alt+H highlights Help. Followed, it
+    // would open the popup of whatever bar item lies there instead; on Wayland without a mouse
+    // that is the window's corner, over File.
+    return gdk_event_get_time(event) == GDK_CURRENT_TIME ? TRUE : FALSE;
 }
 
 } // namespace marrowbay

@@ -39,6 +39,11 @@ class MenuBar {
     GtkWidget* Item(unsigned id) const;
     bool IsItemEnabled(unsigned id) const;
 
+    // Held while a modal window of the owner's is open: an open popup closes, and the bar, its
+    // popups and their items take no pointer, key or accessibility action, as the menu of a
+    // disabled window. The bar keeps its look.
+    void SetHeld(bool held);
+
   private:
     struct ItemState {
         GtkWidget* widget; // owned by its menu
@@ -56,13 +61,15 @@ class MenuBar {
     static gboolean OnItemButton(GtkWidget* item, GdkEvent* event, gpointer self);
     static gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling, gpointer self);
     static void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide, gpointer self);
+    static gboolean OnBarEnter(GtkWidget* bar, GdkEvent* event, gpointer);
 
     MenuOwner& owner_;
     GObjectPtr<GtkWidget> bar_;
     // Every widget with a handler of ours, kept alive until the handlers are gone.
     std::vector<GObjectPtr<GtkWidget>> connected_;
     std::map<unsigned, ItemState> items_;
-    bool updating_ = false; // setting a check mark emits "activate"; that is no choice
+    std::vector<GtkWidget*> barItems_; // owned by the bar
+    bool updating_ = false;            // setting a check mark emits "activate"; that is no choice
 };
 
 } // namespace marrowbay

@@ -110,6 +110,7 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
 }
 
 void AfxMessageBox(std::string_view text) {
+    const ModalScope modal;
     GtkWidget* dialog = AfxCreateMessageBox(text);
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);

@@ -59,6 +59,18 @@ CWinApp* AfxGetApp() {
     return currentApp;
 }
 
+ModalScope::ModalScope() {
+    if (theApp != nullptr) {
+        theApp->EnableModeless(false);
+    }
+}
+
+ModalScope::~ModalScope() {
+    if (theApp != nullptr) {
+        theApp->EnableModeless(true);
+    }
+}
+
 const StringTable& AppStringTable() {
     static constexpr StringTable kNone{{}};
     return currentApp != nullptr ? currentApp->Resources().strings : kNone;
@@ -102,6 +114,17 @@ void CWinApp::OnMainWindowDestroyed() {
     mainWnd_ = nullptr;
     if (gtk_main_level() > 0) {
         gtk_main_quit();
+    }
+}
+
+void CWinApp::EnableModeless(bool enable) {
+    if (mainWnd_ == nullptr) {
+        return;
+    }
+    if (enable) {
+        mainWnd_->EndModalState();
+    } else {
+        mainWnd_->BeginModalState();
     }
 }
 

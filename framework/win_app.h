@@ -44,6 +44,9 @@ class CWinApp : public CCmdTarget {
     CFrameWnd* GetMainWnd() const { return mainWnd_; }
     void SetMainWnd(CFrameWnd* frame) { mainWnd_ = frame; }
     void OnMainWindowDestroyed();
+    // false while a modal window runs over the main window, true again when it has gone: the
+    // main frame is held meanwhile (CFrameWnd::BeginModalState). Calls pair up.
+    void EnableModeless(bool enable);
 
     // The command line after the program's name, without the options GTK took for itself.
     void SetCommandLine(int argc, char** argv);
@@ -96,6 +99,15 @@ class CWinApp : public CCmdTarget {
 
 // The one application object, from its construction to its end; nullptr outside that time.
 CWinApp* AfxGetApp();
+
+// Holds the main frame while a modal window runs: from its making to its end.
+class ModalScope {
+  public:
+    ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+    ~ModalScope();
+};
 
 // The application's string table; an empty one before there is an application.
 const StringTable& AppStringTable();

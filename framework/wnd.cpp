@@ -7,8 +7,7 @@ namespace marrowbay {
 CWnd::~CWnd() {
     if (widget_) {
         // Handlers of derived windows carry their object as data; none may outlive it.
-        g_signal_handlers_disconnect_matched(widget_.get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                             nullptr, this);
+        g_signal_handlers_disconnect_by_data(widget_.get(), this);
     }
 }
 

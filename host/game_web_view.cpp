@@ -5,6 +5,7 @@
 #include "host/media_bridge.h"
 #include "host/page_policy.h"
 #include "host/page_sounds.h"
+#include "host/pixel_art_style.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 #include "host/web_sandbox.h"
@@ -69,24 +70,6 @@ gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
     return TRUE;
 }
 
-// A short page of our own instead of the engine's, which repeats the failed address and with it
-// the program's path.
-constexpr char kLoadErrorPage[] =
-    "<html><head><title>Marrowbay</title></head><body><p>This page is not available.</p></body>"
-    "</html>";
-
-gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error, gpointer) {
-    // A load that another one replaced, or that the policy above stopped, shows nothing.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR,
-                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
-        return FALSE;
-    }
-    TraceLine("load-failed", std::string(uri ? uri : "") + " " + (error ? error->message : ""));
-    webkit_web_view_load_alternate_html(view, kLoadErrorPage, uri, nullptr);
-    return TRUE;
-}
-
 // The web processes run in bubblewrap where the machine lets them; where it does not, they run as
 // before, and the reason is given once.
 void ConfineWebProcesses(WebKitWebContext* context) {
@@ -138,7 +121,24 @@ void TurnOffOutgoingFeatures(WebKitSettings* settings) {
     }
 }
 
+// A short page of our own instead of the engine's, which repeats the failed address and with it
+// the program's path.
+constexpr char kLoadErrorPage[] =
+    "<html><head><title>Marrowbay</title></head><body><p>This page is not available.</p></body>"
+    "</html>";
+
 } // namespace
+
+bool ShowLoadErrorPage(WebKitWebView* view, const std::string& url, const GError* error) {
+    // A load that another one replaced, or that the navigation fence stopped, shows nothing.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        return false;
+    }
+    webkit_web_view_load_alternate_html(view, kLoadErrorPage, url.c_str(), nullptr);
+    return true;
+}
 
 WebKitWebView* CreateGameWebView() {
     auto context = adopt(webkit_web_context_new_ephemeral());
@@ -154,6 +154,7 @@ WebKitWebView* CreateGameWebView() {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content.get(), script);
     webkit_user_script_unref(script);
+    AddPixelArtStyle(content.get());
 
     // Without this the background music waits for a click that never comes.
     auto policies = adopt(
@@ -171,7 +172,6 @@ WebKitWebView* CreateGameWebView() {
     TurnOffOutgoingFeatures(webkit_web_view_get_settings(view));
     ConnectPageSounds(view, content.get());
     g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), nullptr);
-    g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
     // The context that serves the pages lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
                            g_object_unref);

@@ -18,4 +18,8 @@ GObjectPtr<WebKitWebView> CMarrowbayView::CreateWebView() {
     return adoptSink(CreateGameWebView());
 }
 
+bool CMarrowbayView::OnNavigateError(const std::string& url, const GError* error) {
+    return ShowLoadErrorPage(GetWebView(), url, error);
+}
+
 } // namespace marrowbay

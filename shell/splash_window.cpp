@@ -80,7 +80,10 @@ void CSplashWindow::ShowSplashWindow(CWnd* owner) {
 }
 
 bool CSplashWindow::FilterAppMessage(GdkEvent* event) {
-    if (!current || event == nullptr || !IsSplashDismissingInput(*event)) {
+    // A splash screen not shown (on Wayland it waits for its owner, which a start that fails
+    // never shows) takes no input: the player's key is for what is on the screen.
+    if (!current || event == nullptr || !gtk_widget_get_visible(current->GetSafeHwnd()) ||
+        !IsSplashDismissingInput(*event)) {
         return false;
     }
     current->HideSplashWindow();

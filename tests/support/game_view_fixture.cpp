@@ -16,6 +16,13 @@ void GameViewFixture::SetUp() {
     g_signal_connect(view_, "script-dialog",
                      G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*) { return TRUE; }),
                      nullptr);
+    // A failed load shows what the program's view shows in its place.
+    g_signal_connect(
+        view_, "load-failed",
+        G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error) -> gboolean {
+            return ShowLoadErrorPage(view, uri ? uri : "", error) ? TRUE : FALSE;
+        }),
+        nullptr);
     window_ = ShowInWindow(view_, 900, 700);
 }
 

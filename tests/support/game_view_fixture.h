@@ -2,7 +2,8 @@
 
 // A game web view (the program's own, with the res scheme and the media bridge) in a shown GTK
 // window, for tests that load stored addresses and run script in them. Script dialogs are
-// swallowed, so that an alert of a level page never holds its script. Waiting on the engine is
+// swallowed, so that an alert of a level page never holds its script; a failed load shows the
+// program's own short text in its place, as the program's view does. Waiting on the engine is
 // bounded; once the engine has not answered, the test fails and every later wait returns at once.
 
 #include "framework/gobject_ptr.h"

@@ -1,7 +1,9 @@
 #include "tests/support/program_session.h"
 
+#include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace marrowbay::testing {
 
@@ -16,7 +18,8 @@ std::string TestFolder() {
 
 } // namespace
 
-ProgramSession::ProgramSession(const std::string& policy, const std::string& pageScript, bool trace)
+ProgramSession::ProgramSession(const std::string& policy, const std::string& pageScript, bool trace,
+                               const EnvironmentPairs& environment)
     : folder_(TestFolder()), log_(folder_ + "/page-reports.log") {
     if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
         ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
@@ -28,6 +31,7 @@ ProgramSession::ProgramSession(const std::string& policy, const std::string& pag
     if (!pageScript.empty()) {
         options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", pageScript);
     }
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     options.trace = trace;
     options.errorFile = folder_ + "/program.err";
     options.patience = kProgramPatience;
@@ -128,6 +132,11 @@ ProgramSession::WaitForTrace(const std::function<bool(const std::string&)>& matc
         return std::nullopt;
     }
     return program_->WaitForLine(matches);
+}
+
+std::string ProgramSession::Errors() const {
+    std::ifstream in(folder_ + "/program.err");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string ProgramSession::ShotFolder() const {

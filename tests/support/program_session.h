@@ -18,9 +18,10 @@ class ProgramSession {
   public:
     // policy: a JavaScript function (mover) -> u for the pages' Math.random. A page script, when
     // given, runs in every page after the harness, at document start. With trace, the program's
-    // trace is read by WaitForTrace.
+    // trace is read by WaitForTrace. environment: NAME=VALUE pairs the program gets beside the
+    // test's own.
     explicit ProgramSession(const std::string& policy, const std::string& pageScript = {},
-                            bool trace = false);
+                            bool trace = false, const EnvironmentPairs& environment = {});
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
@@ -47,6 +48,8 @@ class ProgramSession {
 
     // The next trace line that satisfies the condition (a session started with trace only).
     std::optional<std::string> WaitForTrace(const std::function<bool(const std::string&)>& matches);
+    // What the program wrote to its standard error so far.
+    std::string Errors() const;
 
     bool Screenshot(const std::string& name);
     std::string ShotFolder() const;

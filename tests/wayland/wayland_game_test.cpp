@@ -1,7 +1,8 @@
 // The real program as a native Wayland client under headless sway, played with keys typed into
 // the focused window: the splash screen and Level I, one point per press of d, Ctrl+N, the about
-// box through the menu bar by keyboard, a start-up message box, a page alert, and no toolkit
-// warnings on the way. Screenshots are kept in MARROWBAY_SCREENSHOT_DIR when it is set.
+// box through the menu bar by keyboard (F10, and Alt with a popup's letter), a start-up message
+// box, a page alert, and no toolkit warnings on the way. Screenshots are kept in
+// MARROWBAY_SCREENSHOT_DIR when it is set.
 
 #include "framework/gobject_ptr.h"
 #include "resources/program_resources.h"
@@ -192,6 +193,26 @@ TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
     EXPECT_EQ(program_.Latest().Number("keys"), 1);
 }
 
+// Alt and a popup's letter open that popup, with its first item highlighted: the keys that
+// follow lead to the about box from either. Alt, the letter and their releases come at once, as a
+// player's quick hand or this session's keyboard sends them.
+TEST_F(WaylandGame, AltAndALetterOpenThatPopup) {
+    struct Case {
+        const char* letter;
+        const char* then; // from the first item of that popup to About Marrowbay..., chosen
+    };
+    for (const Case& c : {Case{"h", "Return"}, Case{"v", "Right Return"}}) {
+        SCOPED_TRACE(c.letter);
+        ASSERT_TRUE(TypeKeys(std::string("+Alt_L ") + c.letter + " -Alt_L"));
+        ASSERT_TRUE(TypeKeys(c.then));
+        ASSERT_TRUE(WaitForWindow(kAboutTitle, [](const SwayWindow& w) { return w.focused; }))
+            << "Alt+" << c.letter << " opened another popup";
+        ASSERT_TRUE(TypeKeys("Return"));
+        ASSERT_TRUE(WaitUntilGone(kAboutTitle));
+        ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
+    }
+}
+
 TEST_F(WaylandGame, PageAlertIsTheProgramsMessageBoxAndEnterGivesThePageTheKeysAgain) {
     // Tab to the Instructions button (after Start New Game) and press it: its alert shows as a
     // window titled "Marrowbay"; Enter closes it and the page has the keys again.
@@ -226,10 +247,8 @@ TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
     EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     Screenshot("wayland-open-failure");
 
-    // A key while the splash screen shows only hides it; then Enter answers the message box, and
-    // the program ends as a start-up failure.
-    ASSERT_TRUE(TypeKeys("Shift_L"));
-    ASSERT_TRUE(SplashGone(false));
+    // No main window comes, so no splash screen shows: the player's first key, Enter, answers the
+    // message box, and the program ends as a start-up failure.
     ASSERT_TRUE(TypeKeys("Return"));
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";

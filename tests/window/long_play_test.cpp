@@ -46,6 +46,8 @@ struct Usage {
     // some seconds after start, and keeps them, whatever the pages do.
     int systemFiles = 0;
     int threads = 0;
+    // The files that are not under /proc and /sys.
+    int OtherFiles() const { return files - systemFiles; }
     long pssKiB = 0;
     long rssKiB = 0;
 };
@@ -203,20 +205,26 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
                 (last.program.pssKiB + last.web.pssKiB) / 1024.0);
     // Against the most the first cycles held: a page that leaves a file or a thread behind
     // would have added hundreds by now. Threads come and go with the engine's and GStreamer's
-    // pools, by one or two.
+    // pools, by one or two. The files under /proc and /sys are left out of that comparison: the
+    // engine's memory pressure monitor opens its few some seconds after start, which a fast
+    // machine reaches only after the first cycles, a slow one before them. They are held to a
+    // bound that one left behind per page would pass many times over.
     int programFiles = 0;
     int webFiles = 0;
     int programThreads = 0;
     int webThreads = 0;
     for (auto it = samples.begin(); it != samples.end() - 1; ++it) {
-        programFiles = std::max(programFiles, it->program.files);
-        webFiles = std::max(webFiles, it->web.files);
+        programFiles = std::max(programFiles, it->program.OtherFiles());
+        webFiles = std::max(webFiles, it->web.OtherFiles());
         programThreads = std::max(programThreads, it->program.threads);
         webThreads = std::max(webThreads, it->web.threads);
     }
     constexpr int kPoolSwing = 2;
-    EXPECT_LE(last.program.files, programFiles);
-    EXPECT_LE(last.web.files, webFiles);
+    constexpr int kMostSystemFiles = 20;
+    EXPECT_LE(last.program.OtherFiles(), programFiles);
+    EXPECT_LE(last.web.OtherFiles(), webFiles);
+    EXPECT_LE(last.program.systemFiles, kMostSystemFiles);
+    EXPECT_LE(last.web.systemFiles, kMostSystemFiles);
     EXPECT_LE(last.program.threads, programThreads + kPoolSwing);
     EXPECT_LE(last.web.threads, webThreads + kPoolSwing);
 }

@@ -54,6 +54,38 @@ TEST_F(MenuAndStatusBar, KeyboardHighlightShowsEachPromptAndClosingShowsReady) {
     }
 }
 
+// Alt and a popup's letter open that popup with its first item highlighted, wherever the pointer
+// rests: over the bar item File as well, where the crossings GDK makes up as the bar changes
+// must not move the menu to File.
+TEST_F(MenuAndStatusBar, AltAndALetterOpenThatPopupWhereverThePointerRests) {
+    struct Case {
+        const char* key;
+        unsigned first; // the popup's first item
+        const char* pane;
+    };
+    const Case cases[] = {
+        {"alt+h", ID_APP_ABOUT, "Display program information, version number and copyright"},
+        {"alt+v", ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+        {"alt+f", ID_FILE_NEW, "Create a new document"},
+    };
+    ASSERT_TRUE(Press({}));
+    ASSERT_TRUE(MouseTo(gtk_menu_get_attach_widget(GTK_MENU(Popup(ID_FILE_NEW)))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(Press({c.key}));
+        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Popup(c.first)); }));
+        EXPECT_TRUE(PaneShows(c.pane));
+        // Whatever the keys set going has come and gone: still that popup, and only that one.
+        Settle();
+        for (const unsigned other : {ID_FILE_NEW, ID_VIEW_STATUS_BAR, ID_APP_ABOUT}) {
+            EXPECT_EQ(gtk_widget_get_mapped(Popup(other)), other == c.first) << other;
+        }
+        EXPECT_EQ(MessagePane(*frame_), c.pane);
+        ASSERT_TRUE(Press({"Escape"}));
+        EXPECT_TRUE(PaneShows("Ready"));
+    }
+}
+
 TEST_F(MenuAndStatusBar, ItemsNothingHandlesAreGrayedAndCannotBeChosen) {
     ASSERT_TRUE(Press({}));
     GtkWidget* otherGames = gtk_menu_get_attach_widget(GTK_MENU(Popup(ID_OTHER_GAMES_MARROWBAY)));

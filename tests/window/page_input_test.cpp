@@ -1,7 +1,8 @@
 // What reaches the page and what the page can reach: accelerator keys are used up by the frame
 // while the game's keys go on to the page; Ctrl+N opens the first page again; the hovered link's
 // address shows in the status bar; the page's title and its window requests change nothing; a
-// window covering the whole frame takes the page off the screen, not its timers nor its keys.
+// window covering the whole frame takes the page off the screen, not its timers nor its keys; a
+// page that cannot be loaded gives way to the program's own short text, which names no path.
 
 #include "framework/document.h"
 #include "host/resource_address.h"
@@ -169,6 +170,30 @@ TEST_F(PageInput, AWindowOverTheWholeFrameStopsThePaintingButNotTheGame) {
     ASSERT_TRUE(TypeKeys(window_, {"d"}));
     EXPECT_TRUE(PumpUntil([] { return KeyLog().find("press:100") != std::string::npos; }))
         << KeyLog();
+}
+
+TEST_F(PageInput, APageThatCannotBeLoadedShowsTheProgramsShortText) {
+    const auto program = ProgramFilePath();
+    ASSERT_TRUE(program.has_value());
+    const std::string missing = FormResourceAddress(*program, "Nothing.html");
+    HtmlViewOf(*frame_)->Navigate(missing);
+    EXPECT_EQ(WaitForLoad(WebView()), LoadEnd::Failed);
+    // The program's text takes the failed page's place, under the failed address.
+    const auto title = [] {
+        const char* text = webkit_web_view_get_title(WebView());
+        return std::string(text != nullptr ? text : "");
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        return title() == "Marrowbay" && !webkit_web_view_is_loading(WebView());
+    })) << title();
+    const char* uri = webkit_web_view_get_uri(WebView());
+    EXPECT_EQ(std::string(uri != nullptr ? uri : ""), missing);
+    const std::string shown =
+        RunScript(WebView(), "return document.documentElement.outerHTML;").value_or("");
+    EXPECT_NE(shown.find("This page is not available."), std::string::npos) << shown;
+    for (const std::string& part : {*program, std::string("res:"), std::string("Nothing.html")}) {
+        EXPECT_EQ(shown.find(part), std::string::npos) << part << " in " << shown;
+    }
 }
 
 } // namespace
