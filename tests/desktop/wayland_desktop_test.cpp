@@ -32,9 +32,6 @@ constexpr long kBoxPixels = 30'000;
 // Pixels that change at least when the splash screen closes beside a box, even on a black
 // desktop, where only its lettering goes.
 constexpr long kSplashGone = 2'000;
-// How far from the screen's middle a centred splash screen may be: it is centred on the main
-// window, whose caption takes a little of the screen.
-constexpr int kCentred = 20;
 // How far a box's shadow reaches beyond it, at most.
 constexpr int kShadow = 32;
 
@@ -115,6 +112,22 @@ bool WaitFor(const std::function<bool()>& condition) {
     return false;
 }
 
+// Where the main window's surface shows on the screen, the splash screen's reference: under sway
+// the tile inside sway's own border and title bar; elsewhere the window is maximized and covers
+// the screen. nullopt while sway lists no main window.
+std::optional<Area> MainWindowArea(const GdkPixbuf* screen) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (window.title == kMainTitle && !window.floating && window.contentWidth > 0) {
+                return Area{window.contentX, window.contentY, window.contentWidth,
+                            window.contentHeight};
+            }
+        }
+        return std::nullopt;
+    }
+    return Area{0, 0, gdk_pixbuf_get_width(screen), gdk_pixbuf_get_height(screen)};
+}
+
 std::string Describe(const std::optional<Place>& place) {
     if (!place) {
         return "nowhere";
@@ -139,6 +152,29 @@ void AnswerBox(const WaylandProgram& program, const std::string& title) {
     EXPECT_TRUE(WaitFor([&] { return !BoxOpen(program, title); })) << title << " stays open";
 }
 
+// Answers the start-up message box until it is gone. A splash screen may take the first key
+// whether or not it shows, so Enter is pressed again while the box stays, each press given its
+// share of the patience; the answer is judged only by the box going.
+void AnswerStartupBox(const WaylandProgram& program) {
+    if (!lane->desktop.CanType()) {
+        AnswerBox(program, kBoxTitle);
+        return;
+    }
+    constexpr int kPresses = 6;
+    bool gone = false;
+    for (int press = 0; press < kPresses && !gone; ++press) {
+        ASSERT_TRUE(lane->desktop.Type({"Return"}));
+        const auto deadline = Clock::now() + kProgramPatience / kPresses;
+        while (!gone && Clock::now() < deadline) {
+            gone = !BoxOpen(program, kBoxTitle);
+            if (!gone) {
+                Pause();
+            }
+        }
+    }
+    EXPECT_TRUE(gone) << "the message box stays open after " << kPresses << " presses of Enter";
+}
+
 // Presses d and waits until the page has handled it; the score then.
 int StepRight(WaylandProgram& program) {
     const int keys = program.Latest().Number("keys");
@@ -157,8 +193,8 @@ int StepRight(WaylandProgram& program) {
                  << " offers programs no keyboard (no virtual keyboard protocol, and the "         \
                     "accessibility tree cannot type into a Wayland client)"
 
-// The game's start: the splash screen must show above the main window, in the middle of the
-// screen, for the player to see it; screenshots are taken for as long as its window is open.
+// The game's start: the splash screen must show above the main window, in its middle, for the
+// player to see it; screenshots are taken for as long as its window is open.
 void SplashAboveAndCentred() {
     lane->game = std::make_unique<WaylandProgram>();
     WaylandProgram& game = *lane->game;
@@ -183,12 +219,16 @@ void SplashAboveAndCentred() {
             break; // closed while the picture was taken: that picture does not count
         }
         const auto place = FindPicture(screen.get(), lane->splash.get(), lane->empty.get());
-        const int middleX =
-            (gdk_pixbuf_get_width(screen.get()) - gdk_pixbuf_get_width(lane->splash.get())) / 2;
-        const int middleY =
-            (gdk_pixbuf_get_height(screen.get()) - gdk_pixbuf_get_height(lane->splash.get())) / 2;
-        const bool shown =
-            place && std::abs(place->x - middleX) <= 3 && std::abs(place->y - middleY) <= 3;
+        // Centred on the main window, a pixel or two either way for halves and rounding.
+        const auto main = MainWindowArea(screen.get());
+        bool shown = false;
+        if (place && main) {
+            const int middleX =
+                main->x + (main->width - gdk_pixbuf_get_width(lane->splash.get())) / 2;
+            const int middleY =
+                main->y + (main->height - gdk_pixbuf_get_height(lane->splash.get())) / 2;
+            shown = std::abs(place->x - middleX) <= 3 && std::abs(place->y - middleY) <= 3;
+        }
         if (!listed && !shown) {
             if (seenOpen) {
                 break;
@@ -209,7 +249,7 @@ void SplashAboveAndCentred() {
     KeepScreenshot(kept.get(), ShotName("splash-above-and-centred"));
     ASSERT_TRUE(seenOpen) << "no splash screen opened";
     EXPECT_TRUE(centredOverMain)
-        << "the splash screen was never seen in the middle of the screen over the main window; "
+        << "the splash screen was never seen in the middle of the main window, over it; "
            "last seen at "
         << Describe(lastPlace);
     EXPECT_TRUE(lastShown) << "covered before it closed: last seen at " << Describe(lastPlace);
@@ -379,7 +419,8 @@ void MissingFileBoxAboveSplash() {
     GObjectPtr<GdkPixbuf> both;
     std::optional<Place> splash;
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(program, kBoxTitle); })) << "no message box";
-    while (SplashOpen(program)) {
+    const auto deadline = Clock::now() + kProgramPatience;
+    while (SplashOpen(program) && Clock::now() < deadline) {
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         const auto place = screen ? FindPartOfPicture(screen.get(), lane->splash.get(),
                                                       kSplashShown, lane->empty.get())
@@ -394,7 +435,7 @@ void MissingFileBoxAboveSplash() {
         KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("missing-file-box-above-splash"));
         std::printf("no splash screen beside the message box on %s\n",
                     lane->desktop.Name().c_str());
-        AnswerBox(program, kBoxTitle);
+        AnswerStartupBox(program);
         const auto status = program.WaitForExit();
         ASSERT_TRUE(status) << "the program did not end";
         EXPECT_NE(*status, 0);
@@ -420,7 +461,7 @@ void MissingFileBoxAboveSplash() {
     EXPECT_LT(overlap.showing, overlap.pixels / 4 + 1)
         << "the splash screen at " << Describe(splash) << " covers the message box at " << box->x
         << "," << box->y << " (" << overlap.showing << " of " << overlap.pixels << " pixels)";
-    AnswerBox(program, kBoxTitle);
+    AnswerStartupBox(program);
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";
     EXPECT_NE(*status, 0);
