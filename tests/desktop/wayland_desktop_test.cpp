@@ -489,8 +489,8 @@ std::vector<std::string> Complaints(const std::string& errors) {
 
 // What the toolkit complained of on the way. Two complaints are the session's, not the
 // program's: weston's headless session has no input seat, and GTK and the engine complain of the
-// missing keyboard and pointer there; and the session's D-Bus starts a desktop portal that has no
-// settings to give.
+// missing keyboard and pointer there; and the session's D-Bus offers no desktop portal, or one
+// that has no settings to give.
 void NoToolkitCriticals() {
     if (lane->game) {
         lane->errors += lane->game->Errors();
@@ -503,7 +503,8 @@ void NoToolkitCriticals() {
                                line.find("gdk_seat_get_pointer") != std::string::npos ||
                                line.find("gdk_device_get_position_double: assertion "
                                          "'GDK_IS_DEVICE (device)'") != std::string::npos);
-        const bool portal = line.find("Failed to read portal settings") != std::string::npos;
+        const bool portal = line.find("Failed to read portal settings") != std::string::npos ||
+                            line.find("Settings portal not found") != std::string::npos;
         if (!seatless && !portal) {
             complaints.push_back(line);
         }
