@@ -133,7 +133,10 @@ for (let i = 0; i < windows.length; ++i) {
     const w = windows[i];
     if (!w.normalWindow && !w.dialog && !w.splash) continue;
     const g = w.frameGeometry;
-    print("TAG " + JSON.stringify({caption: w.caption, noBorder: w.noBorder,
+    // KWin's own caption and borders lie between the frame and the client's part of it.
+    const c = w.clientGeometry || g;
+    const drawn = c.x > g.x || c.y > g.y || c.width < g.width || c.height < g.height;
+    print("TAG " + JSON.stringify({caption: w.caption, noBorder: w.noBorder || !drawn,
         closeable: w.closeable, minimizable: w.minimizable, maximizable: w.maximizable,
         x: g.x, y: g.y, width: g.width, height: g.height}));
 }

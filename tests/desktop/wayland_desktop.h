@@ -44,7 +44,8 @@ class WaylandDesktop {
 // A window as KWin sees it (its scripting API), with what its caption offers.
 struct KwinWindow {
     std::string caption;
-    bool noBorder = false; // no caption of KWin's: the window draws its own or none
+    // No caption of KWin's: none asked for, or none drawn round the client (it draws its own).
+    bool noBorder = false;
     bool closeable = false;
     bool minimizable = false;
     bool maximizable = false;
