@@ -41,6 +41,7 @@ void CollectWindows(JSCValue* node, bool floating, std::vector<SwayWindow>& wind
         window.title = StringProperty(node, "name");
         window.appId = StringProperty(node, "app_id");
         window.shell = StringProperty(node, "shell");
+        window.border = StringProperty(node, "border");
         GObjectPtr<JSCValue> focused = adopt(jsc_value_object_get_property(node, "focused"));
         window.focused = focused && jsc_value_to_boolean(focused.get());
         window.floating = floating;

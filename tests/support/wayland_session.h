@@ -20,7 +20,8 @@ namespace marrowbay::testing {
 struct SwayWindow {
     std::string title;
     std::string appId;
-    std::string shell; // "xdg_shell" for a native Wayland client
+    std::string shell;  // "xdg_shell" for a native Wayland client
+    std::string border; // "csd" when the client draws its own caption, else sway's own
     bool focused = false;
     bool floating = false;
     int width = 0;
@@ -74,6 +75,7 @@ class WaylandProgram {
     WaylandProgram& operator=(const WaylandProgram&) = delete;
 
     bool Started() const { return program_ && program_->Pid() > 0; }
+    int Pid() const { return program_ ? program_->Pid() : -1; }
 
     // The next trace line starting with prefix (without it); lines before it are skipped.
     std::optional<std::string> WaitForTrace(const std::string& prefix);

@@ -1,0 +1,114 @@
+#pragma once
+
+// What a test can see and do on the Wayland desktop that tests/desktop/wayland-session.sh started
+// (MARROWBAY_DESKTOP): the whole screen's picture through the compositor's own means, and keys
+// where the desktop takes keys from a program. Plus the pixel comparisons the desktop lane judges
+// by.
+
+#include "framework/gobject_ptr.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marrowbay::testing {
+
+enum class Compositor { Sway, Weston, Mutter, Kwin };
+
+class WaylandDesktop {
+  public:
+    // The desktop of this session; nullopt outside one.
+    static std::optional<WaylandDesktop> FromEnvironment();
+
+    const std::string& Name() const { return name_; }
+    Compositor Kind() const { return kind_; }
+
+    // The whole screen as the player sees it; null when the compositor gave no picture.
+    GObjectPtr<GdkPixbuf> Screenshot() const;
+
+    // Whether keys can be typed here: sway has the session's virtual keyboard, the nested mutter
+    // takes its host X server's keys; weston and KWin offer a program no keyboard.
+    bool CanType() const { return kind_ == Compositor::Sway || kind_ == Compositor::Mutter; }
+    // Types keys into the focused window, in order, by their X keysym names, a chord as
+    // "ctrl+n"; true once the desktop has taken them.
+    bool Type(const std::vector<std::string>& keys) const;
+
+  private:
+    WaylandDesktop(std::string name, Compositor kind) : name_(std::move(name)), kind_(kind) {}
+
+    std::string name_;
+    Compositor kind_;
+};
+
+// A window as KWin sees it (its scripting API), with what its caption offers.
+struct KwinWindow {
+    std::string caption;
+    // No caption of KWin's: none asked for, or none drawn round the client (it draws its own).
+    bool noBorder = false;
+    bool closeable = false;
+    bool minimizable = false;
+    bool maximizable = false;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// KWin's windows, in its stacking order (bottom first) where its scripts are told it; empty when
+// it gave no list.
+std::vector<KwinWindow> KwinWindows();
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb PixelAt(const GdkPixbuf* picture, int x, int y);
+
+// How much of the picture the screen shows with its top left corner at x, y: the share (0..1) of
+// sampled pixels that match, of those that differ from the empty desktop there (a black picture
+// on a black desktop shows nothing).
+double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, int y,
+                    const GdkPixbuf* empty);
+
+struct Place {
+    int x = 0;
+    int y = 0;
+};
+// Where the screen shows the picture whole (at least 97% of it), searched near the middle of the
+// screen first and then everywhere; nullopt when it shows nowhere.
+std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* picture,
+                                 const GdkPixbuf* empty);
+
+// Where the screen shows the largest part of the picture, at least this share of it (a picture
+// partly covered by another window); nullopt when it shows nowhere.
+std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf* picture,
+                                       double least, const GdkPixbuf* empty);
+
+// The share (0..1) of the pixels of the screen's outermost rows and columns that are the same as
+// on the empty desktop.
+double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty);
+
+// The smallest rectangle holding every pixel that differs from the empty desktop; nullopt when
+// none does.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Area> AreaOnDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty);
+
+// The share (0..1) of the area's pixels that are the same on both screens.
+double ShareSameIn(const GdkPixbuf* a, const GdkPixbuf* b, Area area);
+// How many pixels outside the area differ between the screens.
+long DifferentOutside(const GdkPixbuf* a, const GdkPixbuf* b, Area area);
+
+// How many pixels differ between the screens.
+long Different(const GdkPixbuf* a, const GdkPixbuf* b);
+// Of the pixels of the area that the picture at this place would cover, how many there are and
+// how many of them show it.
+struct Overlap {
+    long pixels = 0;
+    long showing = 0;
+};
+Overlap PictureShownIn(const GdkPixbuf* screen, const GdkPixbuf* picture, Place place, Area area);
+
+// Saves the picture as MARROWBAY_SCREENSHOT_DIR/<name>.png when that folder is set.
+void KeepScreenshot(const GdkPixbuf* screen, const std::string& name);
+
+} // namespace marrowbay::testing

@@ -1,0 +1,587 @@
+// The desktop lane's table of checks on one Wayland desktop (MARROWBAY_DESKTOP, started by
+// tests/desktop/wayland-session.sh): what a player sees of the real program, judged from outside
+// it. Pictures are whole-screen screenshots taken through the compositor; windows come from the
+// compositor's list where it gives one (sway) and from the accessibility tree elsewhere; keys go
+// through the desktop's keyboard where it offers one, menu items and buttons through the
+// accessibility tree where it does not. Each check is a test named after it, in the table's
+// order; one game runs through the first seven, as a player's session would.
+
+#include "tests/desktop/wayland_accessibility.h"
+#include "tests/desktop/wayland_desktop.h"
+#include "tests/support/wayland_session.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace marrowbay::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kMainTitle[] = "Marrowbay";
+constexpr char kAboutTitle[] = "About Marrowbay";
+constexpr char kBoxTitle[] = "Marrowbay"; // the program's message boxes and the page's alerts
+// weston's session here draws this one colour behind the windows (wayland-session.sh).
+constexpr Rgb kWestonBackground{0x10, 0x30, 0x50};
+// The share of the splash screen's picture that shows beside a message box at least.
+constexpr double kSplashShown = 0.3;
+// Pixels a box changes on the screen at least (the about box is 400 by 130).
+constexpr long kBoxPixels = 30'000;
+// Pixels that change at least when the splash screen closes beside a box, even on a black
+// desktop, where only its lettering goes.
+constexpr long kSplashGone = 2'000;
+// How far a box's shadow reaches beyond it, at most.
+constexpr int kShadow = 32;
+
+// What the checks share: the desktop, the splash screen's picture, and the one game.
+struct Lane {
+    WaylandDesktop desktop;
+    GObjectPtr<GdkPixbuf> splash;
+    GObjectPtr<GdkPixbuf> empty; // the desktop before the program started
+    std::unique_ptr<WaylandProgram> game;
+    std::string errors; // standard error of the programs that have ended
+};
+Lane* lane = nullptr;
+
+void Pause() {
+    g_usleep(100'000);
+}
+
+bool IsSplash(const SwayWindow& window) {
+    return window.title.empty() && window.width == gdk_pixbuf_get_width(lane->splash.get());
+}
+
+// Windows by title, from the compositor on sway and from the accessibility tree elsewhere.
+bool SplashOpen(const WaylandProgram& program) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (IsSplash(window)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return HasAccessibleWindow(program.Pid(), "");
+}
+
+// A box of the program (a message box, an alert, the about box) with this title.
+bool BoxOpen(const WaylandProgram& program, const std::string& title) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (window.title == title && window.floating) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
+        if (window.name == title && window.role != "frame") {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MainWindowOpen(const WaylandProgram& program) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (window.title == kMainTitle && !window.floating) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
+        if (window.name == kMainTitle && window.role == "frame") {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + kProgramPatience;
+    while (Clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        Pause();
+    }
+    return false;
+}
+
+// Where the main window's surface shows on the screen, the splash screen's reference: under sway
+// the tile inside sway's own border and title bar; elsewhere the window is maximized and covers
+// the screen. nullopt while sway lists no main window.
+std::optional<Area> MainWindowArea(const GdkPixbuf* screen) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (window.title == kMainTitle && !window.floating && window.contentWidth > 0) {
+                return Area{window.contentX, window.contentY, window.contentWidth,
+                            window.contentHeight};
+            }
+        }
+        return std::nullopt;
+    }
+    return Area{0, 0, gdk_pixbuf_get_width(screen), gdk_pixbuf_get_height(screen)};
+}
+
+std::string Describe(const std::optional<Place>& place) {
+    if (!place) {
+        return "nowhere";
+    }
+    std::ostringstream text;
+    text << place->x << "," << place->y;
+    return text.str();
+}
+
+std::string ShotName(const char* check) {
+    return "wayland-" + lane->desktop.Name() + "-" + check;
+}
+
+// Closes the box with Enter where keys can be typed, with its OK button's action elsewhere.
+void AnswerBox(const WaylandProgram& program, const std::string& title) {
+    if (lane->desktop.CanType()) {
+        ASSERT_TRUE(lane->desktop.Type({"Return"}));
+    } else {
+        ASSERT_TRUE(DoAccessibleAction(program.Pid(), title, "push button", "OK"))
+            << "no OK button to press in " << title;
+    }
+    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(program, title); })) << title << " stays open";
+}
+
+// Answers the start-up message box until it is gone. A splash screen may take the first key
+// whether or not it shows, so Enter is pressed again while the box stays, each press given its
+// share of the patience; the answer is judged only by the box going.
+void AnswerStartupBox(const WaylandProgram& program) {
+    if (!lane->desktop.CanType()) {
+        AnswerBox(program, kBoxTitle);
+        return;
+    }
+    constexpr int kPresses = 6;
+    bool gone = false;
+    for (int press = 0; press < kPresses && !gone; ++press) {
+        ASSERT_TRUE(lane->desktop.Type({"Return"}));
+        const auto deadline = Clock::now() + kProgramPatience / kPresses;
+        while (!gone && Clock::now() < deadline) {
+            gone = !BoxOpen(program, kBoxTitle);
+            if (!gone) {
+                Pause();
+            }
+        }
+    }
+    EXPECT_TRUE(gone) << "the message box stays open after " << kPresses << " presses of Enter";
+}
+
+// Presses d and waits until the page has handled it; the score then.
+int StepRight(WaylandProgram& program) {
+    const int keys = program.Latest().Number("keys");
+    if (!lane->desktop.Type({"d"})) {
+        ADD_FAILURE() << "no key typed";
+        return -1;
+    }
+    const auto report =
+        program.WaitForPage([&](const PageReport& r) { return r.Number("keys") > keys; });
+    return report ? report->Number("score") : -1;
+}
+
+#define SKIP_WITHOUT_KEYBOARD()                                                                    \
+    if (!lane->desktop.CanType())                                                                  \
+    GTEST_SKIP() << lane->desktop.Name()                                                           \
+                 << " offers programs no keyboard (no virtual keyboard protocol, and the "         \
+                    "accessibility tree cannot type into a Wayland client)"
+
+// The game's start: the splash screen must show above the main window, in its middle, for the
+// player to see it; screenshots are taken for as long as its window is open.
+void SplashAboveAndCentred() {
+    lane->game = std::make_unique<WaylandProgram>();
+    WaylandProgram& game = *lane->game;
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitForTrace("navigate "));
+    // Looked at until its window closes; where the desktop lists no window for it (a part of
+    // the main window's surface on sway), until the screen no longer shows it.
+    bool seenOpen = false;
+    bool centredOverMain = false;
+    bool lastShown = false;
+    std::optional<Place> lastPlace;
+    GObjectPtr<GdkPixbuf> kept;
+    const auto deadline = Clock::now() + kProgramPatience;
+    while (Clock::now() < deadline) {
+        const bool mainOpen = MainWindowOpen(game);
+        const bool listed = SplashOpen(game);
+        GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+        if (!screen) {
+            continue;
+        }
+        if (listed && !SplashOpen(game)) {
+            break; // closed while the picture was taken: that picture does not count
+        }
+        const auto place = FindPicture(screen.get(), lane->splash.get(), lane->empty.get());
+        // Centred on the main window, a pixel or two either way for halves and rounding.
+        const auto main = MainWindowArea(screen.get());
+        bool shown = false;
+        if (place && main) {
+            const int middleX =
+                main->x + (main->width - gdk_pixbuf_get_width(lane->splash.get())) / 2;
+            const int middleY =
+                main->y + (main->height - gdk_pixbuf_get_height(lane->splash.get())) / 2;
+            shown = std::abs(place->x - middleX) <= 3 && std::abs(place->y - middleY) <= 3;
+        }
+        if (!listed && !shown) {
+            if (seenOpen) {
+                break;
+            }
+            Pause();
+            continue;
+        }
+        seenOpen = true;
+        lastShown = shown;
+        lastPlace = place;
+        if (mainOpen && shown && !centredOverMain) {
+            centredOverMain = true;
+            kept = std::move(screen);
+        } else if (!centredOverMain || !shown) {
+            kept = std::move(screen);
+        }
+    }
+    KeepScreenshot(kept.get(), ShotName("splash-above-and-centred"));
+    ASSERT_TRUE(seenOpen) << "no splash screen opened";
+    EXPECT_TRUE(centredOverMain)
+        << "the splash screen was never seen in the middle of the main window, over it; "
+           "last seen at "
+        << Describe(lastPlace);
+    EXPECT_TRUE(lastShown) << "covered before it closed: last seen at " << Describe(lastPlace);
+}
+
+// After the splash screen: the main window fills the screen, no desktop shows around it.
+void MainWindowMaximized() {
+    ASSERT_TRUE(lane->game);
+    WaylandProgram& game = *lane->game;
+    ASSERT_TRUE(game.WaitForPage(
+        [](const PageReport& r) { return r.event == "load" && r.fields.at("page") == "130"; }));
+    ASSERT_TRUE(WaitFor([&] { return !SplashOpen(game) && MainWindowOpen(game); }));
+    double share = 1;
+    GObjectPtr<GdkPixbuf> screen;
+    WaitFor([&] {
+        screen = lane->desktop.Screenshot();
+        share = screen ? EdgeShareOfDesktop(screen.get(), lane->empty.get()) : 1;
+        return share < 0.02;
+    });
+    KeepScreenshot(screen.get(), ShotName("main-window-maximized"));
+    EXPECT_LT(share, 0.02) << "the desktop shows at " << share * 100 << "% of the screen's edges";
+}
+
+// No button in the caption that does nothing when pressed: the program cannot be minimized,
+// maximized again or closed from its caption.
+void CaptionWithoutDeadButtons() {
+    ASSERT_TRUE(lane->game);
+    WaylandProgram& game = *lane->game;
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        // sway's own title bars carry no buttons; a caption the program draws itself could.
+        const auto main = WaitForWindow(kMainTitle);
+        ASSERT_TRUE(main);
+        EXPECT_NE(main->border, "csd") << "the program draws its own caption under sway";
+        return;
+    }
+    // Buttons that GTK draws in a caption of the program's own.
+    EXPECT_EQ(TitleBarButtons(game.Pid(), kMainTitle), std::vector<std::string>{});
+    if (lane->desktop.Kind() == Compositor::Kwin) {
+        // KWin draws a caption of its own unless the window draws one, with a button for each
+        // thing the window lets it do.
+        bool listed = false;
+        for (const KwinWindow& window : KwinWindows()) {
+            if (window.caption != kMainTitle) {
+                continue;
+            }
+            listed = true;
+            std::string buttons;
+            if (!window.noBorder) {
+                buttons += window.minimizable ? " minimize" : "";
+                buttons += window.maximizable ? " maximize" : "";
+                buttons += window.closeable ? " close" : "";
+            }
+            EXPECT_EQ(buttons, "") << "KWin's caption shows these buttons";
+        }
+        EXPECT_TRUE(listed) << "KWin does not list the main window";
+    }
+}
+
+void KeyScores() {
+    SKIP_WITHOUT_KEYBOARD();
+    ASSERT_TRUE(lane->game);
+    for (int press = 1; press <= 3; ++press) {
+        EXPECT_EQ(StepRight(*lane->game), press);
+    }
+    KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("key-scores"));
+}
+
+void CtrlNRestarts() {
+    SKIP_WITHOUT_KEYBOARD();
+    ASSERT_TRUE(lane->game);
+    WaylandProgram& game = *lane->game;
+    ASSERT_GT(StepRight(game), 0);
+    ASSERT_TRUE(lane->desktop.Type({"ctrl+n"}));
+    const auto fresh = game.WaitForPage([](const PageReport& r) { return r.event == "load"; });
+    ASSERT_TRUE(fresh) << "Ctrl+N did not start a new game";
+    EXPECT_EQ(fresh->Number("score"), 0);
+    EXPECT_EQ(fresh->Number("keys"), 0);
+    EXPECT_EQ(StepRight(game), 1); // Ctrl+N itself never reached the page
+}
+
+// The page's Instructions button: its alert is a window of its own, modal to the main window.
+void AlertIsModalWindow() {
+    ASSERT_TRUE(lane->game);
+    WaylandProgram& game = *lane->game;
+    if (lane->desktop.CanType()) {
+        ASSERT_TRUE(lane->desktop.Type({"Tab", "Tab", "Return"})); // after Start New Game
+    } else {
+        ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "push button", "Instructions"))
+            << "no Instructions button in the page";
+    }
+    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kBoxTitle); })) << "no alert window";
+    KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("alert-is-modal-window"));
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        EXPECT_TRUE(WaitForWindow(kBoxTitle, [](const SwayWindow& w) { return w.focused; }));
+    } else {
+        bool modal = false;
+        for (const AccessibleWindow& window : AccessibleWindows(game.Pid())) {
+            modal = modal || (window.name == kBoxTitle && window.role != "frame" && window.modal);
+        }
+        EXPECT_TRUE(modal) << "the alert is not modal";
+    }
+    const int keys = game.Latest().Number("keys");
+    if (lane->desktop.CanType()) {
+        ASSERT_TRUE(lane->desktop.Type({"d"})); // held back by the alert
+    }
+    AnswerBox(game, kBoxTitle);
+    if (lane->desktop.CanType()) {
+        ASSERT_TRUE(lane->desktop.Type({"d"}));
+        const auto report =
+            game.WaitForPage([&](const PageReport& r) { return r.Number("keys") > keys; });
+        ASSERT_TRUE(report) << "the page has no keys after the alert";
+        EXPECT_EQ(report->Number("keys"), keys + 1) << "a key reached the page under the alert";
+    }
+}
+
+void AboutBoxOpensAndCloses() {
+    ASSERT_TRUE(lane->game);
+    WaylandProgram& game = *lane->game;
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        // F10 and Right to Help: under sway Alt+H opens File.
+        ASSERT_TRUE(lane->desktop.Type({"F10", "Right", "Right", "a"}));
+        ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box";
+        KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("about-box-opens-and-closes"));
+        AnswerBox(game, kAboutTitle);
+        EXPECT_TRUE(MainWindowOpen(game));
+        return;
+    }
+    // Help > About through the accessibility tree (under mutter, Right in an open menu closes
+    // it rather than opening the next). The menu item's action runs the box inside the
+    // accessibility call, and the program answers no further accessibility call until the box
+    // closes: the box is seen on the screen.
+    GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
+        << "no Help > About menu item";
+    GObjectPtr<GdkPixbuf> after;
+    ASSERT_TRUE(WaitFor([&] {
+        after = lane->desktop.Screenshot();
+        return after && Different(before.get(), after.get()) > kBoxPixels;
+    })) << "no about box on the screen";
+    KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
+    if (!lane->desktop.CanType()) {
+        std::printf("closing the about box is not judged on %s: no keyboard, no pointer\n",
+                    lane->desktop.Name().c_str());
+        return;
+    }
+    ASSERT_TRUE(lane->desktop.Type({"Return"}));
+    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(game, kAboutTitle) && MainWindowOpen(game); }))
+        << "the about box stays open";
+}
+
+// A file that cannot be opened at start-up: its message box shows above the splash screen, so
+// the screen shows the same box with and without the splash screen behind it.
+void MissingFileBoxAboveSplash() {
+    if (lane->game) {
+        lane->errors += lane->game->Errors();
+        lane->game.reset();
+    }
+    ASSERT_TRUE(WaitFor([] {
+        GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+        return screen && !AreaOnDesktop(screen.get(), lane->empty.get());
+    })) << "the desktop is not empty";
+    WaylandProgram program({Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"});
+    ASSERT_TRUE(program.Started());
+    // The last screen with both open and the splash screen's picture on it, whole or in part:
+    // what the player saw longest.
+    GObjectPtr<GdkPixbuf> both;
+    std::optional<Place> splash;
+    ASSERT_TRUE(WaitFor([&] { return BoxOpen(program, kBoxTitle); })) << "no message box";
+    const auto deadline = Clock::now() + kProgramPatience;
+    while (SplashOpen(program) && Clock::now() < deadline) {
+        GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+        const auto place = screen ? FindPartOfPicture(screen.get(), lane->splash.get(),
+                                                      kSplashShown, lane->empty.get())
+                                  : std::nullopt;
+        if (place && SplashOpen(program)) {
+            both = std::move(screen);
+            splash = place;
+        }
+    }
+    if (!both) {
+        // Without its main window the program shows no splash screen: nothing covers the box.
+        KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("missing-file-box-above-splash"));
+        std::printf("no splash screen beside the message box on %s\n",
+                    lane->desktop.Name().c_str());
+        AnswerStartupBox(program);
+        const auto status = program.WaitForExit();
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_NE(*status, 0);
+        lane->errors += program.Errors();
+        return;
+    }
+    KeepScreenshot(both.get(), ShotName("missing-file-box-above-splash"));
+    // The box's place: what the screen shows once the splash screen has closed.
+    std::optional<Area> box;
+    GObjectPtr<GdkPixbuf> boxOnly;
+    ASSERT_TRUE(WaitFor([&] {
+        boxOnly = lane->desktop.Screenshot();
+        // Once the compositor has drawn the screen again: the splash screen's picture gone.
+        const bool splashGone = boxOnly && Different(both.get(), boxOnly.get()) > kSplashGone;
+        box = splashGone ? AreaOnDesktop(boxOnly.get(), lane->empty.get()) : std::nullopt;
+        return box.has_value();
+    })) << "no message box on the screen";
+    KeepScreenshot(boxOnly.get(), ShotName("missing-file-box-alone"));
+    // Inside its shadow, no pixel of the box showed the splash screen's picture.
+    const Area inner{box->x + kShadow, box->y + kShadow, box->width - 2 * kShadow,
+                     box->height - 2 * kShadow};
+    const Overlap overlap = PictureShownIn(both.get(), lane->splash.get(), *splash, inner);
+    EXPECT_LT(overlap.showing, overlap.pixels / 4 + 1)
+        << "the splash screen at " << Describe(splash) << " covers the message box at " << box->x
+        << "," << box->y << " (" << overlap.showing << " of " << overlap.pixels << " pixels)";
+    AnswerStartupBox(program);
+    const auto status = program.WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_NE(*status, 0);
+    lane->errors += program.Errors();
+}
+
+// Lines in which GTK, GDK or GLib complained, in the program or its web processes: GLib writes
+// them as "(marrowbay:12): Gdk-CRITICAL **: ...".
+std::vector<std::string> Complaints(const std::string& errors) {
+    std::vector<std::string> found;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* domain :
+             {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "GLib-GIO-", "GdkPixbuf-"}) {
+            const std::string prefix = domain;
+            if (line.find(prefix + "CRITICAL") != std::string::npos ||
+                line.find(prefix + "WARNING") != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// What the toolkit complained of on the way. Two complaints are the session's, not the
+// program's: weston's headless session has no input seat, and GTK and the engine complain of the
+// missing keyboard and pointer there; and the session's D-Bus offers no desktop portal, or one
+// that has no settings to give.
+void NoToolkitCriticals() {
+    if (lane->game) {
+        lane->errors += lane->game->Errors();
+        lane->game.reset();
+    }
+    std::vector<std::string> complaints;
+    for (const std::string& line : Complaints(lane->errors)) {
+        const bool seatless = lane->desktop.Kind() == Compositor::Weston &&
+                              (line.find("gdk_seat_get_keyboard") != std::string::npos ||
+                               line.find("gdk_seat_get_pointer") != std::string::npos ||
+                               line.find("gdk_device_get_position_double: assertion "
+                                         "'GDK_IS_DEVICE (device)'") != std::string::npos);
+        const bool portal = line.find("Failed to read portal settings") != std::string::npos ||
+                            line.find("Settings portal not found") != std::string::npos;
+        if (!seatless && !portal) {
+            complaints.push_back(line);
+        }
+    }
+    EXPECT_EQ(complaints, std::vector<std::string>{});
+}
+
+class Check : public ::testing::Test {
+  public:
+    explicit Check(std::function<void()> body) : body_(std::move(body)) {}
+    void TestBody() override { body_(); }
+
+  private:
+    std::function<void()> body_;
+};
+
+} // namespace
+} // namespace marrowbay::testing
+
+int main(int argc, char** argv) {
+    using namespace marrowbay;
+    using namespace marrowbay::testing;
+    ::testing::InitGoogleTest(&argc, argv);
+    const auto desktop = WaylandDesktop::FromEnvironment();
+    if (!desktop) {
+        std::fprintf(stderr, "run on a desktop of tests/desktop/wayland-session.sh\n");
+        return 1;
+    }
+    const std::string picture = Environment("MARROWBAY_SOURCE_DIR") + "/resources/bitmap102.bmp";
+    Lane state{*desktop, adopt(gdk_pixbuf_new_from_file(picture.c_str(), nullptr)), {}, {}, {}};
+    if (!state.splash) {
+        std::fprintf(stderr, "no splash picture at %s\n", picture.c_str());
+        return 1;
+    }
+    // The empty desktop, once drawn: weston's shell and mutter draw their background a moment
+    // after the compositor starts; then two pictures in a row are the same.
+    GObjectPtr<GdkPixbuf> empty;
+    GObjectPtr<GdkPixbuf> previous;
+    for (int attempt = 0; attempt < 900; ++attempt) {
+        empty = desktop->Screenshot();
+        const bool drawn =
+            empty && (desktop->Kind() == Compositor::Weston
+                          ? PixelAt(empty.get(), 1, 1) == kWestonBackground
+                          // mutter's background is a gradient: its corner and middle differ
+                          : desktop->Kind() != Compositor::Mutter ||
+                                !(PixelAt(empty.get(), 0, 0) ==
+                                  PixelAt(empty.get(), gdk_pixbuf_get_width(empty.get()) / 2,
+                                          gdk_pixbuf_get_height(empty.get()) / 2)));
+        if (drawn && previous && Different(empty.get(), previous.get()) == 0) {
+            break;
+        }
+        previous = std::move(empty);
+        g_usleep(100'000);
+    }
+    if (!empty) {
+        std::fprintf(stderr, "no screenshot of the empty %s desktop\n", desktop->Name().c_str());
+        return 1;
+    }
+    state.empty = std::move(empty);
+    lane = &state;
+    const std::string suite = "wayland_" + desktop->Name();
+    const std::pair<const char*, void (*)()> checks[] = {
+        {"splash-above-and-centred", SplashAboveAndCentred},
+        {"main-window-maximized", MainWindowMaximized},
+        {"caption-without-dead-buttons", CaptionWithoutDeadButtons},
+        {"key-scores", KeyScores},
+        {"ctrl-n-restarts", CtrlNRestarts},
+        {"alert-is-modal-window", AlertIsModalWindow},
+        {"about-box-opens-and-closes", AboutBoxOpensAndCloses},
+        {"missing-file-box-above-splash", MissingFileBoxAboveSplash},
+        {"no-toolkit-criticals", NoToolkitCriticals},
+    };
+    for (const auto& [name, body] : checks) {
+        ::testing::RegisterTest(suite.c_str(), name, nullptr, nullptr, __FILE__, __LINE__,
+                                [body = body]() -> ::testing::Test* { return new Check(body); });
+    }
+    const int result = RUN_ALL_TESTS();
+    lane = nullptr;
+    return result;
+}
