@@ -272,6 +272,22 @@ std::string CommandOf(const std::vector<std::string>& arguments) {
     return i < arguments.size() ? arguments[i] : "";
 }
 
+// Whether a command (a null-terminated argv) ends well when run by the identity, quietly.
+bool SucceedsAs(const Identity& identity, const char* const* argv) {
+    gint status = 0;
+    Identity copy = identity;
+    const gboolean spawned = g_spawn_sync(
+        "/", const_cast<gchar**>(argv), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        +[](gpointer data) {
+            if (!TakeIdentity(*static_cast<Identity*>(data))) {
+                _exit(126);
+            }
+        },
+        &copy, nullptr, nullptr, &status, nullptr);
+    return spawned && g_spawn_check_wait_status(status, nullptr);
+}
+
 // Whether bubblewrap can make its namespaces when run by the identity (a user namespace among
 // them), tried with the namespaces the web process gets.
 bool BubblewrapRunsAs(const Identity& identity) {
@@ -292,18 +308,7 @@ bool BubblewrapRunsAs(const Identity& identity) {
                           "--",
                           truth.get(),
                           nullptr};
-    gint status = 0;
-    Identity copy = identity;
-    const gboolean spawned = g_spawn_sync(
-        "/", const_cast<gchar**>(argv), nullptr,
-        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-        +[](gpointer data) {
-            if (!TakeIdentity(*static_cast<Identity*>(data))) {
-                _exit(126);
-            }
-        },
-        &copy, nullptr, nullptr, &status, nullptr);
-    return spawned && g_spawn_check_wait_status(status, nullptr);
+    return SucceedsAs(identity, argv);
 }
 
 // Whether the identity can open a path (for writing too, when asked), as the web process will.
@@ -313,18 +318,7 @@ bool OpenableAs(const Identity& identity, const std::string& path, bool forWriti
         return false;
     }
     const char* argv[] = {test.get(), forWriting ? "-w" : "-r", path.c_str(), nullptr};
-    gint status = 0;
-    Identity copy = identity;
-    const gboolean spawned = g_spawn_sync(
-        "/", const_cast<gchar**>(argv), nullptr,
-        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-        +[](gpointer data) {
-            if (!TakeIdentity(*static_cast<Identity*>(data))) {
-                _exit(126);
-            }
-        },
-        &copy, nullptr, nullptr, &status, nullptr);
-    return spawned && g_spawn_check_wait_status(status, nullptr);
+    return SucceedsAs(identity, argv);
 }
 
 // What of the display the web process cannot reach as the identity: the Wayland socket in root's
