@@ -1,10 +1,11 @@
-"""One run of a contender and what is measured in it: start-up, memory, CPU over play, CPU with
-the window hidden, memory after a whole game."""
+"""One run of a contender and what is measured in it: start-up, memory, CPU over play, the time
+from a key press to the screen, CPU with the window hidden, memory after a whole game."""
 
 import subprocess
 import threading
 import time
 
+from latency import HOLD_STILL, input_to_screen_ms
 from processes import CLK_TCK, memory_kib, process_name, process_names, tree
 
 SETTLE_S = 10.0
@@ -26,18 +27,22 @@ def window_of(pid_tree, title_hint=None):
 
 
 class Player(threading.Thread):
-    """Presses Return once a second on the contender's window until stopped."""
+    """Presses Return once a second on the contender's window until stopped; none while quiet
+    is set."""
 
     def __init__(self, window):
         super().__init__(daemon=True)
         self.window = window
         self.halt = threading.Event()
+        self.quiet = threading.Event()
 
     def run(self):
         if self.window:
             subprocess.run(["xdotool", "windowfocus", "--sync", self.window],
                            capture_output=True, timeout=10)
         while not self.halt.wait(1.0):
+            if self.quiet.is_set():
+                continue
             subprocess.run(["xdotool", "key", "Return"], capture_output=True, timeout=10)
 
 
@@ -103,6 +108,18 @@ def whole_game_pss(contender, root, private):
     return cycle, games
 
 
+def key_to_screen(contender, player):
+    """The input-to-screen times, with the player's own key presses held back meanwhile."""
+    # Run while the player still dismisses any alert that would hold the script back.
+    contender.run_script(HOLD_STILL)
+    time.sleep(1.5)
+    player.quiet.set()
+    try:
+        return input_to_screen_ms()
+    finally:
+        player.quiet.clear()
+
+
 def one_run(contender, titles):
     try:
         return measure(contender, titles)
@@ -129,6 +146,8 @@ def measure(contender, titles):
     result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
               "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
               "processes": names, "cpu_by_process": by_process}
+    if window:
+        result["input_ms"] = key_to_screen(contender, player)
     if hasattr(contender, "before_stop"):
         contender.before_stop()
     if contender.full and window:
