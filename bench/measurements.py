@@ -1,5 +1,5 @@
-"""One run of a contender and what is measured in it: start-up, memory, CPU over play, the time
-from a key press to the screen, CPU with the window hidden, memory after a whole game."""
+"""One run of a contender and what is measured in it: start-up, memory, CPU and updates per second
+over play, the time from a key press to the screen, CPU with the window hidden, memory after a whole game."""
 
 import subprocess
 import threading
@@ -7,9 +7,11 @@ import time
 
 from latency import HOLD_STILL, input_to_screen_ms
 from processes import CLK_TCK, memory_kib, process_name, process_names, tree
+from updates import UpdateCount
 
 SETTLE_S = 10.0
 PLAY_S = 30.0
+UPDATES_S = 10  # the web process's updates are counted over the first seconds of the play
 HIDDEN_S = 20.0
 NEW_GAMES = 100
 
@@ -142,10 +144,13 @@ def measure(contender, titles):
     # The play starts on a Level I page opened anew, in every contender after the same draws.
     contender.new_game()
     time.sleep(2)
+    updates = UpdateCount({pid: process_name(pid) for pid in tree(root)}, UPDATES_S)
+    updates.start()
     cpu, by_process = cpu_over(root, PLAY_S)
     result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
               "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
-              "processes": names, "cpu_by_process": by_process}
+              "processes": names, "cpu_by_process": by_process,
+              "updates_per_s": updates.per_second()}
     if window:
         result["input_ms"] = key_to_screen(contender, player)
     if hasattr(contender, "before_stop"):

@@ -58,6 +58,8 @@ def log_run(round_no, name, r):
             "cpu minimized %4.1f %%, covered %4.1f %%"
             % (name, r["pss_cycle_kib"] / 1024, r["pss_games_kib"] / 1024,
                r["cpu_minimized_pct"], r["cpu_covered_pct"]))
+    if r.get("updates_per_s") is not None:
+        log("        %-10s %.1f updates per second while playing" % (name, r["updates_per_s"]))
     if r.get("input_ms"):
         log("        %-10s key to screen %s ms" % (name, " ".join(
             "%.0f" % v for v in r["input_ms"])))
@@ -99,6 +101,12 @@ def print_report(results, ticks, program, floor, out):
                 fmt(col(name, "pss_games_kib"), "MiB", 1 / 1024, 1),
                 fmt(col(name, "cpu_minimized_pct"), "%", 1, 1),
                 fmt(col(name, "cpu_covered_pct"), "%", 1, 1)))
+    print()
+    for name in results:
+        counted = [r["updates_per_s"] for r in results[name] if r.get("updates_per_s") is not None]
+        if counted:
+            print("%-14s updates per second while playing (web process): %s" % (
+                name, fmt(counted, "", 1, 1)))
     print()
     for name in results:
         spent = {}
