@@ -142,9 +142,11 @@ def input_to_screen_ms():
     screen = Screen()
     times = []
     try:
-        for n in range(PRESSES):
+        # One press more, not counted: the first one after the player's own keys came out several
+        # times slower than the rest in every contender alike.
+        for n in range(PRESSES + 1):
             took = press_to_screen(screen, "d" if n % 2 == 0 else "a")
-            if took is not None:
+            if took is not None and n > 0:
                 times.append(took)
     finally:
         screen.close()
