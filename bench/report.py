@@ -105,8 +105,8 @@ def print_report(results, ticks, program, floor, out):
     for name in results:
         counted = [r["updates_per_s"] for r in results[name] if r.get("updates_per_s") is not None]
         if counted:
-            print("%-14s updates per second while playing (web process): %s" % (
-                name, fmt(counted, "", 1, 1)))
+            print("%-14s web process's updates while playing: %s" % (
+                name, fmt(counted, "/s", 1, 1)))
     print()
     for name in results:
         spent = {}
