@@ -143,7 +143,7 @@ def input_to_screen_ms():
     times = []
     try:
         # One press more, not counted: the first one after the player's own keys came out several
-        # times slower than the rest in every contender alike.
+        # times slower than the rest in most runs of every contender.
         for n in range(PRESSES + 1):
             took = press_to_screen(screen, "d" if n % 2 == 0 else "a")
             if took is not None and n > 0:
