@@ -9,6 +9,10 @@ the same order (program, chromium, floor, floor-gl, then any --variant), and for
   pss    PSS summed over the whole process tree (and RSS beside it), 10 s after the load
   cpu    CPU time of the tree over 30 s of play on a Level I page opened anew, in % of one
          core; in every contender the page draws the same random sequence (SAME_DRAWS)
+  update the web process's updates to the window per second over the first 10 s of that play,
+         counted by perf (the engine's only; bench/updates.py)
+  input  the time from a key press (XTEST) to its effect on the whole screen, read back from the
+         X server, median of several presses with the creatures held still (bench/latency.py)
   hidden CPU of the tree with the window minimized, then fully covered by another window (the
          page's alerts are turned off first, so that its timers keep running all along)
   game   PSS after a whole game: Level I -> Level II -> Level I (each level ended as its own script

@@ -1,14 +1,17 @@
-"""One run of a contender and what is measured in it: start-up, memory, CPU over play, CPU with
-the window hidden, memory after a whole game."""
+"""One run of a contender and what is measured in it: start-up, memory, CPU and updates per second
+over play, the time from a key press to the screen, CPU with the window hidden, memory after a whole game."""
 
 import subprocess
 import threading
 import time
 
+from latency import HOLD_STILL, input_to_screen_ms
 from processes import CLK_TCK, memory_kib, process_name, process_names, tree
+from updates import UpdateCount
 
 SETTLE_S = 10.0
 PLAY_S = 30.0
+UPDATES_S = 10  # the web process's updates are counted over the first seconds of the play
 HIDDEN_S = 20.0
 NEW_GAMES = 100
 
@@ -26,18 +29,22 @@ def window_of(pid_tree, title_hint=None):
 
 
 class Player(threading.Thread):
-    """Presses Return once a second on the contender's window until stopped."""
+    """Presses Return once a second on the contender's window until stopped; none while quiet
+    is set."""
 
     def __init__(self, window):
         super().__init__(daemon=True)
         self.window = window
         self.halt = threading.Event()
+        self.quiet = threading.Event()
 
     def run(self):
         if self.window:
             subprocess.run(["xdotool", "windowfocus", "--sync", self.window],
                            capture_output=True, timeout=10)
         while not self.halt.wait(1.0):
+            if self.quiet.is_set():
+                continue
             subprocess.run(["xdotool", "key", "Return"], capture_output=True, timeout=10)
 
 
@@ -103,6 +110,18 @@ def whole_game_pss(contender, root, private):
     return cycle, games
 
 
+def key_to_screen(contender, player):
+    """The input-to-screen times, with the player's own key presses held back meanwhile."""
+    # Run while the player still dismisses any alert that would hold the script back.
+    contender.run_script(HOLD_STILL)
+    time.sleep(1.5)
+    player.quiet.set()
+    try:
+        return input_to_screen_ms()
+    finally:
+        player.quiet.clear()
+
+
 def one_run(contender, titles):
     try:
         return measure(contender, titles)
@@ -125,10 +144,15 @@ def measure(contender, titles):
     # The play starts on a Level I page opened anew, in every contender after the same draws.
     contender.new_game()
     time.sleep(2)
+    updates = UpdateCount({pid: process_name(pid) for pid in tree(root)}, UPDATES_S)
+    updates.start()
     cpu, by_process = cpu_over(root, PLAY_S)
     result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
               "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
-              "processes": names, "cpu_by_process": by_process}
+              "processes": names, "cpu_by_process": by_process,
+              "updates_per_s": updates.per_second()}
+    if window:
+        result["input_ms"] = key_to_screen(contender, player)
     if hasattr(contender, "before_stop"):
         contender.before_stop()
     if contender.full and window:

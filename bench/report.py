@@ -58,6 +58,11 @@ def log_run(round_no, name, r):
             "cpu minimized %4.1f %%, covered %4.1f %%"
             % (name, r["pss_cycle_kib"] / 1024, r["pss_games_kib"] / 1024,
                r["cpu_minimized_pct"], r["cpu_covered_pct"]))
+    if r.get("updates_per_s") is not None:
+        log("        %-10s %.1f updates per second while playing" % (name, r["updates_per_s"]))
+    if r.get("input_ms"):
+        log("        %-10s key to screen %s ms" % (name, " ".join(
+            "%.0f" % v for v in r["input_ms"])))
     log("        %-10s anonymous %s MiB" % (name, " / ".join(
         "%.1f" % (v / 1024) for v in r["anon_kib"])))
 
@@ -68,15 +73,21 @@ def print_report(results, ticks, program, floor, out):
     def col(name, key):
         return [r[key] for r in results[name]]
 
+    def input_ms(name):
+        """Each run's median time from a key press to the screen."""
+        return [statistics.median(r["input_ms"]) for r in results[name] if r.get("input_ms")]
+
     print()
-    print("%-14s %-28s %-28s %-28s %-28s" % ("", "start-up to load", "PSS 10 s after load",
-                                              "RSS 10 s after load", "CPU over 30 s of play"))
+    print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
+        "", "start-up to load", "PSS 10 s after load", "RSS 10 s after load",
+        "CPU over 30 s of play", "key to screen (median)"))
     for name in results:
-        print("%-14s %-28s %-28s %-28s %-28s" % (
+        print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
             name, fmt(col(name, "start_ms"), "ms"),
             fmt(col(name, "pss_kib"), "MiB", 1 / 1024, 1),
             fmt(col(name, "rss_kib"), "MiB", 1 / 1024, 1),
-            fmt(col(name, "cpu_pct"), "%", 1, 1)))
+            fmt(col(name, "cpu_pct"), "%", 1, 1),
+            fmt(input_ms(name), "ms", 1, 1) if input_ms(name) else "-"))
     print()
     print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
         "", "start-up to window", "PSS after I -> II -> I", "PSS after %d new games" % NEW_GAMES,
@@ -90,6 +101,12 @@ def print_report(results, ticks, program, floor, out):
                 fmt(col(name, "pss_games_kib"), "MiB", 1 / 1024, 1),
                 fmt(col(name, "cpu_minimized_pct"), "%", 1, 1),
                 fmt(col(name, "cpu_covered_pct"), "%", 1, 1)))
+    print()
+    for name in results:
+        counted = [r["updates_per_s"] for r in results[name] if r.get("updates_per_s") is not None]
+        if counted:
+            print("%-14s web process's updates while playing: %s" % (
+                name, fmt(counted, "/s", 1, 1)))
     print()
     for name in results:
         spent = {}
@@ -112,13 +129,21 @@ def print_report(results, ticks, program, floor, out):
 
     if "program" not in results or "chromium" not in results or "floor" not in results:
         return
+    def input_ratio(other):
+        # No figure where a contender's presses all went unseen.
+        if not input_ms("program") or not input_ms(other):
+            return float("nan")
+        return statistics.median(input_ms("program")) / statistics.median(input_ms(other))
+
     rows = [
         ("start / chromium", med("program", "start_ms") / med("chromium", "start_ms"), 0.5),
         ("PSS / chromium", med("program", "pss_kib") / med("chromium", "pss_kib"), 0.55),
         ("CPU / chromium", med("program", "cpu_pct") / med("chromium", "cpu_pct"), 0.8),
+        ("input / chromium", input_ratio("chromium"), 0),
         ("start / floor", med("program", "start_ms") / med("floor", "start_ms"), 0.9),
         ("PSS / floor", med("program", "pss_kib") / med("floor", "pss_kib"), 0.9),
         ("CPU / floor", med("program", "cpu_pct") / med("floor", "cpu_pct"), 1.0),
+        ("input / floor", input_ratio("floor"), 0),
     ]
     print("%-18s %8s %8s" % ("ratio", "measured", "target"))
     for label, value, target in rows:
@@ -127,8 +152,8 @@ def print_report(results, ticks, program, floor, out):
     tick = statistics.median(ticks["floor"])
     print("%-18s %6.3f ms %6s%s" % ("one tick", tick, "1 ms", "  ok" if tick <= 1 else "  MISSED"))
     png = os.path.join(out, "ratios.png")
-    chart(png, rows)
+    chart(png, [row for row in rows if row[1] == row[1]])  # NaN, a missing figure, left out
     print("chart: %s" % png)
-    print("start %.2fx pss %.2fx cpu %.2fx of chromium; start %.2fx pss %.2fx cpu %.2fx of floor;"
-          " tick %.2f ms" % (tuple(r[1] for r in rows) + (tick,)))
+    print("start %.2fx pss %.2fx cpu %.2fx input %.2fx of chromium; start %.2fx pss %.2fx cpu %.2fx"
+          " input %.2fx of floor; tick %.2f ms" % (tuple(r[1] for r in rows) + (tick,)))
 
