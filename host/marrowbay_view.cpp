@@ -2,6 +2,7 @@
 
 #include "framework/build_config.h"
 #include "host/game_web_view.h"
+#include "host/prepared_web_view.h"
 #include "host/resource_address.h"
 
 namespace marrowbay {
@@ -15,6 +16,10 @@ void CMarrowbayView::OnInitialUpdate() {
 }
 
 GObjectPtr<WebKitWebView> CMarrowbayView::CreateWebView() {
+    // The view made at the program's start, its first page already loading, when it is there.
+    if (auto prepared = TakePreparedGameWebView()) {
+        return prepared;
+    }
     return adoptSink(CreateGameWebView());
 }
 

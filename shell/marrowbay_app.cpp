@@ -25,7 +25,11 @@ CMarrowbayApp::CMarrowbayApp() : CWinApp(ProgramResources()) {
 bool CMarrowbayApp::InitInstance() {
     // The program file's path is taken now, while it still names this program: the file may be
     // replaced or deleted while the game runs, and every address uses this path.
-    OwnProgramFilePath();
+    // The first page starts loading before anything else is made: the engine's web process
+    // starts, enters its sandbox and loads the page while the window is built around it.
+    if (const auto& path = OwnProgramFilePath()) {
+        preparedView_.emplace(FormResourceAddress(*path, kFirstPageId));
+    }
     // The command line is read once: its splash switch now, its shell command once the document
     // template is there.
     CCommandLineInfo cmdInfo;
@@ -38,7 +42,10 @@ bool CMarrowbayApp::InitInstance() {
         IDR_MAINFRAME, RUNTIME_CLASS<CMarrowbayDoc>(), RUNTIME_CLASS<CMainFrame>(),
         RUNTIME_CLASS<CMarrowbayView>()));
 
-    if (!ProcessShellCommand(cmdInfo) || GetMainWnd() == nullptr) {
+    const bool started = ProcessShellCommand(cmdInfo);
+    // A view no window took (the document did not open) goes now, with its web process.
+    preparedView_.reset();
+    if (!started || GetMainWnd() == nullptr) {
         return false;
     }
 

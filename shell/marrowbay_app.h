@@ -4,6 +4,9 @@
 // screen's first look at every input event.
 
 #include "framework/win_app.h"
+#include "host/prepared_web_view.h"
+
+#include <optional>
 
 namespace marrowbay {
 
@@ -16,6 +19,10 @@ class CMarrowbayApp : public CWinApp {
     bool PreTranslateMessage(GdkEvent* event) override;
 
     void OnAppAbout();
+
+  private:
+    // From the start of InitInstance until the first document's view takes it.
+    std::optional<PreparedGameWebView> preparedView_;
 };
 
 } // namespace marrowbay
