@@ -84,7 +84,7 @@ TEST_F(FirstSoundTest, ThePageIsServedWhileItsFirstSoundsDecode) {
     // The newest request plays once decoded, whichever sound was ready first.
     EXPECT_EQ(Run(R"js(
         const sound = document.all.sound;
-        if (sound.paused) {
+        if (!window.testPlayed) {
             await new Promise(resolve => sound.addEventListener('playing', resolve, {once: true}));
         }
         return sound.currentSrc.split('/').pop();
