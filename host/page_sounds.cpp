@@ -8,7 +8,7 @@
 #include "host/resource_store.h"
 #include "host/sound_output.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,6 +219,7 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
     }
     const BridgeRequest& request = *reading.request;
     if (request.op == BridgeOp::Stop) {
+        ++sounds->changes;
         sounds->pending = SoundChange{};
         ReplyNumber(reply, message, 0);
         return TRUE;
@@ -232,8 +233,8 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
     const bool play = request.op == BridgeOp::Play;
     const std::uint64_t change = play ? ++sounds->changes : sounds->changes;
     SoundChange wanted{nullptr, {request.address, request.loop}, request.offset};
-    // The answer waits for a sound not decoded yet; the page goes on meanwhile.
-    // Shared, as the decoder copies what waits.
+    // The answer waits for a sound not decoded yet, and the page goes on meanwhile. What it holds
+    // is shared, as the decoder copies what waits.
     auto answer = [weak = sounds->weak_from_this(),
                    reply = std::shared_ptr<WebKitScriptMessageReply>(
                        webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref),

@@ -94,5 +94,24 @@ TEST_F(FirstSoundTest, ThePageIsServedWhileItsFirstSoundsDecode) {
     EXPECT_TRUE(PageSoundPlaying(view()).loop);
 }
 
+TEST_F(FirstSoundTest, AStopWhileTheSoundDecodesWins) {
+    ASSERT_TRUE(Load(Address("130")));
+    RegistryHold hold;
+    // A sound no other test here asks for, so it is surely still decoding when the stop comes.
+    EXPECT_EQ(Run(R"js(
+        const host = window.webkit.messageHandlers.marrowbaySound;
+        const address = new URL('Take2.wav', document.baseURI).href;
+        window.testAnswer = host.postMessage('play 0 0.000 ' + address);
+        await host.postMessage('stop');
+        return 'stopped';
+    )js"),
+              "stopped");
+    hold.Release();
+    // Answered once decoded, with its length, and never played (the page's own music may play
+    // by now).
+    EXPECT_EQ(Run("return await window.testAnswer > 0;"), "true");
+    EXPECT_NE(PageSoundPlaying(view()).address, Address("Take2.wav"));
+}
+
 } // namespace
 } // namespace marrowbay::testing
