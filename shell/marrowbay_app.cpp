@@ -25,15 +25,18 @@ CMarrowbayApp::CMarrowbayApp() : CWinApp(ProgramResources()) {
 bool CMarrowbayApp::InitInstance() {
     // The program file's path is taken now, while it still names this program: the file may be
     // replaced or deleted while the game runs, and every address uses this path.
-    // The first page starts loading before anything else is made: the engine's web process
-    // starts, enters its sandbox and loads the page while the window is built around it.
-    if (const auto& path = OwnProgramFilePath()) {
-        preparedView_.emplace(FormResourceAddress(*path, kFirstPageId));
-    }
+    const auto& programPath = OwnProgramFilePath();
     // The command line is read once: its splash switch now, its shell command once the document
     // template is there.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
+    // A start that opens the game loads its first page before anything else is made: the
+    // engine's web process starts, enters its sandbox and loads the page while the window is
+    // built around it.
+    if (programPath && (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew ||
+                        cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)) {
+        preparedView_.emplace(FormResourceAddress(*programPath, kFirstPageId));
+    }
     CSplashWindow::EnableSplashWindow(cmdInfo.m_bShowSplash);
 
     LoadStdProfileSettings(4);
