@@ -36,11 +36,6 @@ int CHtmlView::OnCreate(CCreateContext* context) {
     if (!webView_ || GetContentContainer() == nullptr) {
         return -1;
     }
-    // A web view may come with its first load already under way.
-    if (webkit_web_view_is_loading(webView_.get())) {
-        const char* uri = webkit_web_view_get_uri(webView_.get());
-        loadUnderWay_ = uri ? uri : "";
-    }
     gtk_container_add(GetContentContainer(), GTK_WIDGET(webView_.get()));
     g_signal_connect(webView_.get(), "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged),
                      this);
@@ -93,12 +88,7 @@ void CHtmlView::Navigate(const std::string& url) {
         return;
     }
     TraceLine("navigate", url);
-    // The first navigation to the address the view came loading keeps that load.
-    const bool underWay = !loadUnderWay_.empty() && url == loadUnderWay_;
-    loadUnderWay_.clear();
-    if (!underWay) {
-        webkit_web_view_load_uri(webView_.get(), url.c_str());
-    }
+    webkit_web_view_load_uri(webView_.get(), url.c_str());
 }
 
 void CHtmlView::OnStatusTextChange(const std::string& text) {

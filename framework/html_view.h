@@ -9,9 +9,7 @@
 // shows for a failed load through OnNavigateError. The web view that CreateWebView makes may
 // answer other signals of its own (the game's decides which addresses may be opened). The view
 // leaves to the engine a page's title, its requests to move, resize or close the window, its
-// requests for new windows, and its confirm and prompt dialogs. A web view that CreateWebView hands
-// over with a load under way keeps it: the view's first Navigate to that address traces it and
-// loads nothing anew.
+// requests for new windows, and its confirm and prompt dialogs.
 
 #include "framework/gobject_ptr.h"
 #include "framework/view.h"
@@ -59,7 +57,6 @@ class CHtmlView : public CView {
     std::string statusText_;
     std::vector<GtkWidget*> alertBoxes_; // open alert boxes, owned by GTK as top levels
     bool pageHadFocus_ = false;          // the page had the keyboard when it went off the screen
-    std::string loadUnderWay_; // the address the web view was loading when the view took it
 };
 
 } // namespace marrowbay

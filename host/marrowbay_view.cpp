@@ -2,7 +2,6 @@
 
 #include "framework/build_config.h"
 #include "host/game_web_view.h"
-#include "host/prepared_web_view.h"
 #include "host/resource_address.h"
 
 namespace marrowbay {
@@ -16,10 +15,6 @@ void CMarrowbayView::OnInitialUpdate() {
 }
 
 GObjectPtr<WebKitWebView> CMarrowbayView::CreateWebView() {
-    // The view made at the program's start, its first page already loading, when it is there.
-    if (auto prepared = TakePreparedGameWebView()) {
-        return prepared;
-    }
     return adoptSink(CreateGameWebView());
 }
 

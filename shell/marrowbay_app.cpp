@@ -25,18 +25,11 @@ CMarrowbayApp::CMarrowbayApp() : CWinApp(ProgramResources()) {
 bool CMarrowbayApp::InitInstance() {
     // The program file's path is taken now, while it still names this program: the file may be
     // replaced or deleted while the game runs, and every address uses this path.
-    const auto& programPath = OwnProgramFilePath();
+    OwnProgramFilePath();
     // The command line is read once: its splash switch now, its shell command once the document
     // template is there.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    // A start that opens the game loads its first page before anything else is made: the
-    // engine's web process starts, enters its sandbox and loads the page while the window is
-    // built around it.
-    if (programPath && (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew ||
-                        cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)) {
-        preparedView_.emplace(FormResourceAddress(*programPath, kFirstPageId));
-    }
     CSplashWindow::EnableSplashWindow(cmdInfo.m_bShowSplash);
 
     LoadStdProfileSettings(4);
@@ -45,10 +38,7 @@ bool CMarrowbayApp::InitInstance() {
         IDR_MAINFRAME, RUNTIME_CLASS<CMarrowbayDoc>(), RUNTIME_CLASS<CMainFrame>(),
         RUNTIME_CLASS<CMarrowbayView>()));
 
-    const bool started = ProcessShellCommand(cmdInfo);
-    // A view no window took (the document did not open) goes now, with its web process.
-    preparedView_.reset();
-    if (!started || GetMainWnd() == nullptr) {
+    if (!ProcessShellCommand(cmdInfo) || GetMainWnd() == nullptr) {
         return false;
     }
 

@@ -4,9 +4,6 @@
 // screen's first look at every input event.
 
 #include "framework/win_app.h"
-#include "host/prepared_web_view.h"
-
-#include <optional>
 
 namespace marrowbay {
 
@@ -19,10 +16,6 @@ class CMarrowbayApp : public CWinApp {
     bool PreTranslateMessage(GdkEvent* event) override;
 
     void OnAppAbout();
-
-  private:
-    // From the start of InitInstance until the first document's view takes it.
-    std::optional<PreparedGameWebView> preparedView_;
 };
 
 } // namespace marrowbay
