@@ -3,11 +3,12 @@
 #include "framework/gobject_ptr.h"
 #include "framework/trace.h"
 #include "host/bridge_message.h"
+#include "host/decoded_sounds.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 #include "host/sound_output.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,22 +18,6 @@ namespace marrowbay {
 namespace {
 
 constexpr char kDataKey[] = "marrowbay-page-sounds";
-
-// Each bundled sound decoded once for the run, shared by every view; a sound that does not
-// decode is remembered as nullptr.
-std::shared_ptr<const DecodedSound> Decoded(const StoredResource& stored) {
-    static std::map<std::string, std::shared_ptr<const DecodedSound>, std::less<>> decoded;
-    auto found = decoded.find(stored.alias);
-    if (found == decoded.end()) {
-        auto sound = DecodeWave(stored.bytes.get());
-        found =
-            decoded
-                .emplace(std::string(stored.alias),
-                         sound ? std::make_shared<const DecodedSound>(std::move(*sound)) : nullptr)
-                .first;
-    }
-    return found->second;
-}
 
 // How many messages a page may send per turn of the main loop. The bridge sends one or two per
 // change of sound, and a player cannot change sounds faster than keys come, even when a busy
@@ -47,7 +32,9 @@ struct SoundChange {
     double offset = 0.0;
 };
 
-struct PageSounds {
+gboolean OnTurnEnd(gpointer data);
+
+struct PageSounds : std::enable_shared_from_this<PageSounds> {
     GObjectPtr<WebKitUserContentManager> content;
     gulong messageHandler = 0;
     SoundOutput output;
@@ -55,6 +42,9 @@ struct PageSounds {
 
     // Only the newest request of a turn reaches the output: it is applied once per turn.
     std::optional<SoundChange> pending;
+    // Every request to play or stop, and every end of a page, counts one: a sound that was still
+    // being decoded plays only if nothing came after its request.
+    std::uint64_t changes = 0;
     unsigned messagesThisTurn = 0;
     guint turnEnd = 0;
 
@@ -75,6 +65,12 @@ struct PageSounds {
         }
         if (turnEnd) {
             g_source_remove(turnEnd);
+        }
+    }
+
+    void ScheduleTurnEnd() {
+        if (!turnEnd) {
+            turnEnd = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnTurnEnd, this, nullptr);
         }
     }
 
@@ -113,6 +109,7 @@ struct PageSounds {
     }
 
     void Stop() {
+        ++changes;
         pending.reset();
         output.Stop();
         state = {};
@@ -167,6 +164,24 @@ void ReplyNumber(WebKitScriptMessageReply* reply, JSCValue* message, double numb
     webkit_script_message_reply_return_value(reply, value.get());
 }
 
+// A request for a sound that is now decoded (sound nullptr: it does not decode) gets its answer;
+// a play request also changes the sound, at the end of this turn, unless a later request or the
+// end of the page came first (then sounds is still there, or nullptr with its view gone).
+void Answer(PageSounds* sounds, WebKitScriptMessageReply* reply, JSCValue* message,
+            std::shared_ptr<const DecodedSound> sound, bool play, std::uint64_t change,
+            SoundChange wanted) {
+    if (!sound) {
+        webkit_script_message_reply_return_error_message(reply, "no such sound");
+        return;
+    }
+    if (play && sounds && sounds->changes == change) {
+        wanted.sound = sound;
+        sounds->pending = std::move(wanted);
+        sounds->ScheduleTurnEnd();
+    }
+    ReplyNumber(reply, message, sound->Seconds());
+}
+
 // The page's requests (host/bridge_message.h): "play" answers the sound's length in seconds and
 // plays it from the end of this turn, "load" only answers the length, "stop" silences. A sound
 // that is not stored, or does not decode, is answered with an error and changes nothing. Every
@@ -175,9 +190,7 @@ void ReplyNumber(WebKitScriptMessageReply* reply, JSCValue* message, double numb
 gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                    gpointer data) {
     auto* sounds = static_cast<PageSounds*>(data);
-    if (!sounds->turnEnd) {
-        sounds->turnEnd = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnTurnEnd, sounds, nullptr);
-    }
+    sounds->ScheduleTurnEnd();
     if (sounds->closing) {
         Refuse(sounds, reply, "closed");
         return TRUE;
@@ -206,21 +219,33 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
     }
     const BridgeRequest& request = *reading.request;
     if (request.op == BridgeOp::Stop) {
+        ++sounds->changes;
         sounds->pending = SoundChange{};
         ReplyNumber(reply, message, 0);
         return TRUE;
     }
     const auto& program = OwnProgramFilePath();
     const auto stored = StoredSoundAt(request.address, program ? *program : std::string_view());
-    auto sound = stored ? Decoded(*stored) : nullptr;
-    if (!sound) {
+    if (!stored) {
         webkit_script_message_reply_return_error_message(reply, "no such sound");
         return TRUE;
     }
-    if (request.op == BridgeOp::Play) {
-        sounds->pending = SoundChange{sound, {request.address, request.loop}, request.offset};
+    const bool play = request.op == BridgeOp::Play;
+    const std::uint64_t change = play ? ++sounds->changes : sounds->changes;
+    SoundChange wanted{nullptr, {request.address, request.loop}, request.offset};
+    // The answer waits for a sound not decoded yet, and the page goes on meanwhile. What it holds
+    // is shared, as the decoder copies what waits.
+    auto answer = [weak = sounds->weak_from_this(),
+                   reply = std::shared_ptr<WebKitScriptMessageReply>(
+                       webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref),
+                   message = std::shared_ptr<JSCValue>(retain(message).release(), g_object_unref),
+                   play, change, wanted](std::shared_ptr<const DecodedSound> sound) {
+        Answer(weak.lock().get(), reply.get(), message.get(), std::move(sound), play, change,
+               wanted);
+    };
+    if (auto known = FindDecodedSound(*stored, answer)) {
+        answer(std::move(*known));
     }
-    ReplyNumber(reply, message, sound->Seconds());
     return TRUE;
 }
 
@@ -239,13 +264,13 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 } // namespace
 
 void ConnectPageSounds(WebKitWebView* view, WebKitUserContentManager* content) {
-    auto owned = std::make_unique<PageSounds>();
-    PageSounds* sounds = owned.get();
+    auto owned = std::make_unique<std::shared_ptr<PageSounds>>(std::make_shared<PageSounds>());
+    PageSounds* sounds = owned->get();
     sounds->content = retain(content);
-    // The view owns them from here on.
+    // The view owns them from here on; an answer still waiting for its sound holds them weakly.
     g_object_set_data_full(
         G_OBJECT(view), kDataKey, owned.release(),
-        +[](gpointer data) { delete static_cast<PageSounds*>(data); });
+        +[](gpointer data) { delete static_cast<std::shared_ptr<PageSounds>*>(data); });
     sounds->messageHandler = g_signal_connect(
         content, (std::string("script-message-with-reply-received::") + kPageSoundHandler).c_str(),
         G_CALLBACK(OnMessage), sounds);
@@ -254,7 +279,9 @@ void ConnectPageSounds(WebKitWebView* view, WebKitUserContentManager* content) {
 }
 
 PageSoundState PageSoundPlaying(WebKitWebView* view) {
-    auto* sounds = static_cast<PageSounds*>(g_object_get_data(G_OBJECT(view), kDataKey));
+    auto* owned =
+        static_cast<std::shared_ptr<PageSounds>*>(g_object_get_data(G_OBJECT(view), kDataKey));
+    PageSounds* sounds = owned ? owned->get() : nullptr;
     if (sounds) {
         sounds->Apply();
     }

@@ -23,7 +23,7 @@ struct StopPipeline {
 
 } // namespace
 
-std::optional<DecodedSound> DecodeWave(GBytes* bytes) {
+std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
     if (!bytes || g_bytes_get_size(bytes) == 0) {
         return std::nullopt;
     }
@@ -51,6 +51,9 @@ std::optional<DecodedSound> DecodeWave(GBytes* bytes) {
     OwnedPtr<GstBus, gst_object_unref> bus(gst_element_get_bus(pipeline.get()));
     DecodedSound sound;
     for (GstClockTime waited = 0; waited < kPatience;) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
         OwnedPtr<GstSample, gst_sample_unref> sample(
             gst_app_sink_try_pull_sample(GST_APP_SINK(out.get()), kPoll));
         if (sample) {

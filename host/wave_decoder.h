@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace marrowbay {
@@ -24,7 +25,7 @@ struct DecodedSound {
 };
 
 // The whole sound, or nullopt when the bytes are no sound GStreamer can decode (or decode to no
-// samples at all).
-std::optional<DecodedSound> DecodeWave(GBytes* bytes);
+// samples at all), or when stop is asked for before the decoding ends. Any thread.
+std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop = {});
 
 } // namespace marrowbay

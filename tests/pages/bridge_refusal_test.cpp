@@ -52,7 +52,15 @@ TEST_F(BridgeRefusalTest, AnythingButARequestLineClosesThePagesWayIn) {
         EXPECT_EQ(Run(PostThenRequest(c.message).c_str()), "refused,not taken");
         EXPECT_EQ(PageSoundPlaying(view()).address, "");
     }
-    // The next page has the way in again: its sound element plays.
+    // The next page has the way in again: its sound element plays. The sound is decoded on a
+    // page of its own first: the run's first decoding starts GStreamer, which may take longer
+    // than the page waits before it asks for its music, and that newer request would rightly win.
+    ASSERT_TRUE(Load(Address("130")));
+    EXPECT_EQ(Run(R"js(
+        const address = new URL('Eat2.wav', document.baseURI).href;
+        return await window.webkit.messageHandlers.marrowbaySound.postMessage('load ' + address) > 0;
+    )js"),
+              "true");
     ASSERT_TRUE(Load(Address("130")));
     EXPECT_EQ(Run(R"js(
         const sound = document.all.sound;
