@@ -377,28 +377,40 @@ void AboutBoxOpensAndCloses() {
         EXPECT_TRUE(MainWindowOpen(game));
         return;
     }
-    // Help > About through the accessibility tree (under mutter, Right in an open menu closes
-    // it rather than opening the next). The menu item's action runs the box inside the
-    // accessibility call, and the program answers no further accessibility call until the box
-    // closes: the box is seen on the screen.
+    // Help > About through the accessibility tree, as a screen reader chooses it (under
+    // mutter, Right in an open menu closes it rather than opening the next). The program
+    // answers the action at once and opens the box from its loop, so the tree keeps answering
+    // while the box is open.
     GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
     ASSERT_TRUE(before);
     ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
         << "no Help > About menu item";
+    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box window";
     GObjectPtr<GdkPixbuf> after;
     ASSERT_TRUE(WaitFor([&] {
         after = lane->desktop.Screenshot();
         return after && Different(before.get(), after.get()) > kBoxPixels;
     })) << "no about box on the screen";
     KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
-    if (!lane->desktop.CanType()) {
-        std::printf("closing the about box is not judged on %s: no keyboard, no pointer\n",
-                    lane->desktop.Name().c_str());
-        return;
-    }
-    ASSERT_TRUE(lane->desktop.Type({"Return"}));
-    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(game, kAboutTitle) && MainWindowOpen(game); }))
-        << "the about box stays open";
+    // Where the screen changed: the box, its shadow, and the main window's caption as it loses
+    // the focus. The game stands still meanwhile.
+    const auto changed = AreaOnDesktop(after.get(), before.get());
+    ASSERT_TRUE(changed);
+    // Enter where the desktop types, the OK button's action where it does not.
+    AnswerBox(game, kAboutTitle);
+    EXPECT_TRUE(MainWindowOpen(game));
+    // Closed on the screen too: what the box covered shows again as it was.
+    double same = 0;
+    GObjectPtr<GdkPixbuf> closed;
+    WaitFor([&] {
+        closed = lane->desktop.Screenshot();
+        same = closed ? ShareSameIn(closed.get(), before.get(), *changed) : 0;
+        return same > 0.98;
+    });
+    KeepScreenshot(closed.get(), ShotName("about-box-closed"));
+    EXPECT_GT(same, 0.98) << "the about box's place at " << changed->x << "," << changed->y << " ("
+                          << changed->width << "x" << changed->height << ") shows "
+                          << (1 - same) * 100 << "% other pixels than before it opened";
 }
 
 // A file that cannot be opened at start-up: its message box shows above the splash screen, so
