@@ -29,6 +29,8 @@ constexpr Rgb kWestonBackground{0x10, 0x30, 0x50};
 constexpr double kSplashShown = 0.3;
 // Pixels a box changes on the screen at least (the about box is 400 by 130).
 constexpr long kBoxPixels = 30'000;
+// Pixels that the sprites' own animation changes between two pictures, at most.
+constexpr long kAnimation = 15'000;
 // Pixels that change at least when the splash screen closes beside a box, even on a black
 // desktop, where only its lettering goes.
 constexpr long kSplashGone = 2'000;
@@ -207,15 +209,21 @@ void SplashAboveAndCentred() {
     bool lastShown = false;
     std::optional<Place> lastPlace;
     GObjectPtr<GdkPixbuf> kept;
+    // sway lists its windows at once. The accessibility tree is asked only once the picture has
+    // been seen and is gone: a program busy starting up answers it slowly, and the screenshots
+    // must not wait for it while the splash screen's few seconds pass. Asked after the picture
+    // was taken, a splash screen still open was open in it too.
+    const bool sway = lane->desktop.Kind() == Compositor::Sway;
     const auto deadline = Clock::now() + kProgramPatience;
     while (Clock::now() < deadline) {
-        const bool mainOpen = MainWindowOpen(game);
-        const bool listed = SplashOpen(game);
+        bool mainOpen = sway && MainWindowOpen(game);
+        const bool listedBefore = sway && SplashOpen(game);
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         if (!screen) {
+            Pause();
             continue;
         }
-        if (listed && !SplashOpen(game)) {
+        if (listedBefore && !SplashOpen(game)) {
             break; // closed while the picture was taken: that picture does not count
         }
         const auto place = FindPicture(screen.get(), lane->splash.get(), lane->empty.get());
@@ -229,12 +237,16 @@ void SplashAboveAndCentred() {
                 main->y + (main->height - gdk_pixbuf_get_height(lane->splash.get())) / 2;
             shown = std::abs(place->x - middleX) <= 3 && std::abs(place->y - middleY) <= 3;
         }
+        const bool listed = sway ? listedBefore : shown || (seenOpen && SplashOpen(game));
         if (!listed && !shown) {
             if (seenOpen) {
                 break;
             }
             Pause();
             continue;
+        }
+        if (!sway && shown && !centredOverMain) {
+            mainOpen = MainWindowOpen(game);
         }
         seenOpen = true;
         lastShown = shown;
@@ -381,8 +393,15 @@ void AboutBoxOpensAndCloses() {
     // mutter, Right in an open menu closes it rather than opening the next). The program
     // answers the action at once and opens the box from its loop, so the tree keeps answering
     // while the box is open.
+    // The screen before, once a closing box has faded out: two pictures in a row differ by
+    // less than the sprites' own animation.
     GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
-    ASSERT_TRUE(before);
+    ASSERT_TRUE(WaitFor([&] {
+        GObjectPtr<GdkPixbuf> next = lane->desktop.Screenshot();
+        const bool still = before && next && Different(before.get(), next.get()) < kAnimation;
+        before = std::move(next);
+        return still;
+    })) << "the screen does not settle";
     ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
         << "no Help > About menu item";
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box window";
@@ -392,25 +411,23 @@ void AboutBoxOpensAndCloses() {
         return after && Different(before.get(), after.get()) > kBoxPixels;
     })) << "no about box on the screen";
     KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
-    // Where the screen changed: the box, its shadow, and the main window's caption as it loses
-    // the focus. The game stands still meanwhile.
-    const auto changed = AreaOnDesktop(after.get(), before.get());
-    ASSERT_TRUE(changed);
     // Enter where the desktop types, the OK button's action where it does not.
     AnswerBox(game, kAboutTitle);
     EXPECT_TRUE(MainWindowOpen(game));
-    // Closed on the screen too: what the box covered shows again as it was.
-    double same = 0;
+    // Closed on the screen too: a box's worth of pixels changes again, and the screen is back to
+    // what it was before, but for the sprites' animation.
+    long fromOpen = 0;
+    long fromBefore = 0;
     GObjectPtr<GdkPixbuf> closed;
     WaitFor([&] {
         closed = lane->desktop.Screenshot();
-        same = closed ? ShareSameIn(closed.get(), before.get(), *changed) : 0;
-        return same > 0.98;
+        fromOpen = closed ? Different(after.get(), closed.get()) : 0;
+        fromBefore = closed ? Different(before.get(), closed.get()) : 0;
+        return fromOpen > kBoxPixels && fromBefore < kAnimation;
     });
     KeepScreenshot(closed.get(), ShotName("about-box-closed"));
-    EXPECT_GT(same, 0.98) << "the about box's place at " << changed->x << "," << changed->y << " ("
-                          << changed->width << "x" << changed->height << ") shows "
-                          << (1 - same) * 100 << "% other pixels than before it opened";
+    EXPECT_GT(fromOpen, kBoxPixels) << "the about box stays on the screen";
+    EXPECT_LT(fromBefore, kAnimation) << "the screen is not as before the about box opened";
 }
 
 // A file that cannot be opened at start-up: its message box shows above the splash screen, so
