@@ -86,6 +86,24 @@ bool BoxOpen(const WaylandProgram& program, const std::string& title) {
     return false;
 }
 
+// Whether the box with this title has the keyboard: keys typed before go to the window under it.
+bool BoxActive(const WaylandProgram& program, const std::string& title) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (window.title == title && window.floating && window.focused) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
+        if (window.name == title && window.role != "frame" && window.active) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MainWindowOpen(const WaylandProgram& program) {
     if (lane->desktop.Kind() == Compositor::Sway) {
         for (const SwayWindow& window : SwayWindows()) {
@@ -146,6 +164,8 @@ std::string ShotName(const char* check) {
 // Closes the box with Enter where keys can be typed, with its OK button's action elsewhere.
 void AnswerBox(const WaylandProgram& program, const std::string& title) {
     if (lane->desktop.CanType()) {
+        ASSERT_TRUE(WaitFor([&] { return BoxActive(program, title); }))
+            << title << " never has the keyboard";
         ASSERT_TRUE(lane->desktop.Type({"Return"}));
     } else {
         ASSERT_TRUE(DoAccessibleAction(program.Pid(), title, "push button", "OK"))
@@ -365,6 +385,8 @@ void AlertIsModalWindow() {
     }
     const int keys = game.Latest().Number("keys");
     if (lane->desktop.CanType()) {
+        ASSERT_TRUE(WaitFor([&] { return BoxActive(game, kBoxTitle); }))
+            << "the alert never has the keyboard";
         ASSERT_TRUE(lane->desktop.Type({"d"})); // held back by the alert
     }
     AnswerBox(game, kBoxTitle);
