@@ -1,6 +1,7 @@
 #include "framework/menu_bar.h"
 
 #include "framework/accelerator.h"
+#include "framework/accessible_menu_item.h"
 #include "framework/command_ids.h"
 #include "framework/window_system.h"
 
@@ -79,7 +80,7 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
         for (const MenuItemTemplate& entry : popup.items) {
             const MenuLabel label = SplitMenuText(entry.text);
             // Any item may carry a check mark, as its command state decides.
-            GtkWidget* item = gtk_check_menu_item_new_with_mnemonic(label.mnemonicLabel.c_str());
+            GtkWidget* item = NewAccessibleMenuItem(label.mnemonicLabel.c_str());
             ShowShortcut(item, label.shortcutText);
             g_object_set_data(G_OBJECT(item), kCommandKey, GUINT_TO_POINTER(entry.command));
             g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), this);
@@ -87,6 +88,7 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
             g_signal_connect(item, "button-press-event", G_CALLBACK(OnItemButton), this);
             g_signal_connect(item, "button-release-event", G_CALLBACK(OnItemButton), this);
             g_signal_connect(item, "mnemonic-activate", G_CALLBACK(OnItemMnemonic), this);
+            g_signal_connect(item, kAccessibleClickSignal, G_CALLBACK(OnItemAccessibleClick), this);
             gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
             items_.emplace(entry.command, ItemState{item});
             connected_.push_back(retain(item));
@@ -107,6 +109,9 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
 }
 
 MenuBar::~MenuBar() {
+    if (accessibleSource_ != 0) {
+        g_source_remove(accessibleSource_);
+    }
     // The window may be gone already; our references keep the widgets for this last step.
     for (const GObjectPtr<GtkWidget>& widget : connected_) {
         g_signal_handlers_disconnect_by_data(widget.get(), this);
@@ -232,6 +237,45 @@ gboolean MenuBar::OnBarEnter(GtkWidget*, GdkEvent* event, gpointer) {
     // would open the popup of whatever bar item lies there instead; on Wayland without a mouse
     // that is the window's corner, over File.
     return gdk_event_get_time(event) == GDK_CURRENT_TIME ? TRUE : FALSE;
+}
+
+gboolean MenuBar::OnItemAccessibleClick(GtkWidget* item, gpointer self) {
+    auto* bar = static_cast<MenuBar*>(self);
+    // Refused, as GTK refuses it, for an item that cannot be chosen: held under a modal window,
+    // hidden, or grayed by its command's state of this moment (its popup may not have opened).
+    if (!gtk_widget_is_sensitive(item) || !gtk_widget_get_visible(item)) {
+        return FALSE;
+    }
+    bar->UpdatePopup(gtk_widget_get_parent(item));
+    if (!bar->IsWidgetEnabled(item)) {
+        return FALSE;
+    }
+    // An open popup closes, as after a choice by key.
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar->bar_.get()));
+    bar->accessibleChoices_.push_back(CommandOf(item));
+    if (bar->accessibleSource_ == 0) {
+        bar->accessibleSource_ = g_idle_add(RunAccessibleChoice, bar);
+    }
+    return TRUE;
+}
+
+gboolean MenuBar::RunAccessibleChoice(gpointer self) {
+    auto* bar = static_cast<MenuBar*>(self);
+    if (bar->accessibleChoices_.empty()) {
+        bar->accessibleSource_ = 0;
+        return G_SOURCE_REMOVE;
+    }
+    const unsigned id = bar->accessibleChoices_.front();
+    bar->accessibleChoices_.pop_front();
+    // A modal window opened since the click holds the bar: the command is dropped.
+    GtkWidget* item = bar->Item(id);
+    if (item != nullptr && gtk_widget_is_sensitive(item) && bar->IsItemEnabled(id)) {
+        // The command may run a modal window's loop and the window may close meanwhile: the bar
+        // is not touched after it. The next turn runs the next choice or ends this source (a
+        // bar destroyed meanwhile has removed it).
+        bar->owner_.OnMenuCommand(id);
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 } // namespace marrowbay

@@ -3,12 +3,14 @@
 // A GTK menu bar built from a menu template. It asks its owner for each item's state when a popup
 // opens (an item nothing handles is grayed), reports highlights for the status bar's prompts, and
 // hands chosen commands back. A grayed item can still be highlighted, as its prompt must show, but
-// never chosen.
+// never chosen. An item chosen through the accessibility tree runs its command once the call is
+// answered, from the main loop, as a choice by key or mouse would.
 
 #include "framework/cmd_target.h"
 #include "framework/gobject_ptr.h"
 #include "framework/menu_template.h"
 
+#include <deque>
 #include <gtk/gtk.h>
 #include <map>
 #include <vector>
@@ -62,6 +64,8 @@ class MenuBar {
     static gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling, gpointer self);
     static void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide, gpointer self);
     static gboolean OnBarEnter(GtkWidget* bar, GdkEvent* event, gpointer);
+    static gboolean OnItemAccessibleClick(GtkWidget* item, gpointer self);
+    static gboolean RunAccessibleChoice(gpointer self);
 
     MenuOwner& owner_;
     GObjectPtr<GtkWidget> bar_;
@@ -70,6 +74,8 @@ class MenuBar {
     std::map<unsigned, ItemState> items_;
     std::vector<GtkWidget*> barItems_; // owned by the bar
     bool updating_ = false;            // setting a check mark emits "activate"; that is no choice
+    std::deque<unsigned> accessibleChoices_; // commands chosen through the accessibility tree
+    guint accessibleSource_ = 0;             // runs them from the main loop
 };
 
 } // namespace marrowbay

@@ -16,9 +16,3 @@ foreach(desktop IN ITEMS sway weston mutter kwin)
     set_tests_properties(desktop.wayland_${desktop} PROPERTIES TIMEOUT 900
         ENVIRONMENT "MARROWBAY_PROGRAM=$<TARGET_FILE:marrowbay>;MARROWBAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARROWBAY_BINARY_DIR=${PROJECT_BINARY_DIR};MARROWBAY_TEST_KEYBOARD=${CMAKE_CURRENT_BINARY_DIR}/marrowbay-test-keyboard")
 endforeach()
-# Held back from the run until they pass: GTK itself prints criticals when the accessibility tree
-# activates an item of a closed menu, which is how the about-box check reaches the menu where the
-# compositor offers no keyboard (weston, KWin; mutter's run shows the same), and KWin's splash
-# check fails one run in two. `ctest -R desktop.wayland` lists them as disabled.
-set_tests_properties(desktop.wayland_weston desktop.wayland_mutter desktop.wayland_kwin
-                     PROPERTIES DISABLED TRUE)

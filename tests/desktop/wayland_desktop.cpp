@@ -366,23 +366,32 @@ std::optional<Place> FindPicture(const GdkPixbuf* screen, const GdkPixbuf* pictu
             }
         }
     }
-    // Anywhere else: a few points of the picture first, the whole comparison only where they
-    // match.
+    // Anywhere else: a grid of points of the picture first, the whole comparison only where they
+    // all match and one at least shows something else than the empty desktop. Where the picture
+    // is as dark as a black desktop its points alone would match the whole empty screen, and each
+    // place would be compared in full.
+    constexpr int kProbes = 5;
     const int w = Width(picture);
     const int h = Height(picture);
-    const Place probes[] = {{w / 4, h / 4},
-                            {w / 2, h / 2},
-                            {3 * w / 4, 3 * h / 4},
-                            {w / 4, 3 * h / 4},
-                            {3 * w / 4, h / 4}};
+    std::vector<Place> probes;
+    for (int row = 1; row <= kProbes; ++row) {
+        for (int column = 1; column <= kProbes; ++column) {
+            probes.push_back({column * w / (kProbes + 1), row * h / (kProbes + 1)});
+        }
+    }
     for (int y = 0; y + h <= Height(screen); ++y) {
         for (int x = 0; x + w <= Width(screen); ++x) {
             bool candidate = true;
+            bool telling = false;
             for (const Place& p : probes) {
-                candidate = candidate &&
-                            Close(PixelAt(picture, p.x, p.y), PixelAt(screen, x + p.x, y + p.y));
+                const Rgb shown = PixelAt(screen, x + p.x, y + p.y);
+                candidate = Close(PixelAt(picture, p.x, p.y), shown);
+                if (!candidate) {
+                    break;
+                }
+                telling = telling || !Close(shown, PixelAt(empty, x + p.x, y + p.y));
             }
-            if (candidate && ShareShownAt(screen, picture, x, y, empty) >= kWhole) {
+            if (candidate && telling && ShareShownAt(screen, picture, x, y, empty) >= kWhole) {
                 return Place{x, y};
             }
         }

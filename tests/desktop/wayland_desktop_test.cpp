@@ -29,6 +29,8 @@ constexpr Rgb kWestonBackground{0x10, 0x30, 0x50};
 constexpr double kSplashShown = 0.3;
 // Pixels a box changes on the screen at least (the about box is 400 by 130).
 constexpr long kBoxPixels = 30'000;
+// Pixels that the sprites' own animation changes between two pictures, at most.
+constexpr long kAnimation = 15'000;
 // Pixels that change at least when the splash screen closes beside a box, even on a black
 // desktop, where only its lettering goes.
 constexpr long kSplashGone = 2'000;
@@ -78,6 +80,24 @@ bool BoxOpen(const WaylandProgram& program, const std::string& title) {
     }
     for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
         if (window.name == title && window.role != "frame") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the box with this title has the keyboard: keys typed before go to the window under it.
+bool BoxActive(const WaylandProgram& program, const std::string& title) {
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        for (const SwayWindow& window : SwayWindows()) {
+            if (window.title == title && window.floating && window.focused) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
+        if (window.name == title && window.role != "frame" && window.active) {
             return true;
         }
     }
@@ -144,6 +164,8 @@ std::string ShotName(const char* check) {
 // Closes the box with Enter where keys can be typed, with its OK button's action elsewhere.
 void AnswerBox(const WaylandProgram& program, const std::string& title) {
     if (lane->desktop.CanType()) {
+        ASSERT_TRUE(WaitFor([&] { return BoxActive(program, title); }))
+            << title << " never has the keyboard";
         ASSERT_TRUE(lane->desktop.Type({"Return"}));
     } else {
         ASSERT_TRUE(DoAccessibleAction(program.Pid(), title, "push button", "OK"))
@@ -207,15 +229,21 @@ void SplashAboveAndCentred() {
     bool lastShown = false;
     std::optional<Place> lastPlace;
     GObjectPtr<GdkPixbuf> kept;
+    // sway lists its windows at once. The accessibility tree is asked only once the picture has
+    // been seen and is gone: a program busy starting up answers it slowly, and the screenshots
+    // must not wait for it while the splash screen's few seconds pass. Asked after the picture
+    // was taken, a splash screen still open was open in it too.
+    const bool sway = lane->desktop.Kind() == Compositor::Sway;
     const auto deadline = Clock::now() + kProgramPatience;
     while (Clock::now() < deadline) {
-        const bool mainOpen = MainWindowOpen(game);
-        const bool listed = SplashOpen(game);
+        bool mainOpen = sway && MainWindowOpen(game);
+        const bool listedBefore = sway && SplashOpen(game);
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         if (!screen) {
+            Pause();
             continue;
         }
-        if (listed && !SplashOpen(game)) {
+        if (listedBefore && !SplashOpen(game)) {
             break; // closed while the picture was taken: that picture does not count
         }
         const auto place = FindPicture(screen.get(), lane->splash.get(), lane->empty.get());
@@ -229,12 +257,16 @@ void SplashAboveAndCentred() {
                 main->y + (main->height - gdk_pixbuf_get_height(lane->splash.get())) / 2;
             shown = std::abs(place->x - middleX) <= 3 && std::abs(place->y - middleY) <= 3;
         }
+        const bool listed = sway ? listedBefore : shown || (seenOpen && SplashOpen(game));
         if (!listed && !shown) {
             if (seenOpen) {
                 break;
             }
             Pause();
             continue;
+        }
+        if (!sway && shown && !centredOverMain) {
+            mainOpen = MainWindowOpen(game);
         }
         seenOpen = true;
         lastShown = shown;
@@ -353,6 +385,8 @@ void AlertIsModalWindow() {
     }
     const int keys = game.Latest().Number("keys");
     if (lane->desktop.CanType()) {
+        ASSERT_TRUE(WaitFor([&] { return BoxActive(game, kBoxTitle); }))
+            << "the alert never has the keyboard";
         ASSERT_TRUE(lane->desktop.Type({"d"})); // held back by the alert
     }
     AnswerBox(game, kBoxTitle);
@@ -377,28 +411,45 @@ void AboutBoxOpensAndCloses() {
         EXPECT_TRUE(MainWindowOpen(game));
         return;
     }
-    // Help > About through the accessibility tree (under mutter, Right in an open menu closes
-    // it rather than opening the next). The menu item's action runs the box inside the
-    // accessibility call, and the program answers no further accessibility call until the box
-    // closes: the box is seen on the screen.
+    // Help > About through the accessibility tree, as a screen reader chooses it (under
+    // mutter, Right in an open menu closes it rather than opening the next). The program
+    // answers the action at once and opens the box from its loop, so the tree keeps answering
+    // while the box is open.
+    // The screen before, once a closing box has faded out: two pictures in a row differ by
+    // less than the sprites' own animation.
     GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
-    ASSERT_TRUE(before);
+    ASSERT_TRUE(WaitFor([&] {
+        GObjectPtr<GdkPixbuf> next = lane->desktop.Screenshot();
+        const bool still = before && next && Different(before.get(), next.get()) < kAnimation;
+        before = std::move(next);
+        return still;
+    })) << "the screen does not settle";
     ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
         << "no Help > About menu item";
+    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box window";
     GObjectPtr<GdkPixbuf> after;
     ASSERT_TRUE(WaitFor([&] {
         after = lane->desktop.Screenshot();
         return after && Different(before.get(), after.get()) > kBoxPixels;
     })) << "no about box on the screen";
     KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
-    if (!lane->desktop.CanType()) {
-        std::printf("closing the about box is not judged on %s: no keyboard, no pointer\n",
-                    lane->desktop.Name().c_str());
-        return;
-    }
-    ASSERT_TRUE(lane->desktop.Type({"Return"}));
-    EXPECT_TRUE(WaitFor([&] { return !BoxOpen(game, kAboutTitle) && MainWindowOpen(game); }))
-        << "the about box stays open";
+    // Enter where the desktop types, the OK button's action where it does not.
+    AnswerBox(game, kAboutTitle);
+    EXPECT_TRUE(MainWindowOpen(game));
+    // Closed on the screen too: a box's worth of pixels changes again, and the screen is back to
+    // what it was before, but for the sprites' animation.
+    long fromOpen = 0;
+    long fromBefore = 0;
+    GObjectPtr<GdkPixbuf> closed;
+    WaitFor([&] {
+        closed = lane->desktop.Screenshot();
+        fromOpen = closed ? Different(after.get(), closed.get()) : 0;
+        fromBefore = closed ? Different(before.get(), closed.get()) : 0;
+        return fromOpen > kBoxPixels && fromBefore < kAnimation;
+    });
+    KeepScreenshot(closed.get(), ShotName("about-box-closed"));
+    EXPECT_GT(fromOpen, kBoxPixels) << "the about box stays on the screen";
+    EXPECT_LT(fromBefore, kAnimation) << "the screen is not as before the about box opened";
 }
 
 // A file that cannot be opened at start-up: its message box shows above the splash screen, so

@@ -275,10 +275,15 @@ std::vector<std::string> ToolkitWarnings(const std::string& errors) {
     std::vector<std::string> found;
     std::istringstream in(errors);
     for (std::string line; std::getline(in, line);) {
-        for (const char* domain : {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "GdkPixbuf-"}) {
-            if (line.starts_with(domain) && (line.find("-CRITICAL") != std::string::npos ||
-                                             line.find("-WARNING") != std::string::npos)) {
+        // GLib writes "(marrowbay:12): Gdk-CRITICAL **: ..." with the program's name, and
+        // "Gdk-CRITICAL **: ..." alone before it knows the name.
+        for (const char* domain :
+             {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "GLib-GIO-", "GdkPixbuf-"}) {
+            const std::string prefix = domain;
+            if (line.find(prefix + "CRITICAL") != std::string::npos ||
+                line.find(prefix + "WARNING") != std::string::npos) {
                 found.push_back(line);
+                break;
             }
         }
         // A message too, when it says a window cannot be placed.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@ constexpr guint32 kRoleCheckMenuItem = 8;
 constexpr guint32 kRoleLabel = 29;
 constexpr guint32 kRoleMenu = 33;
 constexpr guint32 kRoleMenuItem = 35;
+constexpr guint32 kRolePushButton = 43;
 
 constexpr char kAccessible[] = "org.a11y.atspi.Accessible";
 
@@ -126,18 +128,12 @@ class ScreenReader {
 
     // The menu item with this text: a popup's own item on the menu bar, or an item in a popup.
     std::optional<Reference> MenuItem(const std::string& text) {
-        std::optional<Reference> found;
-        Walk(program_, [&](const Reference& object) {
-            if (found) {
-                return;
-            }
-            const guint32 role = Role(object);
-            if ((role == kRoleMenu || role == kRoleMenuItem || role == kRoleCheckMenuItem) &&
-                Name(object) == text) {
-                found = object;
-            }
-        });
-        return found;
+        return Object(text, {kRoleMenu, kRoleMenuItem, kRoleCheckMenuItem});
+    }
+
+    // The push button with this text, in any of the program's windows.
+    std::optional<Reference> Button(const std::string& text) {
+        return Object(text, {kRolePushButton});
     }
 
     // The item's first action, its "click", as a screen reader does it; false when the call
@@ -221,6 +217,21 @@ class ScreenReader {
             g_variant_unref(reply);
         }
         return role;
+    }
+
+    std::optional<Reference> Object(const std::string& text, std::initializer_list<guint32> roles) {
+        std::optional<Reference> found;
+        Walk(program_, [&](const Reference& object) {
+            if (found) {
+                return;
+            }
+            const guint32 role = Role(object);
+            if (std::find(roles.begin(), roles.end(), role) != roles.end() &&
+                Name(object) == text) {
+                found = object;
+            }
+        });
+        return found;
     }
 
     // The program's objects in its own process: the page lives in the web process, whose tree is
@@ -331,12 +342,54 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
         "the page's timer again"));
     EXPECT_FALSE(loaded);
 
-    // The same action now starts a new game. (GTK itself reports a failed cast for an action on
-    // an item of a closed popup; the criticals above were read before.)
+    // The same action now starts a new game.
     const auto newGame = reader.MenuItem("Start New Game");
     ASSERT_TRUE(newGame);
     ASSERT_TRUE(reader.Click(*newGame));
     EXPECT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "a new game"));
+    const std::vector<std::string> later = Criticals(game.Errors());
+    EXPECT_TRUE(later.empty()) << Joined(later);
+}
+
+// A screen reader's way through a command that opens a modal window: the action on Help > About
+// is answered, the about box opens, the program keeps answering the reader while it is open (so
+// the reader can read the box), and the action of its OK button closes it. None of it makes the
+// toolkit complain.
+TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
+    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
+    ASSERT_TRUE(game.PassTheSplashScreen());
+
+    ScreenReader reader;
+    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
+    const std::vector<std::string> mainWindow{"Marrowbay"};
+    const std::vector<std::string> withAbout{"Marrowbay", kAboutTitle};
+    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
+        << Joined(reader.Windows());
+
+    const auto about = reader.MenuItem("About Marrowbay...");
+    ASSERT_TRUE(about) << "no menu item About Marrowbay...";
+    ASSERT_TRUE(reader.Click(*about));
+    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == withAbout; }))
+        << "no about box: " << Joined(reader.Windows());
+    EXPECT_TRUE(reader.WaitFor([] { return Contains(AllWindowTitles(), kAboutTitle); }));
+    const auto ok = reader.Button("OK");
+    ASSERT_TRUE(ok) << "no OK button in the about box";
+    ASSERT_TRUE(reader.Click(*ok));
+    EXPECT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
+        << "the about box stays open: " << Joined(reader.Windows());
+    EXPECT_TRUE(reader.WaitFor([] { return !Contains(AllWindowTitles(), kAboutTitle); }));
+
+    // Chosen again: a window closed through the tree leaves the command usable.
+    ASSERT_TRUE(reader.Click(*about));
+    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == withAbout; }))
+        << "no about box the second time: " << Joined(reader.Windows());
+    ASSERT_TRUE(game.Send({"Return"}));
+    EXPECT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
+        << Joined(reader.Windows());
+    const std::vector<std::string> criticals = Criticals(game.Errors());
+    EXPECT_TRUE(criticals.empty()) << Joined(criticals);
 }
 
 } // namespace
