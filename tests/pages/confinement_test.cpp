@@ -19,10 +19,6 @@
 namespace marrowbay::testing {
 namespace {
 
-guint16 port_ = 0;
-int requests_ = 0;
-};
-
 class ConfinementTest : public GameViewFixture {
   protected:
     void SetUp() override {

@@ -17,10 +17,6 @@
 namespace marrowbay::testing {
 namespace {
 
-guint16 port_ = 0;
-int accepted_ = 0;
-};
-
 // One way for a page to reach out. Its markup goes into the page's head or body; "HOST" stands
 // for the server's address. The page records events with done(name) (defined before the markup);
 // the case is over once the view has refused to open an address (refused), once the page has

@@ -452,7 +452,7 @@ TEST_F(SettingsTest, ExitThatCannotSaveSaysSoInTheDebugOutputAndOnStandardError)
     const fs::path file = folder_ / "in-the-way" / kKey / "Marrowbay.ini";
     const std::string reason = "its folder " + (folder_ / "in-the-way" / kKey).string() +
                                " cannot be made: Not a directory";
-    const DebugLines debug;
+    const testing::DebugLines debug;
     ::testing::internal::CaptureStderr();
     {
         CWinApp app(ProgramResources());
@@ -473,7 +473,7 @@ TEST_F(SettingsTest, ExitThatCannotSaveSaysSoInTheDebugOutputAndOnStandardError)
 // it is kept aside at exit.
 TEST_F(SettingsTest, FileThatIsNotOursIsNamedInTheDebugOutputAtStart) {
     WriteIni("this is not a settings file\n");
-    const DebugLines debug;
+    const testing::DebugLines debug;
     {
         CWinApp app(ProgramResources());
         app.SetRegistryKey(kKey);
