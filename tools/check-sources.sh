@@ -2,8 +2,10 @@
 # The source checks of the test suite: every C++ file as .clang-format lays it out and including
 # only what its folder may (ARCHITECTURE.md), every shell script clean under shellcheck, every
 # Python file compiling and clean under pyflakes, and every script we store compiling in a
-# JavaScript engine.
-# Usage: tools/check-sources.sh BUILD_DIR   (its bundle lists say which files the program stores)
+# JavaScript engine; and every .cpp file named in a CMakeLists (the lists are explicit, so a file
+# left out would silently not be built or tested).
+# Usage: tools/check-sources.sh BUILD_DIR   (a full build: its bundle lists say which files the
+# program stores, its compile_commands.json which files it compiles)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 build=${1:?usage: $0 BUILD_DIR}
@@ -50,6 +52,28 @@ for f in "${cpp[@]}"; do
         status=1
     done < <(grep -n '^#include "[a-z_]*/' "$f" | sed 's|^\([0-9]*\):#include "\([^"]*\)".*|\1:\2|')
 done
+echo "listed in the build: ${#cpp[@]} files"
+if [ -f "$build/compile_commands.json" ]; then
+    compiled=$(python3 -c 'import json, os, sys
+for entry in json.load(open(sys.argv[1])):
+    print(os.path.realpath(os.path.join(entry["directory"], entry["file"])))' \
+        "$build/compile_commands.json")
+    for f in "${cpp[@]}"; do
+        [[ $f == *.cpp ]] || continue
+        if [[ $f == fuzz/* ]]; then
+            # The fuzzers are built only in a build of their own (-DMARROWBAY_FUZZ=ON).
+            name=$(basename "$f" .cpp)
+            grep -q "^marrowbay_fuzzer($name " fuzz/CMakeLists.txt && continue
+        elif grep -Fxq "$(realpath "$f")" <<<"$compiled"; then
+            continue
+        fi
+        echo "$f: named in no CMakeLists.txt, so never built"
+        status=1
+    done
+else
+    echo "$build/compile_commands.json is missing: configure $build first"
+    status=1
+fi
 echo "shellcheck: ${#shell[@]} scripts"
 shellcheck "${shell[@]}" || status=1
 echo "python: ${#python[@]} files"

@@ -7,7 +7,7 @@ add_executable(wayland_desktop_test
                ${CMAKE_CURRENT_LIST_DIR}/wayland_desktop_test.cpp
                ${CMAKE_CURRENT_LIST_DIR}/wayland_desktop.cpp
                ${CMAKE_CURRENT_LIST_DIR}/wayland_accessibility.cpp)
-target_link_libraries(wayland_desktop_test PRIVATE marrowbay_test_support marrowbay_shell
+target_link_libraries(wayland_desktop_test PRIVATE marrowbay_resources marrowbay_test_support
                       GTest::gtest PkgConfig::ATSPI)
 foreach(desktop IN ITEMS sway weston mutter kwin)
     add_test(NAME desktop.wayland_${desktop}

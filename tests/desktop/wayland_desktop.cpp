@@ -269,7 +269,7 @@ bool WaylandDesktop::Type(const std::vector<std::string>& keys) const {
         line += line.empty() ? "" : " ";
         line += key.starts_with("ctrl+") ? "+Control_L " + key.substr(5) + " -Control_L" : key;
     }
-    return TypeKeys(line);
+    return TypeKeysWayland(line);
 }
 
 std::vector<KwinWindow> KwinWindows() {

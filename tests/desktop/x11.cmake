@@ -1,7 +1,7 @@
 # The desktop lane on X11: one program, one CTest entry per desktop (desktop.x11_<name>), each on a
 # private Xvfb + D-Bus session with its own window manager, or none.
 add_executable(x11_desktop_test ${CMAKE_CURRENT_LIST_DIR}/x11_desktop_test.cpp)
-target_link_libraries(x11_desktop_test PRIVATE marrowbay_test_support marrowbay_shell
+target_link_libraries(x11_desktop_test PRIVATE marrowbay_resources marrowbay_test_support
                       GTest::gtest_main)
 foreach(desktop IN ITEMS openbox xfwm4 metacity mutter kwin none)
     add_test(NAME desktop.x11_${desktop}

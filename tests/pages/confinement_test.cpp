@@ -3,7 +3,9 @@
 
 #include "host/resource_address.h"
 #include "host/web_sandbox.h"
+#include "tests/support/debug_lines.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/process.h"
 
 #include <filesystem>
@@ -17,61 +19,10 @@
 namespace marrowbay::testing {
 namespace {
 
-// A server of the test's own on the loopback address. It answers every request with a small page
-// (and lets any origin read it), and counts what it was asked.
-class LoopbackServer {
-  public:
-    LoopbackServer() {
-        auto address = adopt(g_inet_socket_address_new_from_string("127.0.0.1", 0));
-        GSocketAddress* effective = nullptr;
-        GErrorOut error;
-        if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
-                                           G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
-                                           &effective, error)) {
-            ADD_FAILURE() << "no loopback server: " << error.message();
-            return;
-        }
-        port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(effective));
-        g_object_unref(effective);
-        g_signal_connect(service_.get(), "incoming", G_CALLBACK(OnIncoming), this);
-        g_socket_service_start(service_.get());
-    }
-    ~LoopbackServer() { g_socket_service_stop(service_.get()); }
-
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    int requests() const { return requests_; }
-
-  private:
-    static gboolean OnIncoming(GSocketService*, GSocketConnection* connection, GObject*,
-                               gpointer self) {
-        ++static_cast<LoopbackServer*>(self)->requests_;
-        constexpr char kAnswer[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
-                                   "Access-Control-Allow-Origin: *\r\n\r\n"
-                                   "<html><title>outside</title><body>outside</body></html>";
-        GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-        g_output_stream_write_all(out, kAnswer, sizeof kAnswer - 1, nullptr, nullptr, nullptr);
-        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-        return TRUE;
-    }
-
-    GObjectPtr<GSocketService> service_{g_socket_service_new()};
-    guint16 port_ = 0;
-    int requests_ = 0;
-};
-
 class ConfinementTest : public GameViewFixture {
   protected:
     void SetUp() override {
         GameViewFixture::SetUp();
-        // The view says what it refused in the program's debug output.
-        handler_ = g_log_set_handler(
-            "Marrowbay", G_LOG_LEVEL_DEBUG,
-            +[](const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
-                static_cast<std::vector<std::string>*>(data)->push_back(message);
-            },
-            &debug_);
         g_signal_connect(view(), "load-changed",
                          G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
                              if (event == WEBKIT_LOAD_STARTED) {
@@ -82,17 +33,12 @@ class ConfinementTest : public GameViewFixture {
                          }),
                          &started_);
     }
-    void TearDown() override {
-        g_log_remove_handler("Marrowbay", handler_);
-        GameViewFixture::TearDown();
-    }
 
-    std::vector<std::string> debug_;   // the program's debug lines
+    DebugLines debug_;                 // the program's debug lines: what the view refused
     std::vector<std::string> started_; // loads the view started
-    LoopbackServer server_;
+    LoopbackServer server_{LoopbackServer::Answer::SmallPage};
 
   private:
-    guint handler_ = 0;
 };
 
 // Collects every content security policy violation of every frame in the top frame.
@@ -141,7 +87,7 @@ class StoredPageTest : public ConfinementTest {
     // Waits until the view has refused to open an address.
     bool AwaitRefused(const std::string& address) {
         for (int i = 0; i < 600; ++i) {
-            for (const auto& line : debug_) {
+            for (const auto& line : debug_.lines()) {
                 if (line == "Refused to open " + address) {
                     return true;
                 }
@@ -212,7 +158,7 @@ TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
                                      .value_or("");
     EXPECT_EQ(outcomes, "fetch refused,picture refused");
     EXPECT_EQ(Run(AwaitInPage("window.testViolations.length >= 2").c_str()), "true");
-    EXPECT_EQ(server_.requests(), 0);
+    EXPECT_EQ(server_.connections(), 0);
 
     // The page asks to go to the server: the view stays on the game, with the same document.
     const std::string outside = server_.Url("/");
@@ -224,7 +170,7 @@ TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
     ASSERT_TRUE(WaitForLoad());
     EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Level2.html"));
     EXPECT_FALSE(StartedOutside());
-    EXPECT_EQ(server_.requests(), 0);
+    EXPECT_EQ(server_.connections(), 0);
 }
 
 TEST_F(StoredPageTest, TheInformationPagesLoadInTheirFramesAndStayInside) {
@@ -248,7 +194,7 @@ TEST_F(StoredPageTest, TheInformationPagesLoadInTheirFramesAndStayInside) {
     EXPECT_EQ(Run("return window.testFrames.length;"), "4");
     EXPECT_EQ(webkit_web_view_get_uri(view()), Address("Index.html"));
     EXPECT_FALSE(StartedOutside());
-    EXPECT_EQ(server_.requests(), 0);
+    EXPECT_EQ(server_.connections(), 0);
 }
 
 TEST_F(StoredPageTest, AFailedLoadShowsAShortTextThatNamesNoPath) {

@@ -3,7 +3,9 @@
 // while pages ask for it in every way a page has of reaching out.
 
 #include "host/page_policy.h"
+#include "tests/support/debug_lines.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/process.h"
 
 #include <gdk/gdkx.h>
@@ -14,42 +16,6 @@
 
 namespace marrowbay::testing {
 namespace {
-
-// Listens on 127.0.0.1 and counts every connection accepted, then drops it.
-class AcceptCounter {
-  public:
-    AcceptCounter() {
-        auto address = adopt(g_inet_socket_address_new_from_string("127.0.0.1", 0));
-        GSocketAddress* effective = nullptr;
-        GErrorOut error;
-        if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
-                                           G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
-                                           &effective, error)) {
-            ADD_FAILURE() << "no loopback server: " << error.message();
-            return;
-        }
-        port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(effective));
-        g_object_unref(effective);
-        g_signal_connect(service_.get(), "incoming",
-                         G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*,
-                                        gpointer self) {
-                             ++static_cast<AcceptCounter*>(self)->accepted_;
-                             g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-                             return TRUE;
-                         }),
-                         this);
-        g_socket_service_start(service_.get());
-    }
-    ~AcceptCounter() { g_socket_service_stop(service_.get()); }
-
-    std::string Origin() const { return "127.0.0.1:" + std::to_string(port_); }
-    int accepted() const { return accepted_; }
-
-  private:
-    GObjectPtr<GSocketService> service_{g_socket_service_new()};
-    guint16 port_ = 0;
-    int accepted_ = 0;
-};
 
 // One way for a page to reach out. Its markup goes into the page's head or body; "HOST" stands
 // for the server's address. The page records events with done(name) (defined before the markup);
@@ -142,22 +108,8 @@ enum class Carrier { StoredPage, PageWithoutPolicy };
 class OutgoingConnectionTest : public GameViewFixture,
                                public ::testing::WithParamInterface<Carrier> {
   protected:
-    void SetUp() override {
-        GameViewFixture::SetUp();
-        handler_ = g_log_set_handler(
-            "Marrowbay", G_LOG_LEVEL_DEBUG,
-            +[](const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
-                static_cast<std::vector<std::string>*>(data)->push_back(message);
-            },
-            &debug_);
-    }
-    void TearDown() override {
-        g_log_remove_handler("Marrowbay", handler_);
-        GameViewFixture::TearDown();
-    }
-
     bool Refused(const std::string& address) const {
-        for (const auto& line : debug_) {
+        for (const auto& line : debug_.lines()) {
             if (line == "Refused to open " + address) {
                 return true;
             }
@@ -231,11 +183,10 @@ class OutgoingConnectionTest : public GameViewFixture,
         ASSERT_TRUE(Xdotool({"mouseup", "1"}));
     }
 
-    AcceptCounter server_;
-    std::vector<std::string> debug_;
+    LoopbackServer server_{LoopbackServer::Answer::Nothing};
+    DebugLines debug_; // the program's debug lines
 
   private:
-    guint handler_ = 0;
 };
 
 TEST_P(OutgoingConnectionTest, NoConstructConnectsAnywhere) {
@@ -275,16 +226,16 @@ TEST_P(OutgoingConnectionTest, NoConstructConnectsAnywhere) {
         // answers again; the loop below takes it off.
         Run("return 1;");
         PumpPending();
-        if (server_.accepted() > before) {
+        if (server_.connections() > before) {
             connections += std::string(" ") + construct.name + ": " +
-                           std::to_string(server_.accepted() - before) + ";";
-            before = server_.accepted();
+                           std::to_string(server_.connections() - before) + ";";
+            before = server_.connections();
         }
     }
     // One more page of ours, so that the last construct's work has had its turn as well.
     ASSERT_TRUE(Load(Address("Welcome.html")));
     PumpPending();
-    EXPECT_EQ(server_.accepted(), 0) << "connections seen after:" << connections;
+    EXPECT_EQ(server_.connections(), 0) << "connections seen after:" << connections;
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, OutgoingConnectionTest,

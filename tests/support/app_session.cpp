@@ -53,7 +53,7 @@ CMainFrame* StartWithoutSplash(CMarrowbayApp& app) {
     return shown ? frame : nullptr;
 }
 
-bool TypeKeys(unsigned long window, const std::vector<std::string>& keys) {
+bool TypeKeysX11(unsigned long window, const std::vector<std::string>& keys) {
     // A window manager that is still busy with a window that just went (a splash screen, say)
     // may refuse the focus for a moment: asked again until it takes it.
     if (!PumpUntil([&] { return IsViewableOnServer(window); }) || !PumpUntil([&] {

@@ -31,7 +31,7 @@ CMainFrame* StartWithoutSplash(CMarrowbayApp& app);
 
 // Focuses the window (through the X server) and types the keys, in order, with xdotool; no keys
 // only focuses it.
-bool TypeKeys(unsigned long window, const std::vector<std::string>& keys);
+bool TypeKeysX11(unsigned long window, const std::vector<std::string>& keys);
 
 // The frame's pieces.
 CHtmlView* HtmlViewOf(CFrameWnd& frame);

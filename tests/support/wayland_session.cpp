@@ -123,7 +123,7 @@ bool WaitUntilGone(const std::string& title) {
     return false;
 }
 
-bool TypeKeys(const std::string& keys) {
+bool TypeKeysWayland(const std::string& keys) {
     const std::string in = Environment("MARROWBAY_KEYBOARD_IN");
     const std::string out = Environment("MARROWBAY_KEYBOARD_OUT");
     if (in.empty() || out.empty()) {

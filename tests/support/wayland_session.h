@@ -47,7 +47,7 @@ bool WaitUntilGone(const std::string& title);
 // Types on the session's keyboard (tests/wayland/keyboard), keys by their keysym names in order:
 // "d" presses and releases d, "+Control_L n -Control_L" is Ctrl+N, "F10 Right" two keys. True
 // once the compositor has taken them.
-bool TypeKeys(const std::string& keys);
+bool TypeKeysWayland(const std::string& keys);
 
 // How many pixels of the whole output, as the compositor shows it now (grim), are those of the
 // picture placed with its top-left corner at x, y; only those inside the area when one is given

@@ -4,6 +4,7 @@
 #include "framework/settings_text.h"
 #include "framework/win_app.h"
 #include "resources/program_resources.h"
+#include "tests/support/debug_lines.h"
 #include "tests/support/temp_folder_test.h"
 
 #include <filesystem>
@@ -451,13 +452,7 @@ TEST_F(SettingsTest, ExitThatCannotSaveSaysSoInTheDebugOutputAndOnStandardError)
     const fs::path file = folder_ / "in-the-way" / kKey / "Marrowbay.ini";
     const std::string reason = "its folder " + (folder_ / "in-the-way" / kKey).string() +
                                " cannot be made: Not a directory";
-    std::vector<std::string> debugLines;
-    const guint handler = g_log_set_handler(
-        "Marrowbay", G_LOG_LEVEL_DEBUG,
-        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer lines) {
-            static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
-        },
-        &debugLines);
+    const testing::DebugLines debug;
     ::testing::internal::CaptureStderr();
     {
         CWinApp app(ProgramResources());
@@ -468,9 +463,8 @@ TEST_F(SettingsTest, ExitThatCannotSaveSaysSoInTheDebugOutputAndOnStandardError)
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
-    g_log_remove_handler("Marrowbay", handler);
-    EXPECT_EQ(debugLines, std::vector<std::string>{"Failed to save settings to " + file.string() +
-                                                   ": " + reason});
+    EXPECT_EQ(debug.lines(), std::vector<std::string>{"Failed to save settings to " +
+                                                      file.string() + ": " + reason});
     EXPECT_EQ(stderrText, "Marrowbay could not save its settings to " + file.string() + ": " +
                               reason + "; the recent-file list of this run is lost\n");
 }
@@ -479,22 +473,16 @@ TEST_F(SettingsTest, ExitThatCannotSaveSaysSoInTheDebugOutputAndOnStandardError)
 // it is kept aside at exit.
 TEST_F(SettingsTest, FileThatIsNotOursIsNamedInTheDebugOutputAtStart) {
     WriteIni("this is not a settings file\n");
-    std::vector<std::string> debugLines;
-    const guint handler = g_log_set_handler(
-        "Marrowbay", G_LOG_LEVEL_DEBUG,
-        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer lines) {
-            static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
-        },
-        &debugLines);
+    const testing::DebugLines debug;
     {
         CWinApp app(ProgramResources());
         app.SetRegistryKey(kKey);
         app.SetProfileFolder(folder_);
         app.LoadStdProfileSettings(4);
     }
-    g_log_remove_handler("Marrowbay", handler);
-    EXPECT_EQ(debugLines, std::vector<std::string>{"Settings not read from " + IniPath().string() +
-                                                   ": it is not a settings file"});
+    EXPECT_EQ(debug.lines(),
+              std::vector<std::string>{"Settings not read from " + IniPath().string() +
+                                       ": it is not a settings file"});
 }
 
 TEST_F(SettingsTest, WriteCreatesTheFoldersAndLeavesNoTemporaryFile) {

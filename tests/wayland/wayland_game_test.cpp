@@ -94,7 +94,7 @@ class WaylandGame : public ::testing::Test {
     // Types d and waits until the page has handled that press; the score then.
     int StepRight() {
         const int keys = program_.Latest().Number("keys");
-        if (!TypeKeys("d")) {
+        if (!TypeKeysWayland("d")) {
             ADD_FAILURE() << "no key typed";
             return -1;
         }
@@ -141,7 +141,7 @@ TEST(WaylandStart, FirstKeyOnlyHidesTheSplashScreen) {
     }
     // As a keyboard does: Ctrl goes down (hiding the splash screen), then N with Ctrl held is
     // Start New Game.
-    ASSERT_TRUE(TypeKeys("+Control_L n -Control_L"));
+    ASSERT_TRUE(TypeKeysWayland("+Control_L n -Control_L"));
     EXPECT_TRUE(SplashGone());
     EXPECT_TRUE(program.WaitForPage([](const PageReport& r) { return r.event == "load"; }))
         << "Ctrl+N did not start a new game";
@@ -163,7 +163,7 @@ TEST_F(WaylandGame, FivePressesOfDScoreFivePointsOnePerPress) {
 TEST_F(WaylandGame, CtrlNBringsThePageBackToItsStart) {
     ASSERT_EQ(StepRight(), 1);
     ASSERT_EQ(StepRight(), 2);
-    ASSERT_TRUE(TypeKeys("+Control_L n -Control_L"));
+    ASSERT_TRUE(TypeKeysWayland("+Control_L n -Control_L"));
     const auto fresh = program_.WaitForPage([](const PageReport& r) { return r.event == "load"; });
     ASSERT_TRUE(fresh) << "Ctrl+N did not start a new game";
     EXPECT_EQ(fresh->Number("score"), 0);
@@ -176,7 +176,7 @@ TEST_F(WaylandGame, CtrlNBringsThePageBackToItsStart) {
 TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
     // F10 opens the menu bar's first popup, Right twice moves to Help, A chooses "About
     // Marrowbay...".
-    ASSERT_TRUE(TypeKeys("F10 Right Right a"));
+    ASSERT_TRUE(TypeKeysWayland("F10 Right Right a"));
     const auto about = WaitForWindow(kAboutTitle);
     ASSERT_TRUE(about) << "no about box";
     EXPECT_TRUE(about->floating);
@@ -184,8 +184,8 @@ TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
     Screenshot("wayland-about");
 
     // While it is open neither a key nor Ctrl+N reaches the page.
-    ASSERT_TRUE(TypeKeys("d +Control_L n -Control_L"));
-    ASSERT_TRUE(TypeKeys("Return"));
+    ASSERT_TRUE(TypeKeysWayland("d +Control_L n -Control_L"));
+    ASSERT_TRUE(TypeKeysWayland("Return"));
     EXPECT_TRUE(WaitUntilGone(kAboutTitle));
     EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     // Closed, the page has the keys again, and it is still the same game.
@@ -203,11 +203,11 @@ TEST_F(WaylandGame, AltAndALetterOpenThatPopup) {
     };
     for (const Case& c : {Case{"h", "Return"}, Case{"v", "Right Return"}}) {
         SCOPED_TRACE(c.letter);
-        ASSERT_TRUE(TypeKeys(std::string("+Alt_L ") + c.letter + " -Alt_L"));
-        ASSERT_TRUE(TypeKeys(c.then));
+        ASSERT_TRUE(TypeKeysWayland(std::string("+Alt_L ") + c.letter + " -Alt_L"));
+        ASSERT_TRUE(TypeKeysWayland(c.then));
         ASSERT_TRUE(WaitForWindow(kAboutTitle, [](const SwayWindow& w) { return w.focused; }))
             << "Alt+" << c.letter << " opened another popup";
-        ASSERT_TRUE(TypeKeys("Return"));
+        ASSERT_TRUE(TypeKeysWayland("Return"));
         ASSERT_TRUE(WaitUntilGone(kAboutTitle));
         ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     }
@@ -216,16 +216,16 @@ TEST_F(WaylandGame, AltAndALetterOpenThatPopup) {
 TEST_F(WaylandGame, PageAlertIsTheProgramsMessageBoxAndEnterGivesThePageTheKeysAgain) {
     // Tab to the Instructions button (after Start New Game) and press it: its alert shows as a
     // window titled "Marrowbay"; Enter closes it and the page has the keys again.
-    ASSERT_TRUE(TypeKeys("Tab Tab Return"));
+    ASSERT_TRUE(TypeKeysWayland("Tab Tab Return"));
     ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.floating; }));
     for (const SwayWindow& window : SwayWindows()) {
         EXPECT_EQ(window.title.find("res:"), std::string::npos) << window.title;
     }
     Screenshot("wayland-alert");
-    ASSERT_TRUE(TypeKeys("Return"));
+    ASSERT_TRUE(TypeKeysWayland("Return"));
     ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     const int keys = program_.Latest().Number("keys");
-    ASSERT_TRUE(TypeKeys("d"));
+    ASSERT_TRUE(TypeKeysWayland("d"));
     EXPECT_TRUE(program_.WaitForPage([&](const PageReport& r) { return r.Number("keys") > keys; }));
 }
 
@@ -249,7 +249,7 @@ TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
 
     // No main window comes, so no splash screen shows: the player's first key, Enter, answers the
     // message box, and the program ends as a start-up failure.
-    ASSERT_TRUE(TypeKeys("Return"));
+    ASSERT_TRUE(TypeKeysWayland("Return"));
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";
     EXPECT_NE(*status, 0);

@@ -130,7 +130,7 @@ class AboutBox : public AppFixture {
         GtkWidget* item = frame_->GetMenuItem(ID_APP_ABOUT);
         GtkWidget* popup = gtk_widget_get_parent(item);
         bool closed = false;
-        if (!TypeKeys(window_, {})) {
+        if (!TypeKeysX11(window_, {})) {
             ADD_FAILURE() << "cannot focus the main window";
         } else if (!MouseTo(gtk_menu_get_attach_widget(GTK_MENU(popup))) ||
                    !Xdotool({"click", "1"})) {
@@ -232,7 +232,7 @@ TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWin
         EXPECT_LE(
             std::abs((boxFrame.y + boxFrame.height / 2) - (mainFrame.y + mainFrame.height / 2)), 1);
 
-        EXPECT_TRUE(TypeKeys(XWindowOf(GTK_WIDGET(box)), {"Return"}));
+        EXPECT_TRUE(TypeKeysX11(XWindowOf(GTK_WIDGET(box)), {"Return"}));
         Settle();
     });
     EXPECT_TRUE(closed);
@@ -245,7 +245,7 @@ TEST_F(AboutBox, HoldsBackKeysAndClicksAndCtrlNWhileOpen) {
         gtk_widget_get_allocation(view, &allocation);
         const auto [x, y] = ScreenCenter(view);
         // Keys typed into the main window, and a click on the page beside the box.
-        EXPECT_TRUE(TypeKeys(window_, {"d", "w", "Left", "ctrl+n"}));
+        EXPECT_TRUE(TypeKeysX11(window_, {"d", "w", "Left", "ctrl+n"}));
         EXPECT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(x - allocation.width / 2 + 20),
                              std::to_string(y), "click", "1"}));
         Settle();
@@ -253,12 +253,12 @@ TEST_F(AboutBox, HoldsBackKeysAndClicksAndCtrlNWhileOpen) {
         EXPECT_EQ(InputLog(), "");
         EXPECT_STREQ(webkit_web_view_get_uri(WebView()), kFixtureBase);
 
-        EXPECT_TRUE(TypeKeys(XWindowOf(GTK_WIDGET(box)), {"Escape"}));
+        EXPECT_TRUE(TypeKeysX11(XWindowOf(GTK_WIDGET(box)), {"Escape"}));
         Settle();
     });
     ASSERT_TRUE(closed);
     // Closed, the page has the keys again.
-    ASSERT_TRUE(TypeKeys(window_, {"x"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"x"}));
     EXPECT_TRUE(PumpUntil([] { return InputLog() == "down:88 press:120"; })) << InputLog();
     EXPECT_STREQ(webkit_web_view_get_uri(WebView()), kFixtureBase);
 }
@@ -268,8 +268,10 @@ TEST_F(AboutBox, EnterEscapeAndOkEachCloseIt) {
         const char* way;
         std::function<bool(GtkWindow*)> close;
     } ways[] = {
-        {"Enter", [](GtkWindow* box) { return TypeKeys(XWindowOf(GTK_WIDGET(box)), {"Return"}); }},
-        {"Escape", [](GtkWindow* box) { return TypeKeys(XWindowOf(GTK_WIDGET(box)), {"Escape"}); }},
+        {"Enter",
+         [](GtkWindow* box) { return TypeKeysX11(XWindowOf(GTK_WIDGET(box)), {"Return"}); }},
+        {"Escape",
+         [](GtkWindow* box) { return TypeKeysX11(XWindowOf(GTK_WIDGET(box)), {"Escape"}); }},
         {"OK",
          [](GtkWindow* box) {
              GtkWidget* ok = ChildrenOf(ControlLayout(box)).back();
@@ -323,7 +325,7 @@ class AboutBoxWithWindowManager : public AboutBox {
         // says only that it adds none) and ready to take the focus.
         ASSERT_TRUE(PumpUntil([] {
             return PropertyNumbers(window_, "_NET_FRAME_EXTENTS").size() == 4 &&
-                   TypeKeys(window_, {});
+                   TypeKeysX11(window_, {});
         }));
     }
     static void TearDownTestSuite() {

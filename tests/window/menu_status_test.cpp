@@ -24,7 +24,7 @@ class MenuAndStatusBar : public AppFixture {
         ASSERT_TRUE(PumpUntil([] { return MessagePane(*frame_) == "Ready"; }));
     }
 
-    static bool Press(const std::vector<std::string>& keys) { return TypeKeys(window_, keys); }
+    static bool Press(const std::vector<std::string>& keys) { return TypeKeysX11(window_, keys); }
     static bool PaneShows(const std::string& text) {
         return PumpUntil([&] { return MessagePane(*frame_) == text; });
     }

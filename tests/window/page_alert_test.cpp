@@ -74,7 +74,7 @@ class PageAlert : public AppFixture {
     // A fresh Level I page (Start New Game, as the player starts it), its timer running.
     void SetUp() override {
         const int loads = loads_;
-        ASSERT_TRUE(TypeKeys(window_, {"ctrl+n"}));
+        ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
         ASSERT_TRUE(
             PumpUntil([&] { return loads_ > loads && !webkit_web_view_is_loading(WebView()); }));
         const int ticks = ticks_;
@@ -104,8 +104,8 @@ class PageAlert : public AppFixture {
         const auto [centerX, centerY] = ScreenCenter(view);
         const int left = centerX - gtk_widget_get_allocated_width(view) / 2;
         const int top = centerY - gtk_widget_get_allocated_height(view) / 2;
-        if (!TypeKeys(window_, {}) || !Xdotool({"mousemove", "--sync", std::to_string(left + x),
-                                                std::to_string(top + y), "click", "1"})) {
+        if (!TypeKeysX11(window_, {}) || !Xdotool({"mousemove", "--sync", std::to_string(left + x),
+                                                   std::to_string(top + y), "click", "1"})) {
             ADD_FAILURE() << "xdotool failed";
             return nullptr;
         }
@@ -180,7 +180,7 @@ TEST_F(PageAlert, IsTheShellsModalBoxThatHoldsThePageUntilEnterAnswersIt) {
     EXPECT_TRUE(PumpUntil([&] { return ticks_ > ticksAtOpen; }));
     EXPECT_EQ(loads_, loadsAtOpen);
     EXPECT_EQ(Score(), scoreBefore);
-    ASSERT_TRUE(TypeKeys(window_, {"d"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"d"}));
     EXPECT_TRUE(PumpUntil([&] { return Score() > scoreBefore; })) << Score();
     EXPECT_STREQ(gtk_window_get_title(frame_->GetWindow()), "Marrowbay");
 }

@@ -42,9 +42,9 @@ class PageInput : public AppFixture {
 
 TEST_F(PageInput, AcceleratorKeysAreUsedUpAndTheGameKeysReachThePage) {
     // Ctrl+O and Ctrl+S belong to the table too, but open file dialogs once they work.
-    ASSERT_TRUE(TypeKeys(window_, {"ctrl+c", "ctrl+v", "ctrl+x", "ctrl+z", "shift+Insert",
-                                   "ctrl+Insert", "shift+Delete", "alt+BackSpace", "F6", "shift+F6",
-                                   "w", "a", "s", "d", "ctrl+shift+n", "x"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+c", "ctrl+v", "ctrl+x", "ctrl+z", "shift+Insert",
+                                      "ctrl+Insert", "shift+Delete", "alt+BackSpace", "F6",
+                                      "shift+F6", "w", "a", "s", "d", "ctrl+shift+n", "x"}));
     // The last key reaching the page means every key before it has been dealt with.
     ASSERT_TRUE(PumpUntil([] { return KeyLog().find("press:120") != std::string::npos; }))
         << KeyLog();
@@ -71,7 +71,7 @@ TEST_F(PageInput, CtrlNOpensTheFirstPageAgainWithoutAQuestion) {
     const auto program = ProgramFilePath();
     ASSERT_TRUE(program.has_value());
     const std::string first = FormResourceAddress(*program, 130);
-    ASSERT_TRUE(TypeKeys(window_, {"ctrl+n"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
     EXPECT_TRUE(PumpUntil([&] {
         const char* uri = webkit_web_view_get_uri(WebView());
         return uri != nullptr && uri == first;
@@ -141,7 +141,7 @@ TEST_F(PageInput, PageTitleAndWindowRequestsChangeNothing) {
 }
 
 TEST_F(PageInput, AWindowOverTheWholeFrameStopsThePaintingButNotTheGame) {
-    ASSERT_TRUE(TypeKeys(window_, {}));
+    ASSERT_TRUE(TypeKeysX11(window_, {}));
     const auto ticks = [] {
         return std::stoi(RunScript(WebView(), "return '' + ticks;").value_or("0"));
     };
@@ -167,7 +167,7 @@ TEST_F(PageInput, AWindowOverTheWholeFrameStopsThePaintingButNotTheGame) {
         << "the view did not come back when the frame was uncovered";
     // The page has the keyboard again, as before.
     EXPECT_TRUE(gtk_widget_is_focus(view));
-    ASSERT_TRUE(TypeKeys(window_, {"d"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"d"}));
     EXPECT_TRUE(PumpUntil([] { return KeyLog().find("press:100") != std::string::npos; }))
         << KeyLog();
 }

@@ -148,7 +148,7 @@ class SplashScreen : public AppFixture {
 
     // A fresh splash screen over the shown main window, with the focus on the main window.
     static bool RaiseSplash() {
-        if (!TypeKeys(window_, {})) {
+        if (!TypeKeysX11(window_, {})) {
             return false;
         }
         CSplashWindow::ShowSplashWindow(frame_);
@@ -230,7 +230,7 @@ TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
     // On a bare X server, where nothing else maps it, the picture is on the screen as soon as it
     // is shown. (A window manager maps a window in its own time.)
     windowManager_.reset();
-    ASSERT_TRUE(TypeKeys(window_, {}));
+    ASSERT_TRUE(TypeKeysX11(window_, {}));
     CSplashWindow::ShowSplashWindow(frame_);
     ASSERT_NE(CSplashWindow::GetCurrent(), nullptr);
     // No event handled since: the picture is there because it was drawn when shown.
@@ -249,7 +249,7 @@ TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
     EXPECT_EQ(box.x, expected.x);
     EXPECT_EQ(box.y, expected.y);
 
-    ASSERT_TRUE(TypeKeys(window_, {"Escape"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
     EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
     windowManager_ = std::make_unique<WindowManager>();
     ASSERT_TRUE(windowManager_->Running());
@@ -263,7 +263,7 @@ TEST_F(SplashScreen, FirstKeyPressOnlyHidesItAndThePageNeverSeesIt) {
         ASSERT_TRUE(Xdotool({"key", key})) << key;
         EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; })) << key;
         // The next key reaches the page, and is the first thing it sees but key releases.
-        ASSERT_TRUE(TypeKeys(window_, {"x"}));
+        ASSERT_TRUE(TypeKeysX11(window_, {"x"}));
         ASSERT_TRUE(PageLogShows("press:120")) << key << ": " << InputLog();
         std::string seen;
         std::istringstream entries(InputLog());
@@ -327,7 +327,7 @@ TEST_F(SplashScreen, EachButtonPressOnThePageOrOnTheSplashOnlyHidesIt) {
             EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }))
                 << "button " << button << (onSplash ? " on the splash" : " on the page");
             // A key afterwards marks the end of what the page was sent.
-            ASSERT_TRUE(TypeKeys(window_, {"x"}));
+            ASSERT_TRUE(TypeKeysX11(window_, {"x"}));
             ASSERT_TRUE(PageLogShows("press:120"));
             EXPECT_EQ(InputLog().find("mousedown"), std::string::npos)
                 << "button " << button << (onSplash ? " on the splash" : " on the page") << ": "
@@ -339,7 +339,7 @@ TEST_F(SplashScreen, EachButtonPressOnThePageOrOnTheSplashOnlyHidesIt) {
 TEST_F(SplashScreen, ReleasesMotionAndTheWheelLeaveIt) {
     const auto [pageX, pageY] = PagePointBesideSplash();
     ClearLog();
-    ASSERT_TRUE(TypeKeys(window_, {}));
+    ASSERT_TRUE(TypeKeysX11(window_, {}));
     ASSERT_TRUE(MouseTo(pageX, pageY));
     // Pressed before the splash screen comes, released while it shows.
     ASSERT_TRUE(Xdotool({"keydown", "shift"}));
@@ -359,7 +359,7 @@ TEST_F(SplashScreen, ReleasesMotionAndTheWheelLeaveIt) {
     EXPECT_TRUE(PageLogShows("wheel")) << InputLog();
     EXPECT_EQ(CSplashWindow::GetCurrent(), splash) << "the splash screen went";
 
-    ASSERT_TRUE(TypeKeys(window_, {"Escape"}));
+    ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
     EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
 }
 

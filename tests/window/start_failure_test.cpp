@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "shell/main_frame.h"
 #include "tests/support/app_session.h"
+#include "tests/support/debug_lines.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ gboolean AnswerMessageBox(gpointer data) {
         }
         // Our map request must have reached the X server before xdotool can focus the window.
         gdk_display_sync(gtk_widget_get_display(window));
-        if (!TypeKeys(XWindowOf(window), {"Return"})) {
+        if (!TypeKeysX11(XWindowOf(window), {"Return"})) {
             continue; // again at the next look
         }
         g_object_set_data(G_OBJECT(window), "answered", GINT_TO_POINTER(1));
@@ -91,12 +92,7 @@ struct StartResult {
 
 StartResult RunStart(const ResourceSet& resources, RuntimeClass<CView> viewClass) {
     StartResult result;
-    const guint debugHandler = g_log_set_handler(
-        "Marrowbay", G_LOG_LEVEL_DEBUG,
-        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer lines) {
-            static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
-        },
-        &result.debugLines);
+    const DebugLines debug;
     const guint watch = g_timeout_add(50, AnswerMessageBox, &result.box);
     {
         StartApp app(resources, std::move(viewClass));
@@ -105,7 +101,7 @@ StartResult RunStart(const ResourceSet& resources, RuntimeClass<CView> viewClass
         result.exitCode = AfxWinMain(app, 1, argv);
     }
     g_source_remove(watch);
-    g_log_remove_handler("Marrowbay", debugHandler);
+    result.debugLines = debug.lines();
     return result;
 }
 
