@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -523,6 +524,57 @@ long DifferentOutside(const GdkPixbuf* a, const GdkPixbuf* b, Area area) {
 
 long Different(const GdkPixbuf* a, const GdkPixbuf* b) {
     return DifferentOutside(a, b, Area{});
+}
+
+namespace {
+
+bool IsBoxFace(Rgb pixel) {
+    constexpr int kGrey = 8;    // how far apart red, green and blue may be in a grey
+    constexpr int kLight = 200; // the darkest face
+    const int least = std::min({pixel.r, pixel.g, pixel.b});
+    const int most = std::max({pixel.r, pixel.g, pixel.b});
+    return least >= kLight && most - least <= kGrey;
+}
+
+int FaceTop(const GdkPixbuf* screen) {
+    return Height(screen) / 10;
+}
+
+int FaceBottom(const GdkPixbuf* screen) {
+    return Height(screen) - Height(screen) / 20;
+}
+
+} // namespace
+
+long BoxFacePixels(const GdkPixbuf* screen) {
+    long face = 0;
+    for (int y = FaceTop(screen); y < FaceBottom(screen); ++y) {
+        for (int x = 0; x < Width(screen); ++x) {
+            face += IsBoxFace(PixelAt(screen, x, y)) ? 1 : 0;
+        }
+    }
+    return face;
+}
+
+std::optional<Area> NewBoxFace(const GdkPixbuf* screen, const GdkPixbuf* before) {
+    int left = Width(screen);
+    int top = Height(screen);
+    int right = -1;
+    int bottom = -1;
+    for (int y = FaceTop(screen); y < std::min(FaceBottom(screen), Height(before)); ++y) {
+        for (int x = 0; x < std::min(Width(screen), Width(before)); ++x) {
+            if (IsBoxFace(PixelAt(screen, x, y)) && !IsBoxFace(PixelAt(before, x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return std::nullopt;
+    }
+    return Area{left, top, right - left + 1, bottom - top + 1};
 }
 
 Overlap PictureShownIn(const GdkPixbuf* screen, const GdkPixbuf* picture, Place place, Area area) {

@@ -100,6 +100,14 @@ long DifferentOutside(const GdkPixbuf* a, const GdkPixbuf* b, Area area);
 
 // How many pixels differ between the screens.
 long Different(const GdkPixbuf* a, const GdkPixbuf* b);
+
+// The light grey and white pixels of the screen below its top tenth and above its bottom
+// twentieth (below a maximized window's title and menu bars, above its status bar): the face of
+// any box over the game, whose page is yellow.
+long BoxFacePixels(const GdkPixbuf* screen);
+// The smallest rectangle holding every pixel of a box's face on the screen that was not one on
+// the screen before: where a box opened; nullopt when none did.
+std::optional<Area> NewBoxFace(const GdkPixbuf* screen, const GdkPixbuf* before);
 // Of the pixels of the area that the picture at this place would cover, how many there are and
 // how many of them show it.
 struct Overlap {

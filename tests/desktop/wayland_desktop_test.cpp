@@ -31,6 +31,12 @@ constexpr double kSplashShown = 0.3;
 constexpr long kBoxPixels = 30'000;
 // Pixels that the sprites' own animation changes between two pictures, at most.
 constexpr long kAnimation = 15'000;
+// Light grey and white pixels of the game's page with no box over it (its buttons and score
+// fields: about 8,000 on the lane's 1024x768 screen); a box's face adds 50,000 and more.
+constexpr long kNoBoxFace = 25'000;
+// The share of the pixels under a box that are as before it opened once it closed, at least: the
+// sprites that pass under it animate.
+constexpr double kSameUnderBox = 0.8;
 // Pixels that change at least when the splash screen closes beside a box, even on a black
 // desktop, where only its lettering goes.
 constexpr long kSplashGone = 2'000;
@@ -415,41 +421,46 @@ void AboutBoxOpensAndCloses() {
     // mutter, Right in an open menu closes it rather than opening the next). The program
     // answers the action at once and opens the box from its loop, so the tree keeps answering
     // while the box is open.
-    // The screen before, once a closing box has faded out: two pictures in a row differ by
-    // less than the sprites' own animation.
+    // The screen before, once the last box has gone from it (a compositor under load may show
+    // it for a while after it closed) and two pictures in a row differ by less than the sprites'
+    // own animation.
     GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
     ASSERT_TRUE(WaitFor([&] {
         GObjectPtr<GdkPixbuf> next = lane->desktop.Screenshot();
-        const bool still = before && next && Different(before.get(), next.get()) < kAnimation;
+        const bool still = before && next && Different(before.get(), next.get()) < kAnimation &&
+                           BoxFacePixels(next.get()) < kNoBoxFace;
         before = std::move(next);
         return still;
-    })) << "the screen does not settle";
+    })) << "the screen does not settle without a box";
     ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
         << "no Help > About menu item";
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box window";
     GObjectPtr<GdkPixbuf> after;
     ASSERT_TRUE(WaitFor([&] {
         after = lane->desktop.Screenshot();
-        return after && Different(before.get(), after.get()) > kBoxPixels;
+        return after && BoxFacePixels(after.get()) - BoxFacePixels(before.get()) > kBoxPixels;
     })) << "no about box on the screen";
     KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
     // Enter where the desktop types, the OK button's action where it does not.
     AnswerBox(game, kAboutTitle);
     EXPECT_TRUE(MainWindowOpen(game));
-    // Closed on the screen too: a box's worth of pixels changes again, and the screen is back to
-    // what it was before, but for the sprites' animation.
-    long fromOpen = 0;
-    long fromBefore = 0;
+    // Closed on the screen too: the box's face is gone, and where it was the screen is back to
+    // what it was before, but for the sprites' animation (the wall's alone changes 30,000 pixels
+    // between two of its frames, so the rest of the screen cannot be held to the picture before).
+    const std::optional<Area> box = NewBoxFace(after.get(), before.get());
+    ASSERT_TRUE(box);
+    long face = 0;
+    double same = 0;
     GObjectPtr<GdkPixbuf> closed;
     WaitFor([&] {
         closed = lane->desktop.Screenshot();
-        fromOpen = closed ? Different(after.get(), closed.get()) : 0;
-        fromBefore = closed ? Different(before.get(), closed.get()) : 0;
-        return fromOpen > kBoxPixels && fromBefore < kAnimation;
+        face = closed ? BoxFacePixels(closed.get()) : kNoBoxFace;
+        same = closed ? ShareSameIn(before.get(), closed.get(), *box) : 0;
+        return face < kNoBoxFace && same >= kSameUnderBox;
     });
     KeepScreenshot(closed.get(), ShotName("about-box-closed"));
-    EXPECT_GT(fromOpen, kBoxPixels) << "the about box stays on the screen";
-    EXPECT_LT(fromBefore, kAnimation) << "the screen is not as before the about box opened";
+    EXPECT_LT(face, kNoBoxFace) << "the about box stays on the screen";
+    EXPECT_GE(same, kSameUnderBox) << "where the about box was, the screen is not as before";
 }
 
 // A file that cannot be opened at start-up: its message box shows above the splash screen, so
