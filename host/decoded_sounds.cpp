@@ -32,6 +32,7 @@ class SoundDecoder {
         if (found == entries_.end()) {
             found = entries_.emplace(std::string(stored.alias), Entry{}).first;
             Queue(found->first, stored.bytes);
+            QueueEverySound();
         }
         found->second.waiting.push_back(std::move(done));
         return std::nullopt;
@@ -52,6 +53,23 @@ class SoundDecoder {
         std::string alias;
         std::shared_ptr<const DecodedSound> sound;
     };
+
+    // Once GStreamer runs, the other stored sounds are decoded behind the first one asked for:
+    // an effect then starts the moment the page asks for it, not a decoding later (while the
+    // page's clock runs on, which would cut it short when the page brings its music back).
+    void QueueEverySound() {
+        if (everySoundQueued_) {
+            return;
+        }
+        everySoundQueued_ = true;
+        for (const CatalogueEntry& key : ResourceCatalogue()) {
+            auto stored = LoadCatalogueEntry(key);
+            if (stored && stored->kind == ContentKind::Sound && !entries_.contains(stored->alias)) {
+                const auto added = entries_.emplace(std::string(stored->alias), Entry{}).first;
+                Queue(added->first, stored->bytes);
+            }
+        }
+    }
 
     void Queue(const std::string& alias, const GBytesPtr& bytes) {
         {
@@ -106,6 +124,7 @@ class SoundDecoder {
     }
 
     std::map<std::string, Entry, std::less<>> entries_; // main thread only
+    bool everySoundQueued_ = false;                     // main thread only
 
     std::mutex mutex_;
     std::condition_variable_any wake_;
