@@ -536,14 +536,8 @@ std::vector<std::string> Complaints(const std::string& errors) {
     std::vector<std::string> found;
     std::istringstream in(errors);
     for (std::string line; std::getline(in, line);) {
-        for (const char* domain :
-             {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "GLib-GIO-", "GdkPixbuf-"}) {
-            const std::string prefix = domain;
-            if (line.find(prefix + "CRITICAL") != std::string::npos ||
-                line.find(prefix + "WARNING") != std::string::npos) {
-                found.push_back(line);
-                break;
-            }
+        if (IsToolkitComplaint(line)) {
+            found.push_back(line);
         }
     }
     return found;

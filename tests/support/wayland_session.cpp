@@ -271,23 +271,26 @@ std::string WaylandProgram::Errors() const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool IsToolkitComplaint(const std::string& line) {
+    // GLib writes "(marrowbay:12): Gdk-CRITICAL **: ..." with the program's name, and
+    // "Gdk-CRITICAL **: ..." alone before it knows the name.
+    for (const char* domain :
+         {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "GLib-GIO-", "GdkPixbuf-"}) {
+        const std::string prefix = domain;
+        if (line.find(prefix + "CRITICAL") != std::string::npos ||
+            line.find(prefix + "WARNING") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> ToolkitWarnings(const std::string& errors) {
     std::vector<std::string> found;
     std::istringstream in(errors);
     for (std::string line; std::getline(in, line);) {
-        // GLib writes "(marrowbay:12): Gdk-CRITICAL **: ..." with the program's name, and
-        // "Gdk-CRITICAL **: ..." alone before it knows the name.
-        for (const char* domain :
-             {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "GLib-GIO-", "GdkPixbuf-"}) {
-            const std::string prefix = domain;
-            if (line.find(prefix + "CRITICAL") != std::string::npos ||
-                line.find(prefix + "WARNING") != std::string::npos) {
-                found.push_back(line);
-                break;
-            }
-        }
         // A message too, when it says a window cannot be placed.
-        if (line.find("not be able to position") != std::string::npos) {
+        if (IsToolkitComplaint(line) || line.find("not be able to position") != std::string::npos) {
             found.push_back(line);
         }
     }

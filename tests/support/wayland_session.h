@@ -96,7 +96,12 @@ class WaylandProgram {
     PageReport latest_;
 };
 
-// Lines of standard error that GTK, GDK or GLib wrote as warnings or criticals.
+// Whether a line of standard error is a warning or critical of GTK, GDK or GLib, in the program
+// or its web processes.
+bool IsToolkitComplaint(const std::string& line);
+
+// Lines of standard error that GTK, GDK or GLib wrote as warnings or criticals, and those that
+// say a window cannot be placed.
 std::vector<std::string> ToolkitWarnings(const std::string& errors);
 
 } // namespace marrowbay::testing
