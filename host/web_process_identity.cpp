@@ -1,276 +1,26 @@
 #include "host/web_process_identity.h"
 
+#include "framework/build_config.h"
 #include "framework/gobject_ptr.h"
 #include "framework/trace.h"
 #include "host/web_sandbox.h"
+#include "host/web_sandbox_launcher.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <glib.h>
-#include <grp.h>
-#include <map>
 #include <optional>
 #include <pwd.h>
 #include <sched.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace marrowbay {
 
 namespace {
-
-// The engine starts bubblewrap by this path (it is built in), never through the search path.
-constexpr char kEngineBubblewrap[] = "/usr/bin/bwrap";
-// The engine's D-Bus filter, which it also starts in bubblewrap (built in as well).
-constexpr char kEngineDBusProxy[] = "/usr/bin/xdg-dbus-proxy";
-// Set by the program for the launcher: "uid:gid" of the identity to take.
-constexpr char kIdentityVariable[] = "MARROWBAY_WEB_PROCESS_IDENTITY";
-
-struct Identity {
-    uid_t uid;
-    gid_t gid;
-};
-
-std::optional<Identity> ParseIdentity(std::string_view text) {
-    const auto colon = text.find(':');
-    if (colon == std::string_view::npos) {
-        return std::nullopt;
-    }
-    Identity identity{};
-    const auto uidText = text.substr(0, colon);
-    const auto gidText = text.substr(colon + 1);
-    const auto uidEnd = uidText.data() + uidText.size();
-    const auto gidEnd = gidText.data() + gidText.size();
-    const auto [uidStop, uidError] = std::from_chars(uidText.data(), uidEnd, identity.uid);
-    const auto [gidStop, gidError] = std::from_chars(gidText.data(), gidEnd, identity.gid);
-    if (uidError != std::errc() || gidError != std::errc() || uidStop != uidEnd ||
-        gidStop != gidEnd || uidText.empty() || gidText.empty() || identity.uid == 0 ||
-        identity.gid == 0) {
-        return std::nullopt;
-    }
-    return identity;
-}
-
-// Takes the identity for good: no supplementary groups, no way back to root.
-bool TakeIdentity(const Identity& identity) {
-    return setgroups(0, nullptr) == 0 && setresgid(identity.gid, identity.gid, identity.gid) == 0 &&
-           setresuid(identity.uid, identity.uid, identity.uid) == 0 && setuid(0) != 0 &&
-           getuid() == identity.uid && geteuid() == identity.uid;
-}
-
-// How many values each bubblewrap option takes (bubblewrap 0.8 to 0.11). The values of an option
-// are never read as options, so the list must be complete: an option not in it stops the launcher.
-const std::map<std::string_view, int>& OptionValueCounts() {
-    static const std::map<std::string_view, int> counts = {
-        {"--help", 0},
-        {"--version", 0},
-        {"--level-prefix", 0},
-        {"--unshare-all", 0},
-        {"--share-net", 0},
-        {"--unshare-user", 0},
-        {"--unshare-user-try", 0},
-        {"--unshare-ipc", 0},
-        {"--unshare-pid", 0},
-        {"--unshare-net", 0},
-        {"--unshare-uts", 0},
-        {"--unshare-cgroup", 0},
-        {"--unshare-cgroup-try", 0},
-        {"--die-with-parent", 0},
-        {"--as-pid-1", 0},
-        {"--new-session", 0},
-        {"--clearenv", 0},
-        {"--disable-userns", 0},
-        {"--assert-userns-disabled", 0},
-        {"--args", 1},
-        {"--argv0", 1},
-        {"--userns", 1},
-        {"--userns2", 1},
-        {"--pidns", 1},
-        {"--uid", 1},
-        {"--gid", 1},
-        {"--hostname", 1},
-        {"--chdir", 1},
-        {"--unsetenv", 1},
-        {"--lock-file", 1},
-        {"--sync-fd", 1},
-        {"--remount-ro", 1},
-        {"--proc", 1},
-        {"--dev", 1},
-        {"--tmpfs", 1},
-        {"--mqueue", 1},
-        {"--dir", 1},
-        {"--seccomp", 1},
-        {"--add-seccomp-fd", 1},
-        {"--block-fd", 1},
-        {"--userns-block-fd", 1},
-        {"--info-fd", 1},
-        {"--json-status-fd", 1},
-        {"--cap-add", 1},
-        {"--cap-drop", 1},
-        {"--exec-label", 1},
-        {"--file-label", 1},
-        {"--perms", 1},
-        {"--size", 1},
-        {"--overlay-src", 1},
-        {"--tmp-overlay", 1},
-        {"--ro-overlay", 1},
-        {"--setenv", 2},
-        {"--bind", 2},
-        {"--bind-try", 2},
-        {"--dev-bind", 2},
-        {"--dev-bind-try", 2},
-        {"--ro-bind", 2},
-        {"--ro-bind-try", 2},
-        {"--bind-fd", 2},
-        {"--ro-bind-fd", 2},
-        {"--file", 2},
-        {"--bind-data", 2},
-        {"--ro-bind-data", 2},
-        {"--symlink", 2},
-        {"--chmod", 2},
-        {"--overlay", 3},
-    };
-    return counts;
-}
-
-bool IsPathBind(std::string_view option) {
-    return option == "--bind" || option == "--bind-try" || option == "--dev-bind" ||
-           option == "--dev-bind-try" || option == "--ro-bind" || option == "--ro-bind-try";
-}
-
-// Whether the identity this process now has can reach a path. A folder it cannot enter (root's
-// home, root's runtime folder) makes bubblewrap give up, so binds of such paths are left out.
-bool Reachable(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 || (errno != EACCES && errno != EPERM);
-}
-
-// The options without the binds of unreachable paths; "--args FD" lists are read, filtered and
-// passed on in a new file. nullopt (with a message) on an option it does not know.
-std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested);
-
-std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
-    int fd = -1;
-    const auto [end, error] =
-        std::from_chars(descriptor.data(), descriptor.data() + descriptor.size(), fd);
-    if (error != std::errc() || end != descriptor.data() + descriptor.size() || fd < 0) {
-        std::fprintf(stderr, "marrowbay: bad bubblewrap --args %s\n", descriptor.c_str());
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    lseek(fd, 0, SEEK_SET);
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            std::perror("marrowbay: reading bubblewrap's arguments");
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    std::vector<std::string> options;
-    for (std::size_t start = 0; start < text.size();) {
-        const auto stop = text.find('\0', start);
-        const auto length = (stop == std::string::npos ? text.size() : stop) - start;
-        options.emplace_back(text, start, length);
-        start += length + 1;
-    }
-    const auto filtered = FilterOptions(options, true);
-    if (!filtered) {
-        return std::nullopt;
-    }
-    // Not closed on exec: bubblewrap reads it.
-    const int out = memfd_create("bwrap-args", 0);
-    if (out < 0) {
-        std::perror("marrowbay: memfd_create");
-        return std::nullopt;
-    }
-    for (const auto& option : *filtered) {
-        const std::size_t size = option.size() + 1; // with its terminating NUL
-        if (write(out, option.c_str(), size) != static_cast<ssize_t>(size)) {
-            std::perror("marrowbay: writing bubblewrap's arguments");
-            close(out);
-            return std::nullopt;
-        }
-    }
-    lseek(out, 0, SEEK_SET);
-    return std::to_string(out);
-}
-
-std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested) {
-    std::vector<std::string> kept;
-    std::size_t i = 0;
-    while (i < options.size()) {
-        const std::string& option = options[i];
-        if (!nested && (option == "--" || !option.starts_with("--"))) {
-            break; // the command and its arguments follow, untouched
-        }
-        const auto known = OptionValueCounts().find(option);
-        if (known == OptionValueCounts().end()) {
-            std::fprintf(stderr, "marrowbay: unknown bubblewrap option %s\n", option.c_str());
-            return std::nullopt;
-        }
-        const auto count = static_cast<std::size_t>(known->second);
-        if (i + count >= options.size()) {
-            std::fprintf(stderr, "marrowbay: bubblewrap option %s lacks its values\n",
-                         option.c_str());
-            return std::nullopt;
-        }
-        if (IsPathBind(option) && !Reachable(options[i + 1])) {
-            i += 1 + count;
-            continue;
-        }
-        if (option == "--args") {
-            if (nested) {
-                std::fprintf(stderr, "marrowbay: nested bubblewrap --args\n");
-                return std::nullopt;
-            }
-            const auto file = FilteredArgumentFile(options[i + 1]);
-            if (!file) {
-                return std::nullopt;
-            }
-            kept.push_back(option);
-            kept.push_back(*file);
-            i += 2;
-            continue;
-        }
-        for (std::size_t k = 0; k <= count; ++k) {
-            kept.push_back(options[i + k]);
-        }
-        i += 1 + count;
-    }
-    kept.insert(kept.end(), options.begin() + static_cast<std::ptrdiff_t>(i), options.end());
-    return kept;
-}
-
-// The program bubblewrap is to run: the first argument after its options; "" when there is none.
-std::string CommandOf(const std::vector<std::string>& arguments) {
-    std::size_t i = 0;
-    while (i < arguments.size() && arguments[i] != "--" && arguments[i].starts_with("--")) {
-        const auto known = OptionValueCounts().find(arguments[i]);
-        if (known == OptionValueCounts().end()) {
-            return "";
-        }
-        i += 1 + static_cast<std::size_t>(known->second);
-    }
-    if (i < arguments.size() && arguments[i] == "--") {
-        ++i;
-    }
-    return i < arguments.size() ? arguments[i] : "";
-}
 
 // Whether a command (a null-terminated argv) ends well when run by the identity, quietly.
 bool SucceedsAs(const Identity& identity, const char* const* argv) {
@@ -344,7 +94,29 @@ std::optional<std::string> DisplayOutOfReach(const Identity& identity) {
     return std::nullopt;
 }
 
-std::optional<std::string> RouteThroughLauncher() {
+// The small launcher installed with the program, beside its file or in its libexec folder; nullopt
+// when there is none. Root runs it, so only a file as safe as the program's own is taken: a
+// regular executable file of the program file's owner that no one else may write.
+std::optional<std::string> SmallLauncherOf(const std::string& program) {
+    struct stat programStatus {};
+    if (stat(program.c_str(), &programStatus) != 0) {
+        return std::nullopt;
+    }
+    GCharPtr folder(g_path_get_dirname(program.c_str()));
+    for (const std::string_view relative : {kWebLauncherBesideProgram, kWebLauncherFromProgram}) {
+        GCharPtr path(g_canonicalize_filename(std::string(relative).c_str(), folder.get()));
+        struct stat status {};
+        if (stat(path.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            (status.st_mode & S_IXUSR) != 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+            status.st_uid == programStatus.st_uid) {
+            return std::string(path.get());
+        }
+    }
+    return std::nullopt;
+}
+
+// Routes the engine's bubblewrap through the launcher, which it names; or says why not.
+std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
     if (WebSandboxUnavailableReason()) {
         return std::nullopt; // no sandbox: nothing to route
     }
@@ -367,80 +139,38 @@ std::optional<std::string> RouteThroughLauncher() {
     if (!program) {
         return std::string("the program's own file is not known: ") + error.message();
     }
+    // The small launcher starts in a few milliseconds; the program's own file, which loads the
+    // whole toolkit and engine first, takes a tenth of a second or more, and the engine starts
+    // bubblewrap twice before the first page (its D-Bus filter, then the web process).
+    launcher = SmallLauncherOf(program.get()).value_or(program.get());
     // Only this process sees the launcher in bubblewrap's place; mounts made elsewhere still
     // reach it.
     if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0) {
         return std::string("no mount namespace of the program's own: ") + std::strerror(errno);
     }
-    if (mount(program.get(), kEngineBubblewrap, nullptr, MS_BIND, nullptr) != 0) {
-        return std::string("bubblewrap cannot be routed through the program: ") +
+    if (mount(launcher.c_str(), kEngineBubblewrap, nullptr, MS_BIND, nullptr) != 0) {
+        return std::string("bubblewrap cannot be routed through the launcher: ") +
                std::strerror(errno);
     }
     const std::string value = std::to_string(identity.uid) + ":" + std::to_string(identity.gid);
-    g_setenv(kIdentityVariable, value.c_str(), TRUE);
+    g_setenv(kWebProcessIdentityVariable, value.c_str(), TRUE);
     return std::nullopt;
 }
 
 } // namespace
 
-bool IsWebSandboxLauncherStart(int argc, char** argv) {
-    return argc > 0 && argv[0] && std::string_view(argv[0]) == kEngineBubblewrap &&
-           std::getenv(kIdentityVariable) != nullptr;
-}
-
-int RunWebSandboxLauncher(int argc, char** argv) {
-    const char* value = std::getenv(kIdentityVariable);
-    const auto identity = ParseIdentity(value ? value : "");
-    if (!identity || geteuid() != 0) {
-        std::fprintf(stderr, "marrowbay: not started as the web sandbox's launcher\n");
-        return 1;
-    }
-    // The real bubblewrap again, in a mount namespace of the launcher's own.
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        umount2(kEngineBubblewrap, MNT_DETACH) != 0) {
-        std::perror("marrowbay: uncovering bubblewrap");
-        return 1;
-    }
-    const std::vector<std::string> given(argv + 1, argv + argc);
-    unsetenv(kIdentityVariable);
-    // The engine's D-Bus filter keeps the program's identity: it serves the program's own session
-    // bus from the program's own runtime folder, and runs no page content.
-    if (CommandOf(given) == kEngineDBusProxy) {
-        execv(kEngineBubblewrap, argv);
-        std::perror("marrowbay: starting bubblewrap");
-        return 127;
-    }
-    if (!TakeIdentity(*identity)) {
-        std::perror("marrowbay: taking an unprivileged identity");
-        return 1;
-    }
-    const auto options = FilterOptions(given, false);
-    if (!options) {
-        return 1;
-    }
-    std::vector<char*> arguments;
-    arguments.push_back(const_cast<char*>(kEngineBubblewrap));
-    for (const auto& option : *options) {
-        arguments.push_back(const_cast<char*>(option.c_str()));
-    }
-    arguments.push_back(nullptr);
-    execv(kEngineBubblewrap, arguments.data());
-    std::perror("marrowbay: starting bubblewrap");
-    return 127;
-}
-
 void StartWebProcessesUnprivileged() {
     if (geteuid() != 0) {
         return;
     }
-    if (const auto reason = RouteThroughLauncher()) {
+    std::string launcher;
+    if (const auto reason = RouteThroughLauncher(launcher)) {
         DebugLine("Web process keeps root's identity: " + *reason);
         return;
     }
-    if (g_getenv(kIdentityVariable)) {
-        DebugLine("Web process runs as nobody");
+    if (!launcher.empty()) {
+        DebugLine("Web process runs as nobody, started through " + launcher);
     }
 }
 

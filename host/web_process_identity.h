@@ -3,26 +3,20 @@
 // Who the engine's web processes run as. Started by an ordinary user, bubblewrap gives the web
 // process a user namespace of its own and no capabilities. Started by root it keeps root's user
 // namespace and every capability, so the web process could read whatever root can. When the
-// program runs as root, the engine's bubblewrap is therefore started through the program itself,
-// which takes the unprivileged identity `nobody` first and then becomes the real bubblewrap: the
-// web process runs as nobody, without capabilities, as it would for an ordinary user.
+// program runs as root, the engine's bubblewrap is therefore started through a launcher
+// (web_sandbox_launcher.h), which takes the unprivileged identity `nobody` first and then becomes
+// the real bubblewrap: the web process runs as nobody, without capabilities, as it would for an
+// ordinary user.
 
 namespace marrowbay {
 
-// Whether this start of the program is the engine starting its bubblewrap (as routed below).
-bool IsWebSandboxLauncherStart(int argc, char** argv);
-
-// The launcher: takes the unprivileged identity, leaves out of bubblewrap's arguments the folders
-// that identity cannot reach (root's own, which the engine offers to the sandbox), and becomes the
-// real bubblewrap with the engine's arguments otherwise unchanged. Returns only when that fails:
-// the exit status, after a message on standard error.
-int RunWebSandboxLauncher(int argc, char** argv);
-
 // In the program, before anything else starts and while it has one thread: when it runs as root
 // and the sandbox can run, has the engine start bubblewrap through the launcher, in a mount
-// namespace of the program's own. Without root it does nothing. Says in the debug output what it
-// did, or why the web process keeps root's identity (no unprivileged user, or bubblewrap cannot
-// make a user namespace for one here).
+// namespace of the program's own. The launcher is the small `marrowbay-web-launcher` where it is
+// installed with the program (beside it, or in its libexec folder), otherwise the program's own
+// file. Without root it does nothing. Says in the debug output what it did, or why the web
+// process keeps root's identity (no unprivileged user, or bubblewrap cannot make a user namespace
+// for one here).
 void StartWebProcessesUnprivileged();
 
 } // namespace marrowbay

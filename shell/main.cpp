@@ -1,9 +1,11 @@
 #include "framework/win_app.h"
 #include "host/web_process_identity.h"
+#include "host/web_sandbox_launcher.h"
 #include "shell/marrowbay_app.h"
 
 int main(int argc, char** argv) {
-    // The engine starting its sandbox through the program (root only): no display, no game.
+    // The engine starting its sandbox through the program, where the small launcher is not
+    // installed (root only): no display, no game.
     if (marrowbay::IsWebSandboxLauncherStart(argc, argv)) {
         return marrowbay::RunWebSandboxLauncher(argc, argv);
     }

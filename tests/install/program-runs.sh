@@ -6,6 +6,8 @@
 # The page hook (a GTK module of the tests that changes nothing of the program) holds the game
 # still: on a slow run the dog would otherwise lose its lives, and the game-over alert, modal,
 # would keep the pointer from the page.
+# Run by root where the sandbox can run, it starts the web process's sandbox through the launcher
+# installed with it (in the prefix's libexec folder), not through its own, slower file.
 # Usage: program-runs.sh PROGRAM PAGE_HOOK
 set -uo pipefail
 program=$(realpath "$1")
@@ -17,7 +19,7 @@ fi
 patience=180 # seconds; reaching it means it never happens (a loaded machine is slow)
 out="$MARROWBAY_TEST_TMP/program.out"
 
-GTK_MODULES="$hook" MARROWBAY_TRACE=1 "$program" >"$out" 2>"$MARROWBAY_TEST_TMP/program.err" &
+GTK_MODULES="$hook" MARROWBAY_TRACE=1 G_MESSAGES_DEBUG=Marrowbay "$program" >"$out" 2>"$MARROWBAY_TEST_TMP/program.err" &
 pid=$!
 finish() {
     kill "$pid" 2>/dev/null
@@ -74,6 +76,16 @@ page=$(wait_for_address loading) || {
 if [ "$page" != "$program/130" ]; then
     echo "the first page loaded is res://$page, not the Level I page of $program"
     finish 1
+fi
+
+# The identity's debug line comes before anything else the program does.
+if [ "$(id -u)" -eq 0 ] && grep -q "^sandbox on" "$out" &&
+    ! grep -q "keeps root's identity" "$out"; then
+    launcher="$(dirname "$(dirname "$program")")/libexec/marrowbay/marrowbay-web-launcher"
+    if ! grep -qF "runs as nobody, started through $launcher" "$out"; then
+        echo "the web process's sandbox was not started through $launcher"
+        finish 1
+    fi
 fi
 
 # The link stands at the right end of the third line of the page. Sweep the pointer down along

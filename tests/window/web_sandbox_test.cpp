@@ -3,6 +3,7 @@
 // process has no capabilities and reads neither the system's secrets nor the player's files,
 // whether the program runs as root or as an ordinary user.
 
+#include "framework/build_config.h"
 #include "host/web_sandbox.h"
 #include "tests/support/launcher.h"
 #include "tests/support/temp_folder_test.h"
@@ -15,6 +16,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -185,18 +187,82 @@ uid_t Nobody() {
     return nobody ? nobody->pw_uid : 0;
 }
 
-TEST_F(WebProcessPowers, NoneOfRootsWhenTheProgramRunsAsRoot) {
+// Where the program a root run starts lies, and where the launcher of its sandbox is put beside it.
+struct LauncherLayout {
+    const char* name;
+    // The program's copy, and the launcher's copy (none when empty), under the test's folder;
+    // both empty: the build's own program with the launcher the build puts beside it.
+    std::string program;
+    std::string launcher;
+    std::filesystem::perms launcherMode;
+    // Which file the engine's bubblewrap is started through: the launcher, or the program.
+    bool throughLauncher;
+};
+
+std::string InstalledLauncher() {
+    return "bin/" + std::string(kWebLauncherFromProgram);
+}
+
+const std::filesystem::perms kOwnerOnly = std::filesystem::perms::owner_all;
+const std::filesystem::perms kGroupWritable =
+    kOwnerOnly | std::filesystem::perms::group_all | std::filesystem::perms::others_read;
+
+const LauncherLayout kLauncherLayouts[] = {
+    {"BuildFolder", "", "", kOwnerOnly, true},
+    {"InstalledInLibexec", "bin/marrowbay", InstalledLauncher(), kOwnerOnly, true},
+    {"ProgramAlone", "alone/marrowbay", "", kOwnerOnly, false},
+    // Root runs the launcher: one that others could have changed is not taken.
+    {"LauncherOthersMayWrite", "shared/marrowbay", "shared/marrowbay-web-launcher", kGroupWritable,
+     false},
+};
+
+void PrintTo(const LauncherLayout& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
+class RootsWebProcess : public WebProcessPowers,
+                        public ::testing::WithParamInterface<LauncherLayout> {};
+
+TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "the program runs as root only when the tests do";
     }
     if (const auto& reason = WebSandboxUnavailableReason()) {
         GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
     }
+    const LauncherLayout& layout = GetParam();
+    const std::filesystem::path built = Environment("MARROWBAY_PROGRAM");
+    std::filesystem::path program = built;
+    std::filesystem::path launcher = built.parent_path() / std::string(kWebLauncherBesideProgram);
+    if (!layout.program.empty()) {
+        program = Path(layout.program);
+        std::filesystem::create_directories(program.parent_path());
+        std::filesystem::copy_file(built, program);
+    }
+    if (!layout.launcher.empty()) {
+        const std::filesystem::path copy = std::filesystem::weakly_canonical(Path(layout.launcher));
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(launcher, copy);
+        std::filesystem::permissions(copy, layout.launcherMode);
+        launcher = copy;
+    }
     const PlayerFiles files(Path("root"));
-    ProgramRun run({}, {}, WithEnvironment(files.Environment()));
+    ProgramOptions options = WithEnvironment(files.Environment());
+    // The program's debug lines come on its standard output, among the trace lines.
+    options.environment.emplace_back("G_MESSAGES_DEBUG", "Marrowbay");
+    ProgramRun run(program.string(), {}, options);
+    const std::string through = "runs as nobody, started through ";
+    const auto said = run.WaitForLine(
+        [&](const std::string& line) { return line.find(through) != std::string::npos; });
+    ASSERT_TRUE(said.has_value()) << "no debug line on the web process's identity";
+    EXPECT_EQ(said->substr(said->find(through) + through.size()),
+              (layout.throughLauncher ? launcher : program).string());
     // Started by root, bubblewrap would keep root's identity: the web process runs as nobody.
     ExpectPowerlessWebProcess(run, files, Nobody());
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
     if (const auto& reason = WebSandboxUnavailableReason()) {

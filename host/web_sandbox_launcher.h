@@ -1,0 +1,35 @@
+#pragma once
+
+// The launcher that the engine starts in bubblewrap's place when the program runs as root (see
+// web_process_identity.h): it takes an unprivileged identity and becomes the real bubblewrap.
+// Needs nothing but the C library, so that it is built on its own as a small executable
+// (`marrowbay-web-launcher`) that starts at once; the program itself can serve as well.
+
+#include <sys/types.h>
+
+namespace marrowbay {
+
+// The engine starts bubblewrap by this path (it is built in), never through the search path.
+inline constexpr char kEngineBubblewrap[] = "/usr/bin/bwrap";
+// Set by the program for the launcher: "uid:gid" of the identity to take.
+inline constexpr char kWebProcessIdentityVariable[] = "MARROWBAY_WEB_PROCESS_IDENTITY";
+
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Takes the identity for good: no supplementary groups, no way back to root.
+bool TakeIdentity(const Identity& identity);
+
+// Whether this start of the program is the engine starting its bubblewrap (as routed by the
+// program).
+bool IsWebSandboxLauncherStart(int argc, char** argv);
+
+// The launcher: takes the unprivileged identity, leaves out of bubblewrap's arguments the folders
+// that identity cannot reach (root's own, which the engine offers to the sandbox), and becomes the
+// real bubblewrap with the engine's arguments otherwise unchanged. Returns only when that fails:
+// the exit status, after a message on standard error.
+int RunWebSandboxLauncher(int argc, char** argv);
+
+} // namespace marrowbay
