@@ -16,7 +16,7 @@ import time
 TILE = 16  # pixels each way; a tile is the unit of "changed"
 LEARN_S = 0.8  # watching the animations before each press: longer than any frame delay on Level I
 WAIT_S = 2.0  # a press whose effect takes longer than this is counted as missed
-PRESSES = 8  # 'd' and 'a' in turn, so that the dog steps right and back
+PRESSES = 20  # 'd' and 'a' in turn, so that the dog steps right and back
 
 # The creatures stand still and no alert opens; the pictures animate on. Reset by the next page.
 HOLD_STILL = "randmove = function () {}; window.alert = function () {};"
