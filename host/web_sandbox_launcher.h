@@ -2,8 +2,8 @@
 
 // The launcher that the engine starts in bubblewrap's place when the program runs as root (see
 // web_process_identity.h): it takes an unprivileged identity and becomes the real bubblewrap.
-// Needs nothing but the C library, so that it is built on its own as a small executable
-// (`marrowbay-web-launcher`) that starts at once; the program itself can serve as well.
+// Needs nothing but the C and C++ standard libraries, so that it is built on its own as a small
+// executable (`marrowbay-web-launcher`) that starts at once; the program itself can serve as well.
 
 #include <sys/types.h>
 
