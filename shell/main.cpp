@@ -3,6 +3,8 @@
 #include "host/web_sandbox_launcher.h"
 #include "shell/marrowbay_app.h"
 
+#include <glib.h>
+
 int main(int argc, char** argv) {
     // The engine starting its sandbox through the program, where the small launcher is not
     // installed (root only): no display, no game.
@@ -11,6 +13,11 @@ int main(int argc, char** argv) {
     }
     // While the program has one thread: the mount namespace it makes is then every thread's.
     marrowbay::StartWebProcessesUnprivileged();
+    // Nothing of the program draws through OpenGL: the game's view paints without compositing.
+    // Opening an X display, GDK would otherwise load the GL driver to pick visuals suited to GL
+    // (some 40 ms of start-up); without it GDK takes the display's own visuals. A player's own
+    // setting of the variable is kept.
+    g_setenv("GDK_GL", "disable", FALSE);
     // The one application object, made here so that nothing runs before main: its constructor
     // reads the resource tables, which are then surely there.
     marrowbay::CMarrowbayApp theApp;

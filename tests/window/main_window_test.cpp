@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,21 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
 
     // The level page has a title of its own, and it has loaded: the caption stays.
     EXPECT_EQ(WindowTitle(window), "Marrowbay");
+}
+
+// Nothing of the program draws through OpenGL; the GL driver GDK would load to probe visuals
+// costs start-up time and memory. (The engine loads its own EGL driver, which is apart.)
+TEST_F(MainWindow, OpensTheDisplayWithoutLoadingGLX) {
+    ProgramRun run;
+    ASSERT_NE(Start(run), 0u);
+    std::ifstream maps("/proc/" + std::to_string(run.Pid()) + "/maps");
+    std::string glx;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("libGLX_") != std::string::npos) {
+            glx = line;
+        }
+    }
+    EXPECT_EQ(glx, "");
 }
 
 TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
