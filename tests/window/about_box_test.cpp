@@ -10,6 +10,7 @@
 #include "shell/marrowbay_app.h"
 #include "tests/support/app_session.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -182,15 +183,28 @@ TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWin
         EXPECT_LE(units.cy, 18);
         EXPECT_EQ(UnitsOfLabelFont(controls[2]), units);
 
+        // A text wider than its place in the face found here (not the template's own) widens
+        // its control, and the box with it, just enough to show it whole; otherwise every control
+        // and the box are as the template makes them.
+        const auto textWidth = [](GtkWidget* label) {
+            int width = 0;
+            pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &width, nullptr);
+            return width;
+        };
+        const PixelRect size = MapDialogRect(about.rect, units);
+        int neededWidth = size.width;
+        for (std::size_t i = 1; i <= 2; ++i) {
+            const PixelRect place = MapDialogRect(about.controls[i].rect, units);
+            neededWidth = std::max(neededWidth, place.x + textWidth(controls[i]));
+        }
         GtkAllocation client;
         gtk_widget_get_allocation(layout, &client);
-        const PixelRect size = MapDialogRect(about.rect, units);
-        EXPECT_EQ(client.width, size.width);
+        EXPECT_EQ(client.width, neededWidth);
         EXPECT_EQ(client.height, size.height);
         GtkAllocation boxAllocation;
         gtk_widget_get_allocation(GTK_WIDGET(box), &boxAllocation);
-        EXPECT_EQ(boxAllocation.width, size.width) << "the dialog is more than its controls";
-        EXPECT_EQ(boxAllocation.height, size.height) << "the dialog is more than its controls";
+        EXPECT_EQ(boxAllocation.width, client.width) << "the dialog is more than its controls";
+        EXPECT_EQ(boxAllocation.height, client.height) << "the dialog is more than its controls";
 
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const PixelRect place = MapDialogRect(about.controls[i].rect, units);
@@ -206,18 +220,15 @@ TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWin
                 EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
                 EXPECT_EQ(allocation.width, 32);
                 EXPECT_EQ(allocation.height, 32);
+            } else if (GTK_IS_LABEL(controls[i])) {
+                // Each text shows whole, as it would without being cut.
+                EXPECT_EQ(allocation.width, std::max(place.width, textWidth(controls[i])))
+                    << gtk_label_get_text(GTK_LABEL(controls[i]));
+                EXPECT_EQ(allocation.height, place.height) << "control " << i;
             } else {
                 EXPECT_EQ(allocation.width, place.width) << "control " << i;
                 EXPECT_EQ(allocation.height, place.height) << "control " << i;
             }
-        }
-        // Each text fits in its control, as it would without being cut.
-        for (GtkWidget* label : {controls[1], controls[2]}) {
-            int width = 0;
-            pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &width, nullptr);
-            GtkAllocation allocation;
-            gtk_widget_get_allocation(label, &allocation);
-            EXPECT_LE(width, allocation.width) << gtk_label_get_text(GTK_LABEL(label));
         }
 
         // OK is the default button and has the focus.

@@ -89,11 +89,11 @@ class PageAlert : public AppFixture {
 
     // Clicks the page's Instructions button and waits until the alert's box has the focus.
     GtkWindow* OpenInstructions() {
-        const auto place =
-            RunScript(WebView(), "const b = [...document.querySelectorAll('input')]"
-                                 "  .find(i => i.value == 'Instructions');"
-                                 "const r = b.getBoundingClientRect();"
-                                 "return [r.left + r.width / 2, r.top + r.height / 2];");
+        const auto place = RunScript(WebView(), "const b = [...document.querySelectorAll('input')]"
+                                                "  .find(i => i.value == 'Instructions');"
+                                                "const r = b.getBoundingClientRect();"
+                                                "return [Math.round(r.left + r.width / 2),"
+                                                "        Math.round(r.top + r.height / 2)];");
         int x = 0;
         int y = 0;
         if (!place || std::sscanf(place->c_str(), "%d,%d", &x, &y) != 2) {

@@ -86,7 +86,8 @@ TEST_F(PageInput, CtrlNOpensTheFirstPageAgainWithoutAQuestion) {
 
 TEST_F(PageInput, HoveredLinkAddressShowsInTheMessagePane) {
     const auto box = RunScript(WebView(), "const r = link.getBoundingClientRect();"
-                                          "return [r.left + r.width / 2, r.top + r.height / 2];");
+                                          "return [Math.round(r.left + r.width / 2),"
+                                          "        Math.round(r.top + r.height / 2)];");
     ASSERT_TRUE(box.has_value());
     int linkX = 0;
     int linkY = 0;
