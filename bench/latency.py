@@ -2,11 +2,14 @@
 
 The key goes through XTEST (no xdotool process between the clock and the event), and the screen
 is read back with XGetSubImage as fast as the X server gives it. The pictures on the board animate
-in place all the time, so before each press the screen is watched for a while and every tile that
-changes on its own is set aside; the first capture after the press in which any other tile differs
-from the one before the press shows the key's effect (the dog's step and the score, which the page
-changes in the same handler). The creatures' own steps would look like one, so they are held
-still for the measurement by the page's script.
+in place all the time, so every tile that changes on its own is set aside: once for longer than
+the slowest picture's whole cycle, and again before each press for the dog's own picture, which
+steps with it; the first capture after the press in which any other tile differs from the one
+before the press shows the key's effect (the dog's step and the score, which the page changes in
+the same handler). The creatures' own steps would look like one, so they are held still for the
+measurement by the page's script, which also starts a new game: the play before it leaves the
+game over, where a key only turns the dog (inside its own animated tiles) and the first change
+seen would be a creature's slow animation, not the key.
 """
 
 import ctypes
@@ -14,12 +17,16 @@ import ctypes.util
 import time
 
 TILE = 16  # pixels each way; a tile is the unit of "changed"
-LEARN_S = 0.8  # watching the animations before each press: longer than any frame delay on Level I
+CYCLE_S = 4.0  # watching the animations once: longer than any picture's cycle on Level I (3.5 s)
+LEARN_S = 0.8  # watching them again before each press: longer than any frame delay on Level I
 WAIT_S = 2.0  # a press whose effect takes longer than this is counted as missed
 PRESSES = 20  # 'd' and 'a' in turn, so that the dog steps right and back
 
-# The creatures stand still and no alert opens; the pictures animate on. Reset by the next page.
-HOLD_STILL = "randmove = function () {}; window.alert = function () {};"
+# The creatures stand still and no alert opens; the pictures animate on. A new game with every
+# creature and the award back where the page starts them: the dog, at its start, steps right and
+# back with five lives, touching nothing. Reset by the next page.
+HOLD_STILL = ("randmove = function () {}; window.alert = function () {};"
+              " restorecreatures(true); place('Layeraward', 700, 107); newgame();")
 
 
 class _XImage(ctypes.Structure):
@@ -118,14 +125,21 @@ class Screen:
         return changed
 
 
-def press_to_screen(screen, key):
+def animated_tiles(screen, seconds):
+    """The tiles that change on their own within the next seconds."""
+    base, _ = screen.capture()
+    moving = set()
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        moving |= screen.changed_tiles(base, screen.capture()[0])
+    return moving
+
+
+def press_to_screen(screen, key, animated):
     """Milliseconds from the key press to the first capture that shows something the animations
     alone do not change; None when nothing showed within WAIT_S."""
     base, _ = screen.capture()
-    moving = set()
-    until = time.monotonic() + LEARN_S
-    while time.monotonic() < until:
-        moving |= screen.changed_tiles(base, screen.capture()[0])
+    moving = animated | animated_tiles(screen, LEARN_S)
     still = {(r, c) for r in range((screen.height + TILE - 1) // TILE)
              for c in range((screen.width + TILE - 1) // TILE)} - moving
     sent = screen.press(key)
@@ -142,10 +156,11 @@ def input_to_screen_ms():
     screen = Screen()
     times = []
     try:
+        animated = animated_tiles(screen, CYCLE_S)
         # One press more, not counted: the first one after the player's own keys came out several
         # times slower than the rest in most runs of every contender.
         for n in range(PRESSES + 1):
-            took = press_to_screen(screen, "d" if n % 2 == 0 else "a")
+            took = press_to_screen(screen, "d" if n % 2 == 0 else "a", animated)
             if took is not None and n > 0:
                 times.append(took)
     finally:
