@@ -142,7 +142,7 @@ def print_report(results, ticks, program, floor, out):
         ("input / chromium", input_ratio("chromium"), 0),
         ("start / floor", med("program", "start_ms") / med("floor", "start_ms"), 0.9),
         ("PSS / floor", med("program", "pss_kib") / med("floor", "pss_kib"), 0.9),
-        ("CPU / floor", med("program", "cpu_pct") / med("floor", "cpu_pct"), 1.0),
+        ("CPU / floor", med("program", "cpu_pct") / med("floor", "cpu_pct"), 0.9),
         ("input / floor", input_ratio("floor"), 0),
     ]
     print("%-18s %8s %8s" % ("ratio", "measured", "target"))
