@@ -22,7 +22,8 @@ A key press every second stands in for the player: it dismisses an alert when on
 timer stands still behind an alert) and otherwise reaches the page like any key. The program and
 the floor take page script through bench/page_driver.cpp, Chromium through its DevTools.
 The cost of one tick is bench/tick.js run in the engine: in WebKitGTK through the floor (the same
-library and page as the program), in Chromium at the end of each of its runs.
+library and page as the program), in Chromium on a Level I page opened anew at the end of each of
+its runs.
 """
 
 import argparse

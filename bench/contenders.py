@@ -253,12 +253,15 @@ class Chromium(Contender):
         raise RuntimeError("chromium: %s never loaded" % page)
 
     def before_stop(self):
-        # The tick, once the play is measured: the same script as in the floor. An alert that
-        # came up after the last key press would hold the script back; it is dismissed first.
+        # The tick, once the play is measured: the same script as in the floor, on a Level I page
+        # opened anew as the floor's is (the key presses before it held the creatures still, and
+        # randmove with them). An alert that came up after the last key press would hold the
+        # page back; it is dismissed first.
         try:
             self.devtools.call("Page.handleJavaScriptDialog", accept=True)
         except RuntimeError:
             pass  # no dialog open
+        self.new_game()
         with open(os.path.join(HERE, "tick.js")) as f:
             self.ticks.append(float(self.devtools.evaluate(f.read()).split()[0]))
 
