@@ -157,8 +157,8 @@ def input_to_screen_ms():
     times = []
     try:
         animated = animated_tiles(screen, CYCLE_S)
-        # One press more, not counted: the first one after the player's own keys came out several
-        # times slower than the rest in most runs of every contender.
+        # One press more, not counted, so that the figure stays the median of the same twenty
+        # presses as in earlier runs.
         for n in range(PRESSES + 1):
             took = press_to_screen(screen, "d" if n % 2 == 0 else "a", animated)
             if took is not None and n > 0:

@@ -193,9 +193,11 @@ TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWin
         };
         const PixelRect size = MapDialogRect(about.rect, units);
         int neededWidth = size.width;
-        for (std::size_t i = 1; i <= 2; ++i) {
-            const PixelRect place = MapDialogRect(about.controls[i].rect, units);
-            neededWidth = std::max(neededWidth, place.x + textWidth(controls[i]));
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (GTK_IS_LABEL(controls[i])) {
+                const PixelRect place = MapDialogRect(about.controls[i].rect, units);
+                neededWidth = std::max(neededWidth, place.x + textWidth(controls[i]));
+            }
         }
         GtkAllocation client;
         gtk_widget_get_allocation(layout, &client);
