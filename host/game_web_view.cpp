@@ -2,12 +2,13 @@
 
 #include "framework/gobject_ptr.h"
 #include "framework/trace.h"
+#include "host/gl_driver.h"
 #include "host/media_bridge.h"
 #include "host/page_policy.h"
 #include "host/page_sounds.h"
-#include "host/pixel_art_style.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
+#include "host/user_style_sheet.h"
 #include "host/web_sandbox.h"
 
 #include <string>
@@ -142,6 +143,9 @@ bool ShowLoadErrorPage(WebKitWebView* view, const std::string& url, const GError
 
 WebKitWebView* CreateGameWebView() {
     auto context = adopt(webkit_web_context_new_ephemeral());
+    // Made with the GL driver hidden, which only a view with accelerated compositing would need
+    // in this process (see the policy below); the web processes start later and find it.
+    RestoreGlDriverSearch();
     // Before the view exists: the context starts its web process with the view.
     ConfineWebProcesses(context.get());
     KeepOffTheNetwork(context.get());
@@ -154,7 +158,7 @@ WebKitWebView* CreateGameWebView() {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content.get(), script);
     webkit_user_script_unref(script);
-    AddPixelArtStyle(content.get());
+    AddUserStyleSheet(content.get());
 
     // Without this the background music waits for a click that never comes.
     auto policies = adopt(
@@ -163,10 +167,11 @@ WebKitWebView* CreateGameWebView() {
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                               "user-content-manager", content.get(),
                                               "website-policies", policies.get(), nullptr));
-    // Sprites stepping on a plain page need no compositing. Without a GPU the engine composites
-    // through software GL, which while playing costs far more CPU and memory than the plain path
-    // and draws no smoother; bench/run measures both (its floor with and without --plain). The
-    // cache model made no difference there and stays the default.
+    // Sprites stepping on a plain page need no compositing (and so this process no GL driver:
+    // turning compositing on means no longer hiding it, `HideGlDriverUntilTheWebContextIsMade`).
+    // Without a GPU the engine composites through software GL, which while playing costs far more
+    // CPU and memory than the plain path and draws no smoother; bench/run measures both (its floor
+    // with and without --plain). The cache model made no difference there and stays the default.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     TurnOffOutgoingFeatures(webkit_web_view_get_settings(view));

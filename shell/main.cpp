@@ -1,4 +1,5 @@
 #include "framework/win_app.h"
+#include "host/gl_driver.h"
 #include "host/web_process_identity.h"
 #include "host/web_sandbox_launcher.h"
 #include "shell/marrowbay_app.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // (some 40 ms of start-up); without it GDK takes the display's own visuals. A player's own
     // setting of the variable is kept.
     g_setenv("GDK_GL", "disable", FALSE);
+    marrowbay::HideGlDriverUntilTheWebContextIsMade();
     // The one application object, made here so that nothing runs before main: its constructor
     // reads the resource tables, which are then surely there.
     marrowbay::CMarrowbayApp theApp;

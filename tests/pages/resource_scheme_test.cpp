@@ -124,6 +124,22 @@ TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
     }
 }
 
+// The host's user style sheet reaches both level pages, which are stored without it: pictures
+// sharp at a whole scale, and links underlined straight through, so that the engine does not
+// shape their text again on every update of the board.
+TEST_F(GameViewTest, LevelPagesTakeTheHostsStyleSheet) {
+    for (const char* page : {"130", "Level2.html"}) {
+        ASSERT_TRUE(Load(Address(page))) << page;
+        EXPECT_EQ(Run(R"js(
+            const links = [...document.links].map(a => getComputedStyle(a).textDecorationSkipInk);
+            const dog = getComputedStyle(document.getElementById('Layer0')).imageRendering;
+            return links.length + ' links ' + [...new Set(links)].join() + ', dog ' + dog;
+        )js"),
+                  "1 links none, dog pixelated")
+            << page;
+    }
+}
+
 TEST_F(GameViewTest, KeysWithoutAnEntryAreNotFound) {
     ASSERT_TRUE(Load(Address("Welcome.html")));
     EXPECT_EQ(Run(R"js(

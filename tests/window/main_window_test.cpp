@@ -11,6 +11,7 @@
 #include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace marrowbay::testing {
 namespace {
@@ -173,19 +174,22 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     EXPECT_EQ(WindowTitle(window), "Marrowbay");
 }
 
-// Nothing of the program draws through OpenGL; the GL driver GDK would load to probe visuals
-// costs start-up time and memory. (The engine loads its own EGL driver, which is apart.)
-TEST_F(MainWindow, OpensTheDisplayWithoutLoadingGLX) {
+// Nothing of the program draws through GL: neither the GL driver GDK would load to probe visuals
+// nor the EGL driver the engine would load making its web context costs the program start-up time
+// and memory. The web process, which draws the page, still finds its own: the page loads.
+TEST_F(MainWindow, LoadsNoGLDriverIntoItsOwnProcess) {
     ProgramRun run;
     ASSERT_NE(Start(run), 0u);
     std::ifstream maps("/proc/" + std::to_string(run.Pid()) + "/maps");
-    std::string glx;
+    std::set<std::string> drivers;
     for (std::string line; std::getline(maps, line);) {
-        if (line.find("libGLX_") != std::string::npos) {
-            glx = line;
+        for (const char* library : {"libGLX_", "libEGL_mesa", "libLLVM", "libgallium", "_dri.so"}) {
+            if (line.find(library) != std::string::npos) {
+                drivers.insert(line.substr(line.rfind(' ') + 1));
+            }
         }
     }
-    EXPECT_EQ(glx, "");
+    EXPECT_EQ(drivers, std::set<std::string>{});
 }
 
 TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
