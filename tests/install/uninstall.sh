@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The uninstaller that `cmake --install` puts into a prefix removes exactly what that install
+# added, the folders it made included, and nothing else: into a prefix (its path with a space)
+# that already holds files and some of the same folders, install, uninstall, and the tree is as
+# before, file for file and folder for folder. Installed twice it is the same; a file changed
+# after the install is kept (and named), and so is the folder it is in.
+# Usage: uninstall.sh BUILD WORK
+set -uo pipefail
+build=$1 work=$2
+rm -rf "$work"
+prefix="$work/prefix with space"
+mkdir -p "$prefix/bin" "$prefix/share/applications" "$prefix/share/icons/hicolor/48x48/apps" \
+    "$prefix/share/man"
+echo other >"$prefix/bin/other-program"
+echo other >"$prefix/share/applications/other.desktop"
+echo other >"$prefix/share/icons/hicolor/48x48/apps/other.png"
+status=0
+fail() {
+    echo "$*"
+    status=1
+}
+tree() { # every path under the prefix with its kind and, for a file, its bytes' sum
+    (cd "$prefix" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort | while read -r kind path; do
+        if [ "$kind" = f ]; then
+            echo "$kind $path $(sha256sum <"$path" | cut -d' ' -f1)"
+        else
+            echo "$kind $path"
+        fi
+    done)
+}
+install_into_prefix() {
+    cmake --install "$build" --prefix "$prefix" >>"$work/install.log" 2>&1 ||
+        fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
+}
+uninstaller="$prefix/libexec/marrowbay/uninstall"
+before=$(tree)
+
+for times in 1 2; do
+    for _ in $(seq $times); do
+        install_into_prefix
+    done
+    [ -x "$uninstaller" ] || fail "the install put no uninstaller at $uninstaller"
+    [ -f "$prefix/bin/marrowbay" ] || fail "the install put no program into $prefix/bin"
+    "$uninstaller" >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed: $(cat "$work/uninstall.log")"
+    diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
+        fail "installed $times times and uninstalled, the prefix is not as before (- before, + after):
+$(tail -n +3 "$work/tree.diff")"
+done
+
+# A file changed since the install stays, with its folder; the rest goes.
+install_into_prefix
+metainfo="$prefix/share/metainfo/example.marrowbay.Marrowbay.metainfo.xml"
+echo "edited by hand" >>"$metainfo"
+"$uninstaller" >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed: $(cat "$work/uninstall.log")"
+grep -qF "kept $metainfo" "$work/uninstall.log" ||
+    fail "the uninstaller did not say that it kept the changed $metainfo: $(cat "$work/uninstall.log")"
+[ -f "$metainfo" ] || fail "the uninstaller removed $metainfo, which was changed after the install"
+rm -f "$metainfo"
+rmdir "$prefix/share/metainfo"
+diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
+    fail "besides the changed file, the uninstaller left or removed (- before, + after):
+$(tail -n +3 "$work/tree.diff")"
+exit $status
