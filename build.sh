@@ -17,7 +17,7 @@ case "${1:-}" in
 play)
     # The game and what is installed with it: no tests, no tools, nothing the tests need.
     tools/install-deps.sh build run
-    configure_and_build build -DBUILD_TESTING=OFF
+    configure_and_build build -DBUILD_TESTING=OFF -DMARROWBAY_WERROR=OFF
     exec build/shell/marrowbay "${@:2}"
     ;;
 test)
