@@ -16,6 +16,12 @@ fail() {
     echo "$*"
     status=1
 }
+for tool in dpkg-buildpackage dh lintian; do
+    command -v "$tool" >/dev/null || {
+        echo "$tool is missing (tools/install-deps.sh test installs it)"
+        exit 1
+    }
+done
 
 # The sources as a packager gets them: what git tracks, or the tree without build folders.
 if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then

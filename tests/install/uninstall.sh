@@ -3,7 +3,8 @@
 # added, the folders it made included, and nothing else: into a prefix (its path with a space)
 # that already holds files and some of the same folders, install, uninstall, and the tree is as
 # before, file for file and folder for folder. Installed twice it is the same; a file changed
-# after the install is kept (and named), and so is the folder it is in.
+# after the install is kept (and named), and so is the folder it is in; so is a file that dpkg
+# says a package owns (a stand-in dpkg-query says so of one file).
 # Usage: uninstall.sh BUILD WORK
 set -uo pipefail
 build=$1 work=$2
@@ -59,5 +60,26 @@ rm -f "$metainfo"
 rmdir "$prefix/share/metainfo"
 diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
     fail "besides the changed file, the uninstaller left or removed (- before, + after):
+$(tail -n +3 "$work/tree.diff")"
+
+# A file of an installed package stays though its bytes are the installed ones.
+install_into_prefix
+page="$prefix/share/man/man6/marrowbay.6.gz"
+mkdir -p "$work/dpkg"
+cat >"$work/dpkg/dpkg-query" <<STANDIN
+#!/bin/sh
+[ "\$1" = -S ] && [ "\$2" = "$page" ] && echo "marrowbay: \$2" && exit 0
+exit 1
+STANDIN
+chmod +x "$work/dpkg/dpkg-query"
+PATH="$work/dpkg:$PATH" "$uninstaller" >"$work/uninstall.log" 2>&1 ||
+    fail "the uninstaller failed: $(cat "$work/uninstall.log")"
+grep -qF "kept $page: it belongs to the package marrowbay" "$work/uninstall.log" ||
+    fail "the uninstaller did not say that it kept the package's $page: $(cat "$work/uninstall.log")"
+[ -f "$page" ] || fail "the uninstaller removed $page, which a package owns"
+rm -f "$page"
+rmdir "$prefix/share/man/man6"
+diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
+    fail "besides the package's file, the uninstaller left or removed (- before, + after):
 $(tail -n +3 "$work/tree.diff")"
 exit $status
