@@ -48,19 +48,26 @@ for times in 1 2; do
 $(tail -n +3 "$work/tree.diff")"
 done
 
+# Uninstalls with PATH as given and checks that FILE was kept, with the uninstaller's word for
+# why, and that all else is as before once FILE and its folder are gone.
+expect_kept() { # file, the uninstaller's reason, PATH
+    PATH="$3" "$uninstaller" >"$work/uninstall.log" 2>&1 ||
+        fail "the uninstaller failed: $(cat "$work/uninstall.log")"
+    grep -qF "kept $1: $2" "$work/uninstall.log" ||
+        fail "the uninstaller did not say \"kept $1: $2\": $(cat "$work/uninstall.log")"
+    [ -f "$1" ] || fail "the uninstaller removed $1 ($2)"
+    rm -f "$1"
+    rmdir "$(dirname "$1")"
+    diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
+        fail "besides $1, the uninstaller left or removed (- before, + after):
+$(tail -n +3 "$work/tree.diff")"
+}
+
 # A file changed since the install stays, with its folder; the rest goes.
 install_into_prefix
 metainfo="$prefix/share/metainfo/example.marrowbay.Marrowbay.metainfo.xml"
 echo "edited by hand" >>"$metainfo"
-"$uninstaller" >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed: $(cat "$work/uninstall.log")"
-grep -qF "kept $metainfo" "$work/uninstall.log" ||
-    fail "the uninstaller did not say that it kept the changed $metainfo: $(cat "$work/uninstall.log")"
-[ -f "$metainfo" ] || fail "the uninstaller removed $metainfo, which was changed after the install"
-rm -f "$metainfo"
-rmdir "$prefix/share/metainfo"
-diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
-    fail "besides the changed file, the uninstaller left or removed (- before, + after):
-$(tail -n +3 "$work/tree.diff")"
+expect_kept "$metainfo" "it was changed after it was installed" "$PATH"
 
 # A file of an installed package stays though its bytes are the installed ones.
 install_into_prefix
@@ -72,14 +79,5 @@ cat >"$work/dpkg/dpkg-query" <<STANDIN
 exit 1
 STANDIN
 chmod +x "$work/dpkg/dpkg-query"
-PATH="$work/dpkg:$PATH" "$uninstaller" >"$work/uninstall.log" 2>&1 ||
-    fail "the uninstaller failed: $(cat "$work/uninstall.log")"
-grep -qF "kept $page: it belongs to the package marrowbay" "$work/uninstall.log" ||
-    fail "the uninstaller did not say that it kept the package's $page: $(cat "$work/uninstall.log")"
-[ -f "$page" ] || fail "the uninstaller removed $page, which a package owns"
-rm -f "$page"
-rmdir "$prefix/share/man/man6"
-diff -u <(echo "$before") <(tree) >"$work/tree.diff" ||
-    fail "besides the package's file, the uninstaller left or removed (- before, + after):
-$(tail -n +3 "$work/tree.diff")"
+expect_kept "$page" "it belongs to the package marrowbay" "$work/dpkg:$PATH"
 exit $status
