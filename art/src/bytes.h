@@ -27,8 +27,11 @@ inline void patch32(Bytes& out, std::size_t at, std::uint32_t v) {
 }
 
 // Text as its ASCII bytes, without a terminator ("RIFF", "GIF89a", "NETSCAPE2.0").
+// Byte by byte: GCC 12 at -O3 takes a range insert of a few chars for an overflow.
 inline void putText(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
+    for (const char c : text) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
 }
 
 } // namespace art

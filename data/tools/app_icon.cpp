@@ -1,6 +1,8 @@
 #include "data/tools/app_icon.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 namespace marrowbay::icon {
 
@@ -123,6 +125,49 @@ RgbaImage ScaleNearest(const RgbaImage& source, int width, int height) {
         }
     }
     return target;
+}
+
+std::string PixelArtSvg(const RgbaImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        return {};
+    }
+    const std::string size = std::to_string(image.width) + " " + std::to_string(image.height);
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(image.width) + "\" height=\"" + std::to_string(image.height) +
+                      "\" viewBox=\"0 0 " + size + "\" shape-rendering=\"crispEdges\">\n";
+    auto pixel = [&](int x, int y) {
+        return image.pixels.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                static_cast<std::size_t>(x)) *
+                   4;
+    };
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width;) {
+            const std::uint8_t* start = pixel(x, y);
+            int run = 1;
+            while (x + run < image.width && std::equal(start, start + 4, pixel(x + run, y))) {
+                ++run;
+            }
+            if (start[3] != 0) {
+                char colour[8];
+                std::snprintf(colour, sizeof colour, "#%02x%02x%02x", start[0], start[1], start[2]);
+                svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                       "\" width=\"" + std::to_string(run) + "\" height=\"1\" fill=\"" + colour +
+                       "\"";
+                if (start[3] != 255) {
+                    char opacity[16];
+                    std::snprintf(opacity, sizeof opacity, "%.4g", start[3] / 255.0);
+                    svg += std::string(" fill-opacity=\"") + opacity + "\"";
+                }
+                svg += "/>\n";
+            }
+            x += run;
+        }
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 } // namespace marrowbay::icon

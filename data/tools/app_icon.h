@@ -1,7 +1,8 @@
 #pragma once
 
 // The pieces of making the desktop's icon files from icon 128 that need no display: reading the
-// icon file's directory, cutting one image out of it, and crisp enlargement. Display-free.
+// icon file's directory, cutting one image out of it, crisp enlargement and the scalable icon.
+// Display-free.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,5 +47,11 @@ struct RgbaImage {
 // Nearest-neighbour scaling: every target pixel takes the source pixel under its centre, so pixel
 // art stays crisp (an exact multiple turns each source pixel into a uniform block).
 RgbaImage ScaleNearest(const RgbaImage& source, int width, int height);
+
+// The image as a scalable SVG icon: every pixel a square of its colour (runs of one colour along
+// a row joined into one rectangle), drawn with crisp edges, so that the icon is the same pixel
+// art at any size. Fully transparent pixels are left out. An image whose pixels do not match its
+// size gives an empty string.
+std::string PixelArtSvg(const RgbaImage& image);
 
 } // namespace marrowbay::icon

@@ -1,6 +1,8 @@
 // marrowbay-icon-png ICON SIZE OUTPUT: writes the SIZE x SIZE PNG of the desktop's icon theme from
 // the program's icon file. A size the icon file holds is its own image; any other is its largest
 // image enlarged pixel by pixel (nearest neighbour), so the pixel art stays crisp.
+// marrowbay-icon-png ICON scalable OUTPUT.svg: the theme's scalable icon, the largest image as
+// squares of colour.
 
 #include "data/tools/app_icon.h"
 #include "framework/gobject_ptr.h"
@@ -11,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,12 +83,14 @@ bool WritePng(const icon::RgbaImage& image, const char* path, std::string* error
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        return Fail("usage: marrowbay-icon-png ICON SIZE OUTPUT.png");
+        return Fail("usage: marrowbay-icon-png ICON SIZE|scalable OUTPUT");
     }
+    const bool scalable = std::string_view(argv[2]) == "scalable";
     char* end = nullptr;
-    const long size = std::strtol(argv[2], &end, 10);
-    if (end == argv[2] || *end != '\0' || size < 1 || size > 1024) {
-        return Fail(std::string("size must be a number of pixels from 1 to 1024, not \"") +
+    const long size = scalable ? 0 : std::strtol(argv[2], &end, 10);
+    if (!scalable && (end == argv[2] || *end != '\0' || size < 1 || size > 1024)) {
+        return Fail(std::string("size must be \"scalable\" or a number of pixels from 1 to 1024, "
+                                "not \"") +
                     argv[2] + "\"");
     }
     gchar* contents = nullptr;
@@ -107,6 +112,13 @@ int main(int argc, char** argv) {
     auto image = Decode(file, *source, &error);
     if (!image) {
         return Fail(std::string(argv[1]) + ": " + error);
+    }
+    if (scalable) {
+        const std::string svg = icon::PixelArtSvg(*image);
+        if (!g_file_set_contents(argv[3], svg.data(), static_cast<gssize>(svg.size()), gerror)) {
+            return Fail(gerror.message());
+        }
+        return 0;
     }
     if (!own) {
         *image = icon::ScaleNearest(*image, static_cast<int>(size), static_cast<int>(size));

@@ -185,5 +185,24 @@ TEST(ScaleNearest, GivesAnEmptyPictureForImpossibleSizes) {
     }
 }
 
+TEST(PixelArtSvg, EachPixelIsASquareAndRunsOfOneColourAreJoined) {
+    // 3 x 2: a red run of two and a half-transparent blue; a transparent pixel and a green run.
+    const RgbaImage image{3, 2, {255, 0, 0, 255, 255, 0,   0, 255, 0, 0,   255, 128, //
+                                 9,   9, 9, 0,   0,   255, 0, 255, 0, 255, 0,   255}};
+    EXPECT_EQ(PixelArtSvg(image),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\" "
+              "viewBox=\"0 0 3 2\" shape-rendering=\"crispEdges\">\n"
+              "<rect x=\"0\" y=\"0\" width=\"2\" height=\"1\" fill=\"#ff0000\"/>\n"
+              "<rect x=\"2\" y=\"0\" width=\"1\" height=\"1\" fill=\"#0000ff\" "
+              "fill-opacity=\"0.502\"/>\n"
+              "<rect x=\"1\" y=\"1\" width=\"2\" height=\"1\" fill=\"#00ff00\"/>\n"
+              "</svg>\n");
+}
+
+TEST(PixelArtSvg, AnImageWhosePixelsDoNotFitItsSizeGivesNothing) {
+    EXPECT_EQ(PixelArtSvg(RgbaImage{2, 2, std::vector<std::uint8_t>(12, 0)}), "");
+    EXPECT_EQ(PixelArtSvg(RgbaImage{0, 0, {}}), "");
+}
+
 } // namespace
 } // namespace marrowbay::icon

@@ -147,6 +147,35 @@ TEST(InstalledIcons, LargerSizesEnlargeThe32PixelImageWithoutBlending) {
     }
 }
 
+// The scalable icon, drawn by the desktop's own SVG loader (librsvg) at whole multiples of the
+// 32 x 32 image and at sizes between: every drawn pixel is a pixel of that image, unblended, and
+// at a whole multiple each is drawn as its square.
+TEST(InstalledIcons, ScalableIconIsThe32PixelImageCrispAtEverySize) {
+    const std::string svg = gHicolor + "/scalable/apps/" + kAppId + ".svg";
+    const Picture source = LoadFile(gIconFile);
+    ASSERT_EQ(source.width, 32);
+    for (int size : {32, 64, 96, 256, 512}) {
+        GErrorOut error;
+        auto pixbuf = adopt(gdk_pixbuf_new_from_file_at_size(svg.c_str(), size, size, error));
+        ASSERT_TRUE(pixbuf) << svg << ": " << error.message();
+        const Picture drawn = FromPixbuf(pixbuf.get());
+        ASSERT_EQ(drawn.width, size);
+        ASSERT_EQ(drawn.height, size);
+        int wrong = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint32_t want = source.At(x * 32 / size, y * 32 / size);
+                const std::uint32_t got = drawn.At(x, y);
+                // A transparent pixel's colour channels mean nothing.
+                const bool same = (want & 0xff) == 0 ? (got & 0xff) == 0 : got == want;
+                wrong += same ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << size << " x " << size
+                            << ": pixels that are not the 32 x 32 image's pixel under them";
+    }
+}
+
 } // namespace
 } // namespace marrowbay::testing
 
