@@ -7,6 +7,8 @@
 #include "tests/support/debug_lines.h"
 #include "tests/support/temp_folder_test.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -313,6 +317,143 @@ TEST_F(SettingsTest, FileNearTheSizeLimitStaysReadable) {
         EXPECT_EQ(ListAtNextStart(), atExit);
         EXPECT_EQ(fs::file_size(KeyFolder() / "Marrowbay.ini.bad"), size); // the rest is kept
     }
+}
+
+// The largest file the reader takes, made of nothing but section headers, each name new or an
+// earlier one in another letter case: every section read once, in the order of its first header.
+TEST_F(SettingsTest, MegabyteOfSectionHeadersReadsWhole) {
+    const std::string list = "[recent file list]\nFile1=/last\n";
+    std::string text;
+    std::vector<std::string> names;
+    while (true) {
+        const std::string name = "Section " + std::to_string(names.size());
+        std::string header = "[" + name + "]\n";
+        if (names.size() % 3 == 2) {
+            header += "[SECTION " + std::to_string(names.size() / 2) + "]\n";
+        }
+        if (text.size() + header.size() + list.size() > kMaxSettingsTextSize) {
+            break;
+        }
+        text += header;
+        names.push_back(name);
+    }
+    ASSERT_GT(text.size() + list.size(), kMaxSettingsTextSize - 32);
+    const SettingsParse parse = ParseSettingsText(text);
+    EXPECT_FALSE(parse.foreign);
+    EXPECT_EQ(parse.skippedLines, 0u);
+    ASSERT_EQ(parse.model.Sections().size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(parse.model.Sections()[i].name, names[i]);
+        ASSERT_TRUE(parse.model.Sections()[i].lines.empty()) << names[i];
+    }
+    // The same through the file, with the list at its end.
+    WriteIni(text + list);
+    EXPECT_EQ(Run(), (std::vector<std::string>{"/last", "", "", ""}));
+}
+
+// Writes fail past a size as they fail on a full disk, for as long as it lives; no signal.
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t room) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+  private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
+
+// A write that fails leaves the old file where it was, byte for byte, even one that would have
+// been moved aside (not ours, or grown past the limit), and leaves nothing else behind.
+TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
+    const std::string big = "[Recent File List]\nFile1=/a\n[Other]\nKeep=me\n# " +
+                            std::string(kMaxSettingsTextSize - 200, 'x') + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"ours", "[Recent File List]\nFile1=/a\n[Settings]\nPreviewPages=2\n"},
+        {"growing past the limit", big},
+        {"not ours", "this is not a settings file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(KeyFolder());
+        WriteIni(c.text);
+        AppProfile profile(folder_, kKey, kApp);
+        profile.LoadStdProfileSettings(4);
+        for (const char letter : {'b', 'c', 'd'}) {
+            profile.AddToRecentFileList("/" + std::string(3000, letter));
+        }
+        std::string outcome;
+        {
+            const FullDisk full(16);
+            outcome = SaveOutcome(profile);
+        }
+        EXPECT_TRUE(outcome.starts_with("failed: the new file cannot be written: ")) << outcome;
+        EXPECT_EQ(ReadIni(), c.text);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(KeyFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"Marrowbay.ini"});
+        EXPECT_TRUE(profile.Store().KeptAsidePath().empty());
+        // With room again, the next write goes as it always does.
+        EXPECT_EQ(SaveOutcome(profile), "written");
+        EXPECT_EQ(fs::exists(KeyFolder() / "Marrowbay.ini.bad"), c.text != cases[0].text);
+    }
+}
+
+// A write killed between making its temporary file and renaming it leaves the file behind; the
+// next write removes it. Only regular files named exactly as a write names them go, and none
+// that a write in progress holds.
+TEST_F(SettingsTest, StaleTemporaryFilesGoAtTheNextWrite) {
+    WriteIni("[Recent File List]\nFile1=/a\n");
+    const fs::path elsewhere = folder_ / "elsewhere";
+    std::ofstream(elsewhere) << "not to be touched";
+    const struct {
+        const char* name;
+        bool stale;
+    } files[] = {
+        {"Marrowbay.ini.Ab3xYz", true},  {"Marrowbay.ini.000000", true},
+        {"Marrowbay.ini.Ab3xY", false},  {"Marrowbay.ini.Ab3xYz7", false},
+        {"Marrowbay.ini.Ab-xYz", false}, {"Marrowbay.ini.bad", false},
+        {"Other.ini.Ab3xYz", false},     {"marrowbay.ini.Ab3xYz", false},
+        {"Marrowbay.iniXAb3xYz", false},
+    };
+    for (const auto& f : files) {
+        std::ofstream(KeyFolder() / f.name) << "left behind";
+    }
+    fs::create_directory(KeyFolder() / "Marrowbay.ini.Folder");
+    fs::create_symlink(elsewhere, KeyFolder() / "Marrowbay.ini.Linked");
+    // Another copy of the program, writing right now.
+    const fs::path busy = KeyFolder() / "Marrowbay.ini.Busy00";
+    std::ofstream(busy) << "being written";
+    const int held = open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(Run({"/b"}), (std::vector<std::string>{"/a", "", "", ""}));
+    close(held);
+    for (const auto& f : files) {
+        EXPECT_EQ(fs::exists(KeyFolder() / f.name), !f.stale) << f.name;
+    }
+    EXPECT_TRUE(fs::is_directory(KeyFolder() / "Marrowbay.ini.Folder"));
+    EXPECT_TRUE(fs::is_symlink(KeyFolder() / "Marrowbay.ini.Linked"));
+    EXPECT_TRUE(fs::exists(busy));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not to be touched");
+    EXPECT_EQ(ListAtNextStart(), (std::vector<std::string>{"/b", "/a", "", ""}));
 }
 
 // A settings file that is a symbolic link stays one: the file it leads to is what is replaced,
