@@ -65,6 +65,24 @@ class SettingsTest : public testing::TempFolderTest {
         return atStart;
     }
 
+    // A profile loaded at start from a settings file of this text, alone in its folder.
+    AppProfile LoadedFrom(const std::string& text) const {
+        fs::remove_all(KeyFolder());
+        WriteIni(text);
+        AppProfile profile(folder_, kKey, kApp);
+        profile.LoadStdProfileSettings(4);
+        return profile;
+    }
+
+    // The names in the settings key's folder.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(KeyFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
     // What the next run finds in the list.
     std::vector<std::string> ListAtNextStart() const { return Run(); }
 
@@ -239,10 +257,7 @@ TEST_F(SettingsTest, TolerantReadingKeepsTheListAndTheLinesItCannotUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(KeyFolder());
-        WriteIni(c.text);
-        AppProfile profile(folder_, kKey, kApp);
-        profile.LoadStdProfileSettings(4);
+        AppProfile profile = LoadedFrom(c.text);
         EXPECT_EQ(profile.RecentFileList()->Entries(), c.list);
         EXPECT_EQ(profile.NumPreviewPages(), c.previewPages);
         profile.AddToRecentFileList("/new");
@@ -274,10 +289,7 @@ TEST_F(SettingsTest, FilesItCannotReadAreKeptAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(KeyFolder());
-        WriteIni(c.text);
-        AppProfile profile(folder_, kKey, kApp);
-        profile.LoadStdProfileSettings(4);
+        AppProfile profile = LoadedFrom(c.text);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         EXPECT_EQ(profile.NumPreviewPages(), 0);
         EXPECT_EQ(ReadIni(), c.text); // reading never rewrites
@@ -388,10 +400,7 @@ TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(KeyFolder());
-        WriteIni(c.text);
-        AppProfile profile(folder_, kKey, kApp);
-        profile.LoadStdProfileSettings(4);
+        AppProfile profile = LoadedFrom(c.text);
         for (const char letter : {'b', 'c', 'd'}) {
             profile.AddToRecentFileList("/" + std::string(3000, letter));
         }
@@ -402,11 +411,7 @@ TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
         }
         EXPECT_TRUE(outcome.starts_with("failed: the new file cannot be written: ")) << outcome;
         EXPECT_EQ(ReadIni(), c.text);
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(KeyFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(names, std::vector<std::string>{"Marrowbay.ini"});
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"Marrowbay.ini"});
         EXPECT_TRUE(profile.Store().KeptAsidePath().empty());
         // With room again, the next write goes as it always does.
         EXPECT_EQ(SaveOutcome(profile), "written");
@@ -628,11 +633,7 @@ TEST_F(SettingsTest, FileThatIsNotOursIsNamedInTheDebugOutputAtStart) {
 
 TEST_F(SettingsTest, WriteCreatesTheFoldersAndLeavesNoTemporaryFile) {
     Run({"/x"});
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(KeyFolder())) {
-        names.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"Marrowbay.ini"});
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"Marrowbay.ini"});
 }
 
 TEST_F(SettingsTest, UnregisterRemovesFileAndEmptyFolderAndWritesNothingAtExit) {

@@ -44,6 +44,13 @@ unsigned long WindowTitledMarrowbay() {
     return 0;
 }
 
+// Once the game's window is there, closes it as the window manager's close button does: whether
+// the program then ended with 0.
+bool WindowComesAndClosesCleanly(ProgramRun& program) {
+    const unsigned long window = WindowTitledMarrowbay();
+    return window != 0 && SendCloseRequest(window) && program.WaitForExit() == 0;
+}
+
 class ProgramArguments : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -198,10 +205,7 @@ TEST_F(ProgramArguments, OddDescriptorsAndLimitsStillShowTheWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun run("/bin/sh", {"-c", c.script, program, "-Embedding"}, untraced);
-        const unsigned long window = WindowTitledMarrowbay();
-        ASSERT_NE(window, 0u);
-        ASSERT_TRUE(SendCloseRequest(window));
-        EXPECT_EQ(run.WaitForExit(), 0);
+        EXPECT_TRUE(WindowComesAndClosesCleanly(run));
     }
 }
 
@@ -219,10 +223,7 @@ TEST_F(ProgramArguments, RelativeConfigFolderIsIgnored) {
     options.trace = false;
     ProgramRun run("/bin/sh", {"-c", "cd \"$1\" && exec \"$0\" -Embedding", program, started},
                    options);
-    const unsigned long window = WindowTitledMarrowbay();
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(SendCloseRequest(window));
-    EXPECT_EQ(run.WaitForExit(), 0);
+    ASSERT_TRUE(WindowComesAndClosesCleanly(run));
     EXPECT_TRUE(
         fs::exists(home / ".config" / "Local AppWizard-Generated Applications" / "Marrowbay.ini"));
     EXPECT_FALSE(fs::exists(started / "config"));
