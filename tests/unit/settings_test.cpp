@@ -8,15 +8,18 @@
 #include "tests/support/temp_folder_test.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +85,9 @@ class SettingsTest : public testing::TempFolderTest {
         }
         return names;
     }
+
+    void ExpectFullDiskKeepsTheOldFile(
+        const std::function<std::string(AppProfile&)>& saveWhenFull) const;
 
     // What the next run finds in the list.
     std::vector<std::string> ListAtNextStart() const { return Run(); }
@@ -364,18 +370,18 @@ TEST_F(SettingsTest, MegabyteOfSectionHeadersReadsWhole) {
 }
 
 // Writes fail past a size as they fail on a full disk, for as long as it lives; no signal.
-class FullDisk {
+class WriteLimit {
   public:
-    explicit FullDisk(rlim_t room) {
+    explicit WriteLimit(rlim_t room) {
         getrlimit(RLIMIT_FSIZE, &before_);
         signal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = before_;
         limit.rlim_cur = room;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-    ~FullDisk() {
+    WriteLimit(const WriteLimit&) = delete;
+    WriteLimit& operator=(const WriteLimit&) = delete;
+    ~WriteLimit() {
         setrlimit(RLIMIT_FSIZE, &before_);
         std::signal(SIGXFSZ, signal_);
     }
@@ -385,9 +391,29 @@ class FullDisk {
     void (*signal_)(int) = nullptr;
 };
 
-// A write that fails leaves the old file where it was, byte for byte, even one that would have
-// been moved aside (not ours, or grown past the limit), and leaves nothing else behind.
-TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
+// A file that fills its file system to the last byte, for as long as it lives.
+class Filler {
+  public:
+    explicit Filler(fs::path path) : path_(std::move(path)) {
+        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::string chunk(65536, 'f');
+        while (fd >= 0 && write(fd, chunk.data(), chunk.size()) > 0) {
+        }
+        close(fd);
+    }
+    Filler(const Filler&) = delete;
+    Filler& operator=(const Filler&) = delete;
+    ~Filler() { unlink(path_.c_str()); }
+
+  private:
+    fs::path path_;
+};
+
+// A write that fails for want of room (saveWhenFull saves so, then makes room again) leaves the
+// old file where it was, byte for byte, even one that would have been moved aside (not ours, or
+// grown past the limit), and leaves nothing else behind.
+void SettingsTest::ExpectFullDiskKeepsTheOldFile(
+    const std::function<std::string(AppProfile&)>& saveWhenFull) const {
     const std::string big = "[Recent File List]\nFile1=/a\n[Other]\nKeep=me\n# " +
                             std::string(kMaxSettingsTextSize - 200, 'x') + "\n";
     struct Case {
@@ -404,19 +430,37 @@ TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
         for (const char letter : {'b', 'c', 'd'}) {
             profile.AddToRecentFileList("/" + std::string(3000, letter));
         }
-        std::string outcome;
-        {
-            const FullDisk full(16);
-            outcome = SaveOutcome(profile);
-        }
+        const std::string outcome = saveWhenFull(profile);
         EXPECT_TRUE(outcome.starts_with("failed: the new file cannot be written: ")) << outcome;
-        EXPECT_EQ(ReadIni(), c.text);
+        EXPECT_TRUE(ReadIni() == c.text); // not shown: a megabyte
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"Marrowbay.ini"});
         EXPECT_TRUE(profile.Store().KeptAsidePath().empty());
         // With room again, the next write goes as it always does.
         EXPECT_EQ(SaveOutcome(profile), "written");
         EXPECT_EQ(fs::exists(KeyFolder() / "Marrowbay.ini.bad"), c.text != cases[0].text);
     }
+}
+
+TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
+    ExpectFullDiskKeepsTheOldFile([](AppProfile& profile) {
+        const WriteLimit full(16);
+        return SaveOutcome(profile);
+    });
+}
+
+// The same on a real file system that is full: a small tmpfs on the test's folder, in a mount
+// namespace of the test's own, where the machine lets the test make one (root in most places).
+TEST_F(SettingsTest, FullFileSystemKeepsTheOldFileInPlace) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0) {
+        GTEST_SKIP() << "no tmpfs of the test's own: " << std::strerror(errno);
+    }
+    ExpectFullDiskKeepsTheOldFile([&](AppProfile& profile) {
+        const Filler full(folder_ / "filler");
+        return SaveOutcome(profile);
+    });
+    umount2(folder_.c_str(), MNT_DETACH);
 }
 
 // A write killed between making its temporary file and renaming it leaves the file behind; the
