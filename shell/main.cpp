@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (marrowbay::IsWebSandboxLauncherStart(argc, argv)) {
         return marrowbay::RunWebSandboxLauncher(argc, argv);
     }
-    // Before GLib or the engine reads them: what the program's children inherit as well.
+    // Before GLib or the engine reads the environment; the web processes inherit both.
     marrowbay::RaiseOpenFileLimit();
     marrowbay::DropRelativeXdgFolders();
     // While the program has one thread: the mount namespace it makes is then every thread's.
