@@ -70,7 +70,8 @@ std::string MakeFullPath(std::string_view path) {
     std::string out;
     for (const auto& part : full) {
         const std::string name = part.string();
-        if (name.empty() || name == "." || name == "/") {
+        // The root is "/" as a step, or "//" when the path is nothing else (as libstdc++ splits).
+        if (name == "." || name.find_first_not_of('/') == std::string::npos) {
             continue;
         }
         out += '/';

@@ -4,14 +4,16 @@
 
 #include "framework/ascii_case.h"
 #include "framework/file_descriptor.h"
-#include "framework/gobject_ptr.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,7 +98,7 @@ Result<fs::path> MoveAside(const fs::path& path) {
             return ErrnoError(errno, doing);
         }
         // A file system without the no-replace rename: a second name is just as safe, and the
-        // write that follows replaces only the first.
+        // rename that follows replaces only the first.
         if (link(path.c_str(), aside.c_str()) == 0) {
             return aside;
         }
@@ -105,6 +107,86 @@ Result<fs::path> MoveAside(const fs::path& path) {
         }
     }
     return ErrnoError(EEXIST, doing);
+}
+
+// The temporary files of a write: the file's name, a dot and six letters or digits (what
+// g_mkstemp puts in place of XXXXXX).
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view fileName) {
+    if (name.size() != fileName.size() + kTemporarySuffix.size() || !name.starts_with(fileName) ||
+        name[fileName.size()] != '.') {
+        return false;
+    }
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(fileName.size()) + 1, name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+}
+
+// Removes the temporary files that a write killed before its rename left beside the file. Only
+// regular files of exactly that name pattern, and only those no write holds (a write locks its
+// temporary file until it is renamed): another copy of the program may be writing right now.
+void RemoveStaleTemporaryFiles(const fs::path& file) {
+    const std::string fileName = file.filename().string();
+    const FileDescriptor folder(
+        open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return;
+    }
+    DIR* listing = fdopendir(dup(folder.get()));
+    if (listing == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(listing)) {
+        if (IsTemporaryNameOf(entry->d_name, fileName)) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    closedir(listing);
+    for (const std::string& name : stale) {
+        const FileDescriptor temporary(openat(
+            folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        struct stat named {};
+        if (temporary.get() < 0 || fstat(temporary.get(), &opened) != 0 ||
+            !S_ISREG(opened.st_mode) || flock(temporary.get(), LOCK_EX | LOCK_NB) != 0 ||
+            fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
+            continue;
+        }
+        unlinkat(folder.get(), name.c_str(), 0);
+    }
+}
+
+// The whole text in a new temporary file beside the file, on disk before it is renamed: its path,
+// or why it could not be written (a full disk), with nothing left behind.
+Result<fs::path> WriteTemporaryFile(const fs::path& file, std::string_view text, int mode) {
+    std::string path = file.string() + std::string(kTemporarySuffix);
+    const FileDescriptor fd(g_mkstemp_full(path.data(), O_RDWR | O_CLOEXEC, mode));
+    if (fd.get() < 0) {
+        return ErrnoError(errno, "a temporary file beside it cannot be made");
+    }
+    // Held until it is renamed or removed, so that no other write takes it for a stale one.
+    static_cast<void>(flock(fd.get(), LOCK_EX | LOCK_NB));
+    int error = 0;
+    for (std::size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t wrote = write(fd.get(), text.data() + done, text.size() - done);
+        if (wrote >= 0) {
+            done += static_cast<std::size_t>(wrote);
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (error == 0 && fsync(fd.get()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(path.c_str());
+        return ErrnoError(error, "the new file cannot be written");
+    }
+    return fs::path(path);
 }
 
 std::optional<int> ParseWholeInt(std::string_view text) {
@@ -233,18 +315,29 @@ Result<> CSettingsStore::Save() {
         return Error{"its link leads to something that is not a file"};
     }
     const int mode = exists ? static_cast<int>(info.st_mode & 0777) : 0600;
+    RemoveStaleTemporaryFiles(*target);
+    // The new file is complete on disk before the old one moves: a full disk leaves the old one
+    // where it is.
+    const auto temporary = WriteTemporaryFile(*target, text, mode);
+    if (!temporary) {
+        return temporary.GetError();
+    }
     if (exists && (keepAside_ || reduced)) {
         auto aside = MoveAside(*target);
         if (!aside) {
+            unlink(temporary->c_str());
             return aside.GetError();
         }
         keptAside_ = std::move(aside.Value());
     }
-    // A temporary file beside the target, renamed onto it.
-    GErrorOut error;
-    if (!g_file_set_contents_full(target->c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, error)) {
-        return Error{error.message()};
+    if (rename(temporary->c_str(), target->c_str()) != 0) {
+        const Error error = ErrnoError(errno, "the new file cannot take its place");
+        unlink(temporary->c_str());
+        if (!keptAside_.empty() && !fs::exists(*target)) {
+            rename(keptAside_.c_str(), target->c_str()); // the old file back where it was
+            keptAside_.clear();
+        }
+        return error;
     }
     keepAside_ = false;
     if (reduced) {

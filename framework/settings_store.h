@@ -53,12 +53,13 @@ class CSettingsStore {
     // The section's values go; its comments and unread lines stay (SettingsModel::RemoveValues).
     void DeleteSection(std::string_view section);
 
-    // Writes the whole file atomically: a temporary file beside it, then renamed onto it. A
-    // symbolic link stays a link: its final target is what is replaced. A file that Load could not
-    // take as ours is first moved aside (KeptAsidePath), never overwritten. The text never
-    // exceeds what Load reads: when the whole would, the file is moved aside and only the sections
-    // written since Load are kept. On failure the error says why, and the previous file is left
-    // intact.
+    // Writes the whole file atomically: a temporary file beside it, complete on disk, then renamed
+    // onto it. A symbolic link stays a link: its final target is what is replaced. A file that
+    // Load could not take as ours is moved aside (KeptAsidePath) once the new one is written,
+    // never overwritten. The text never exceeds what Load reads: when the whole would, the file is
+    // moved aside the same way and only the sections written since Load are kept. Temporary files
+    // that an earlier write left behind (killed before its rename) are removed first. On failure
+    // (a full disk) the error says why, and the previous file is left where it was, intact.
     Result<> Save();
 
     // Where the file went when it was moved aside by the last Save; empty when it was not.

@@ -5,6 +5,7 @@
 #include "framework/ascii_case.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace marrowbay {
 
@@ -32,6 +33,17 @@ bool IsBlankLine(const SettingsLine& line) {
 
 bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos;
+}
+
+// The name in double quotes. Built by appending: GCC 12 at -O3 warns of an overlap that cannot
+// happen inside `"\"" + std::string(name)`.
+std::string Quoted(std::string_view name) {
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '"';
+    quoted += name;
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace
@@ -151,14 +163,14 @@ std::optional<std::string> SettingsModel::GetValue(std::string_view section,
 Result<> SettingsModel::SetValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
     if (!IsWritableValueName(key)) {
-        return Error{"\"" + std::string(key) + "\" cannot be written as a value name"};
+        return Error{Quoted(key) + " cannot be written as a value name"};
     }
     if (!IsWritableValue(value)) {
-        return Error{"the value of \"" + std::string(key) + "\" holds a NUL byte"};
+        return Error{"the value of " + Quoted(key) + " holds a NUL byte"};
     }
     SettingsSection* target = EnsureSection(section);
     if (target == nullptr) {
-        return Error{"\"" + std::string(section) + "\" cannot be written as a section name"};
+        return Error{Quoted(section) + " cannot be written as a section name"};
     }
     auto& lines = target->lines;
     auto isKey = [&](const SettingsLine& line) {
@@ -196,6 +208,15 @@ void SettingsModel::RemoveValues(std::string_view section) {
 struct SettingsParser {
     SettingsParse result;
     SettingsSection* current = nullptr;
+    // Each section's place by its name in lower case: a file of many sections is read in time
+    // linear in its size, not in the square of the number of sections.
+    std::unordered_map<std::string, std::size_t> sectionAt;
+
+    static std::string Folded(std::string_view name) {
+        std::string folded(name);
+        std::transform(folded.begin(), folded.end(), folded.begin(), AsciiLower);
+        return folded;
+    }
 
     void Keep(std::string_view line, bool understood) {
         if (!understood) {
@@ -223,11 +244,12 @@ struct SettingsParser {
                 return;
             }
             const std::string_view name = Trim(trimmed.substr(1, trimmed.size() - 2));
-            current = result.model.Find(name);
-            if (current == nullptr) {
-                result.model.sections_.push_back(SettingsSection{std::string(name), {}});
-                current = &result.model.sections_.back();
+            auto& sections = result.model.sections_;
+            const auto [at, added] = sectionAt.try_emplace(Folded(name), sections.size());
+            if (added) {
+                sections.push_back(SettingsSection{std::string(name), {}});
             }
+            current = &sections[at->second];
             return;
         }
         const std::size_t equals = trimmed.find('=');

@@ -1,3 +1,4 @@
+#include "framework/process_start.h"
 #include "framework/win_app.h"
 #include "host/gl_driver.h"
 #include "host/web_process_identity.h"
@@ -7,11 +8,16 @@
 #include <glib.h>
 
 int main(int argc, char** argv) {
+    // Before anything opens a file.
+    marrowbay::ReopenClosedStandardDescriptors();
     // The engine starting its sandbox through the program, where the small launcher is not
     // installed (root only): no display, no game.
     if (marrowbay::IsWebSandboxLauncherStart(argc, argv)) {
         return marrowbay::RunWebSandboxLauncher(argc, argv);
     }
+    // Before GLib or the engine reads the environment; the web processes inherit both.
+    marrowbay::RaiseOpenFileLimit();
+    marrowbay::DropRelativeXdgFolders();
     // While the program has one thread: the mount namespace it makes is then every thread's.
     marrowbay::StartWebProcessesUnprivileged();
     // Nothing of the program draws through OpenGL: the game's view paints without compositing.

@@ -63,7 +63,7 @@ for entry in json.load(open(sys.argv[1])):
         if [[ $f == fuzz/* ]]; then
             # The fuzzers are built only in a build of their own (-DMARROWBAY_FUZZ=ON).
             name=$(basename "$f" .cpp)
-            grep -q "^marrowbay_fuzzer($name " fuzz/CMakeLists.txt && continue
+            grep -Eq "^marrowbay_fuzzer\(${name}[ )]" fuzz/CMakeLists.txt && continue
         elif grep -Fxq "$(realpath "$f")" <<<"$compiled"; then
             continue
         fi

@@ -210,7 +210,7 @@ TEST_F(FileAccessTest, FullPaths) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"a/./b", P("a/b")},        {"/x//y/./z/", "/x/y/z"}, {"/", "/"},
+        {"a/./b", P("a/b")},        {"/x//y/./z/", "/x/y/z"}, {"/", "/"}, {"//", "/"}, {"///", "/"},
         {"link/../f", real + "/f"}, // ".." taken through the real folders
         {"missing/../f", P("f")},   // by the text when there is nothing to follow
     };

@@ -7,13 +7,20 @@
 #include "tests/support/debug_lines.h"
 #include "tests/support/temp_folder_test.h"
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +67,27 @@ class SettingsTest : public testing::TempFolderTest {
         static_cast<void>(profile.SaveStdProfileSettings()); // the callers check the file itself
         return atStart;
     }
+
+    // A profile loaded at start from a settings file of this text, alone in its folder.
+    AppProfile LoadedFrom(const std::string& text) const {
+        fs::remove_all(KeyFolder());
+        WriteIni(text);
+        AppProfile profile(folder_, kKey, kApp);
+        profile.LoadStdProfileSettings(4);
+        return profile;
+    }
+
+    // The names in the settings key's folder.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(KeyFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    void ExpectFullDiskKeepsTheOldFile(
+        const std::function<std::string(AppProfile&)>& saveWhenFull) const;
 
     // What the next run finds in the list.
     std::vector<std::string> ListAtNextStart() const { return Run(); }
@@ -235,10 +263,7 @@ TEST_F(SettingsTest, TolerantReadingKeepsTheListAndTheLinesItCannotUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(KeyFolder());
-        WriteIni(c.text);
-        AppProfile profile(folder_, kKey, kApp);
-        profile.LoadStdProfileSettings(4);
+        AppProfile profile = LoadedFrom(c.text);
         EXPECT_EQ(profile.RecentFileList()->Entries(), c.list);
         EXPECT_EQ(profile.NumPreviewPages(), c.previewPages);
         profile.AddToRecentFileList("/new");
@@ -270,10 +295,7 @@ TEST_F(SettingsTest, FilesItCannotReadAreKeptAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(KeyFolder());
-        WriteIni(c.text);
-        AppProfile profile(folder_, kKey, kApp);
-        profile.LoadStdProfileSettings(4);
+        AppProfile profile = LoadedFrom(c.text);
         EXPECT_EQ(profile.RecentFileList()->Entries(), std::vector<std::string>(4));
         EXPECT_EQ(profile.NumPreviewPages(), 0);
         EXPECT_EQ(ReadIni(), c.text); // reading never rewrites
@@ -313,6 +335,174 @@ TEST_F(SettingsTest, FileNearTheSizeLimitStaysReadable) {
         EXPECT_EQ(ListAtNextStart(), atExit);
         EXPECT_EQ(fs::file_size(KeyFolder() / "Marrowbay.ini.bad"), size); // the rest is kept
     }
+}
+
+// The largest file the reader takes, made of nothing but section headers, each name new or an
+// earlier one in another letter case: every section read once, in the order of its first header.
+TEST_F(SettingsTest, MegabyteOfSectionHeadersReadsWhole) {
+    const std::string list = "[recent file list]\nFile1=/last\n";
+    std::string text;
+    std::vector<std::string> names;
+    while (true) {
+        const std::string name = "Section " + std::to_string(names.size());
+        std::string header = "[" + name + "]\n";
+        if (names.size() % 3 == 2) {
+            header += "[SECTION " + std::to_string(names.size() / 2) + "]\n";
+        }
+        if (text.size() + header.size() + list.size() > kMaxSettingsTextSize) {
+            break;
+        }
+        text += header;
+        names.push_back(name);
+    }
+    ASSERT_GT(text.size() + list.size(), kMaxSettingsTextSize - 32);
+    const SettingsParse parse = ParseSettingsText(text);
+    EXPECT_FALSE(parse.foreign);
+    EXPECT_EQ(parse.skippedLines, 0u);
+    ASSERT_EQ(parse.model.Sections().size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(parse.model.Sections()[i].name, names[i]);
+        ASSERT_TRUE(parse.model.Sections()[i].lines.empty()) << names[i];
+    }
+    // The same through the file, with the list at its end.
+    WriteIni(text + list);
+    EXPECT_EQ(Run(), (std::vector<std::string>{"/last", "", "", ""}));
+}
+
+// Writes fail past a size as they fail on a full disk, for as long as it lives; no signal.
+class WriteLimit {
+  public:
+    explicit WriteLimit(rlim_t room) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    WriteLimit(const WriteLimit&) = delete;
+    WriteLimit& operator=(const WriteLimit&) = delete;
+    ~WriteLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+  private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
+
+// A file that fills its file system to the last byte, for as long as it lives.
+class Filler {
+  public:
+    explicit Filler(fs::path path) : path_(std::move(path)) {
+        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::string chunk(65536, 'f');
+        while (fd >= 0 && write(fd, chunk.data(), chunk.size()) > 0) {
+        }
+        close(fd);
+    }
+    Filler(const Filler&) = delete;
+    Filler& operator=(const Filler&) = delete;
+    ~Filler() { unlink(path_.c_str()); }
+
+  private:
+    fs::path path_;
+};
+
+// A write that fails for want of room (saveWhenFull saves so, then makes room again) leaves the
+// old file where it was, byte for byte, even one that would have been moved aside (not ours, or
+// grown past the limit), and leaves nothing else behind.
+void SettingsTest::ExpectFullDiskKeepsTheOldFile(
+    const std::function<std::string(AppProfile&)>& saveWhenFull) const {
+    const std::string big = "[Recent File List]\nFile1=/a\n[Other]\nKeep=me\n# " +
+                            std::string(kMaxSettingsTextSize - 200, 'x') + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"ours", "[Recent File List]\nFile1=/a\n[Settings]\nPreviewPages=2\n"},
+        {"growing past the limit", big},
+        {"not ours", "this is not a settings file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppProfile profile = LoadedFrom(c.text);
+        for (const char letter : {'b', 'c', 'd'}) {
+            profile.AddToRecentFileList("/" + std::string(3000, letter));
+        }
+        const std::string outcome = saveWhenFull(profile);
+        EXPECT_TRUE(outcome.starts_with("failed: the new file cannot be written: ")) << outcome;
+        EXPECT_TRUE(ReadIni() == c.text); // not shown: a megabyte
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"Marrowbay.ini"});
+        EXPECT_TRUE(profile.Store().KeptAsidePath().empty());
+        // With room again, the next write goes as it always does.
+        EXPECT_EQ(SaveOutcome(profile), "written");
+        EXPECT_EQ(fs::exists(KeyFolder() / "Marrowbay.ini.bad"), c.text != cases[0].text);
+    }
+}
+
+TEST_F(SettingsTest, FullDiskKeepsTheOldFileInPlace) {
+    ExpectFullDiskKeepsTheOldFile([](AppProfile& profile) {
+        const WriteLimit full(16);
+        return SaveOutcome(profile);
+    });
+}
+
+// The same on a real file system that is full: a small tmpfs on the test's folder, in a mount
+// namespace of the test's own, where the machine lets the test make one (root in most places).
+TEST_F(SettingsTest, FullFileSystemKeepsTheOldFileInPlace) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0) {
+        GTEST_SKIP() << "no tmpfs of the test's own: " << std::strerror(errno);
+    }
+    ExpectFullDiskKeepsTheOldFile([&](AppProfile& profile) {
+        const Filler full(folder_ / "filler");
+        return SaveOutcome(profile);
+    });
+    umount2(folder_.c_str(), MNT_DETACH);
+}
+
+// A write killed between making its temporary file and renaming it leaves the file behind; the
+// next write removes it. Only regular files named exactly as a write names them go, and none
+// that a write in progress holds.
+TEST_F(SettingsTest, StaleTemporaryFilesGoAtTheNextWrite) {
+    WriteIni("[Recent File List]\nFile1=/a\n");
+    const fs::path elsewhere = folder_ / "elsewhere";
+    std::ofstream(elsewhere) << "not to be touched";
+    const struct {
+        const char* name;
+        bool stale;
+    } files[] = {
+        {"Marrowbay.ini.Ab3xYz", true},  {"Marrowbay.ini.000000", true},
+        {"Marrowbay.ini.Ab3xY", false},  {"Marrowbay.ini.Ab3xYz7", false},
+        {"Marrowbay.ini.Ab-xYz", false}, {"Marrowbay.ini.bad", false},
+        {"Other.ini.Ab3xYz", false},     {"marrowbay.ini.Ab3xYz", false},
+        {"Marrowbay.iniXAb3xYz", false},
+    };
+    for (const auto& f : files) {
+        std::ofstream(KeyFolder() / f.name) << "left behind";
+    }
+    fs::create_directory(KeyFolder() / "Marrowbay.ini.Folder");
+    fs::create_symlink(elsewhere, KeyFolder() / "Marrowbay.ini.Linked");
+    // Another copy of the program, writing right now.
+    const fs::path busy = KeyFolder() / "Marrowbay.ini.Busy00";
+    std::ofstream(busy) << "being written";
+    const int held = open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(Run({"/b"}), (std::vector<std::string>{"/a", "", "", ""}));
+    close(held);
+    for (const auto& f : files) {
+        EXPECT_EQ(fs::exists(KeyFolder() / f.name), !f.stale) << f.name;
+    }
+    EXPECT_TRUE(fs::is_directory(KeyFolder() / "Marrowbay.ini.Folder"));
+    EXPECT_TRUE(fs::is_symlink(KeyFolder() / "Marrowbay.ini.Linked"));
+    EXPECT_TRUE(fs::exists(busy));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not to be touched");
+    EXPECT_EQ(ListAtNextStart(), (std::vector<std::string>{"/b", "/a", "", ""}));
 }
 
 // A settings file that is a symbolic link stays one: the file it leads to is what is replaced,
@@ -487,11 +677,7 @@ TEST_F(SettingsTest, FileThatIsNotOursIsNamedInTheDebugOutputAtStart) {
 
 TEST_F(SettingsTest, WriteCreatesTheFoldersAndLeavesNoTemporaryFile) {
     Run({"/x"});
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(KeyFolder())) {
-        names.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"Marrowbay.ini"});
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"Marrowbay.ini"});
 }
 
 TEST_F(SettingsTest, UnregisterRemovesFileAndEmptyFolderAndWritesNothingAtExit) {

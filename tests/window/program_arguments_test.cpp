@@ -1,5 +1,7 @@
 // The real program started with arguments: a file to open, the unregister switches, requests it
-// ends on, --help and --version; and the settings file it leaves behind.
+// ends on, --help and --version; and the settings file it leaves behind. Also started as odd
+// environments start it: without standard descriptors, with a low open-file limit, with a relative
+// XDG folder.
 
 #include "tests/support/launcher.h"
 #include "tests/support/x_window.h"
@@ -40,6 +42,13 @@ unsigned long WindowTitledMarrowbay() {
         g_usleep(50'000);
     }
     return 0;
+}
+
+// Once the game's window is there, closes it as the window manager's close button does: whether
+// the program then ended with 0.
+bool WindowComesAndClosesCleanly(ProgramRun& program) {
+    const unsigned long window = WindowTitledMarrowbay();
+    return window != 0 && SendCloseRequest(window) && program.WaitForExit() == 0;
 }
 
 class ProgramArguments : public ::testing::Test {
@@ -175,6 +184,49 @@ TEST_F(ProgramArguments, EveryWayOutKeepsTheSettingsItCouldNotFullyRead) {
         EXPECT_NE(ini.find("this line is not a key\n"), std::string::npos) << ini;
         EXPECT_FALSE(fs::exists(KeyFolder() / "Marrowbay.ini.bad"));
     }
+}
+
+// Started by a shell that closed its standard descriptors, or lowered the soft open-file limit
+// far below what the toolkit and the engine need: the game's window still comes and closes.
+TEST_F(ProgramArguments, OddDescriptorsAndLimitsStillShowTheWindow) {
+    const struct {
+        const char* name;
+        const char* script; // run by sh with the program as $0
+    } cases[] = {
+        {"standard error closed", "exec \"$0\" 2>&-"},
+        {"all three closed", "exec \"$0\" <&- >&- 2>&-"},
+        {"prlimit soft 32", "exec prlimit --nofile=32: \"$0\""},
+        {"ulimit soft 32", "ulimit -S -n 32 && exec \"$0\""},
+    };
+    const char* program = std::getenv("MARROWBAY_PROGRAM");
+    ASSERT_NE(program, nullptr);
+    ProgramOptions untraced;
+    untraced.trace = false; // its standard output may be closed
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run("/bin/sh", {"-c", c.script, program, "-Embedding"}, untraced);
+        EXPECT_TRUE(WindowComesAndClosesCleanly(run));
+    }
+}
+
+// A relative XDG_CONFIG_HOME is not valid: the settings go to the default folder in the home
+// folder, never to a folder below wherever the program was started.
+TEST_F(ProgramArguments, RelativeConfigFolderIsIgnored) {
+    const char* program = std::getenv("MARROWBAY_PROGRAM");
+    ASSERT_NE(program, nullptr);
+    const fs::path home = folder_ / "home";
+    const fs::path started = folder_ / "started";
+    fs::create_directories(home);
+    fs::create_directories(started);
+    ProgramOptions options;
+    options.environment = {{"XDG_CONFIG_HOME", "config"}, {"HOME", home.string()}};
+    options.trace = false;
+    ProgramRun run("/bin/sh", {"-c", "cd \"$1\" && exec \"$0\" -Embedding", program, started},
+                   options);
+    ASSERT_TRUE(WindowComesAndClosesCleanly(run));
+    EXPECT_TRUE(
+        fs::exists(home / ".config" / "Local AppWizard-Generated Applications" / "Marrowbay.ini"));
+    EXPECT_FALSE(fs::exists(started / "config"));
 }
 
 TEST_F(ProgramArguments, HelpAndVersionPrintAndEndWithoutADisplay) {
