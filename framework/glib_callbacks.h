@@ -56,8 +56,8 @@ class SignalConnection {
 template <auto Method, typename C>
 SignalConnection Connect(gpointer instance, const char* signal, C* self, bool after = false) {
     const gulong id =
-        g_signal_connect_data(instance, signal, G_CALLBACK(MemberCall<Method>::Call), self,
-                              nullptr, after ? G_CONNECT_AFTER : static_cast<GConnectFlags>(0));
+        g_signal_connect_data(instance, signal, G_CALLBACK(MemberCall<Method>::Call), self, nullptr,
+                              after ? G_CONNECT_AFTER : static_cast<GConnectFlags>(0));
     return SignalConnection(instance, id);
 }
 

@@ -56,9 +56,9 @@ void Pause() {
 // own surface: no desktop lists a window for it.
 bool SplashOpen(const WaylandProgram&) {
     const GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
-    return screen && FindPartOfPicture(screen.get(), lane->splash.get(), kSplashShown,
-                                       lane->empty.get())
-                         .has_value();
+    return screen &&
+           FindPartOfPicture(screen.get(), lane->splash.get(), kSplashShown, lane->empty.get())
+               .has_value();
 }
 
 // A box of the program (a message box, an alert, the about box) with this title.
@@ -421,8 +421,7 @@ void MissingFileBoxAboveSplash() {
         return box.has_value();
     })) << "no message box on the screen";
     KeepScreenshot(shot.get(), ShotName("missing-file-box-above-splash"));
-    EXPECT_FALSE(FindPartOfPicture(shot.get(), lane->splash.get(), kSplashShown,
-                                   lane->empty.get()))
+    EXPECT_FALSE(FindPartOfPicture(shot.get(), lane->splash.get(), kSplashShown, lane->empty.get()))
         << "a splash picture shows beside the message box at " << box->x << "," << box->y;
     // Nothing takes the first key from it.
     AnswerBox(program, kBoxTitle);

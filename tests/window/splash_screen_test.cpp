@@ -56,8 +56,8 @@ ScreenBox ExpectedSplashBox(unsigned long mainWindow, GdkPixbuf* picture) {
     const ScreenArea area = WindowArea(mainWindow);
     const int width = gdk_pixbuf_get_width(picture);
     const int height = gdk_pixbuf_get_height(picture);
-    const PixelPoint origin = CentredOrigin(
-        width, height, {area.x, area.y, area.x + area.width, area.y + area.height});
+    const PixelPoint origin =
+        CentredOrigin(width, height, {area.x, area.y, area.x + area.width, area.y + area.height});
     return {origin.x, origin.y, width, height};
 }
 
@@ -262,7 +262,8 @@ TEST_F(SplashScreen, KeptInTheMiddleAsTheMainWindowChangesSize) {
             ASSERT_TRUE(PumpUntil([&] {
                 const ScreenArea area = WindowArea(window_);
                 return area.width == width && std::abs(area.height - height) < 60;
-            })) << width << "x" << height << ": " << WindowArea(window_).width << "x"
+            })) << width
+                << "x" << height << ": " << WindowArea(window_).width << "x"
                 << WindowArea(window_).height;
             // Where the window is; outside it the screen shows what is behind.
             const ScreenArea area = WindowArea(window_);
@@ -272,10 +273,9 @@ TEST_F(SplashScreen, KeptInTheMiddleAsTheMainWindowChangesSize) {
             });
             judged = CSplashWindow::GetCurrent() != nullptr;
             if (judged) {
-                EXPECT_TRUE(shown)
-                    << width << "x" << height << ": "
-                    << PixelsDifferingFromPicture(SplashBox(), picture_.get(), area)
-                    << " pixels differ";
+                EXPECT_TRUE(shown) << width << "x" << height << ": "
+                                   << PixelsDifferingFromPicture(SplashBox(), picture_.get(), area)
+                                   << " pixels differ";
             }
             if (area.height < SplashBox().height) {
                 EXPECT_EQ(SplashBox().y, area.y);
@@ -480,8 +480,7 @@ TEST(SplashStart, MessageBoxOfAFileThatCannotBeOpenedShowsAloneAndTakesTheKeyboa
             EXPECT_TRUE(window.id == box || window.title != "Marrowbay" ||
                         std::ranges::find(before, window.id) != before.end())
                 << desktop << ": " << window.title << " " << window.id << " "
-                << (window.types.empty() ? "" : window.types[0]) << " shows beside the box "
-                << box;
+                << (window.types.empty() ? "" : window.types[0]) << " shows beside the box " << box;
         }
         // Enter answers it with the pointer away from it, whether or not anything gives it the
         // keyboard; then the program ends as a start-up failure.
@@ -518,8 +517,8 @@ TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt)
         ASSERT_TRUE(Xdotool({"windowmove", "--sync", otherId, std::to_string(box.x + 100),
                              std::to_string(box.y + 100)}));
         const ScreenArea otherArea = WindowArea(other.Id());
-        const int overlapWidth =
-            std::min(box.x + box.width, otherArea.x + otherArea.width) - std::max(box.x, otherArea.x);
+        const int overlapWidth = std::min(box.x + box.width, otherArea.x + otherArea.width) -
+                                 std::max(box.x, otherArea.x);
         const int overlapHeight = std::min(box.y + box.height, otherArea.y + otherArea.height) -
                                   std::max(box.y, otherArea.y);
         ASSERT_TRUE(overlapWidth > 0 && overlapHeight > 0) << "the other window is not over it";
