@@ -25,8 +25,9 @@ constexpr char kAboutTitle[] = "About Marrowbay";
 constexpr char kBoxTitle[] = "Marrowbay"; // the program's message boxes and the page's alerts
 // weston's session here draws this one colour behind the windows (wayland-session.sh).
 constexpr Rgb kWestonBackground{0x10, 0x30, 0x50};
-// The share of the splash screen's picture that shows beside a message box at least.
-constexpr double kSplashShown = 0.3;
+// The share of the splash screen's picture that would show beside a message box at least: the box
+// is smaller than a quarter of it. (Less is found in the box's own shadow and text.)
+constexpr double kSplashBesideBox = 0.7;
 // Pixels a box changes on the screen at least (the about box is 400 by 130).
 constexpr long kBoxPixels = 30'000;
 // Pixels that the sprites' own animation changes between two pictures, at most.
@@ -52,13 +53,11 @@ void Pause() {
     g_usleep(100'000);
 }
 
-// Whether the screen shows the splash picture, whole or in part. It is drawn in the main window's
-// own surface: no desktop lists a window for it.
+// Whether the screen shows the splash picture. It is drawn in the main window's own surface: no
+// desktop lists a window for it.
 bool SplashOpen(const WaylandProgram&) {
     const GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
-    return screen &&
-           FindPartOfPicture(screen.get(), lane->splash.get(), kSplashShown, lane->empty.get())
-               .has_value();
+    return screen && FindPicture(screen.get(), lane->splash.get(), lane->empty.get()).has_value();
 }
 
 // A box of the program (a message box, an alert, the about box) with this title.
@@ -421,7 +420,8 @@ void MissingFileBoxAboveSplash() {
         return box.has_value();
     })) << "no message box on the screen";
     KeepScreenshot(shot.get(), ShotName("missing-file-box-above-splash"));
-    EXPECT_FALSE(FindPartOfPicture(shot.get(), lane->splash.get(), kSplashShown, lane->empty.get()))
+    EXPECT_FALSE(
+        FindPartOfPicture(shot.get(), lane->splash.get(), kSplashBesideBox, lane->empty.get()))
         << "a splash picture shows beside the message box at " << box->x << "," << box->y;
     // Nothing takes the first key from it.
     AnswerBox(program, kBoxTitle);
