@@ -35,9 +35,6 @@ class CSplashWindow : public CWnd {
     // Stops drawing over the owner; the object is deleted (PostNcDestroy).
     void DestroyWindow() override;
 
-    // Where the picture was last drawn, in the owner window's coordinates; none before that.
-    std::optional<PixelPoint> DrawnAt() const { return drawnAt_; }
-
   private:
     CSplashWindow() = default;
 
@@ -58,6 +55,7 @@ class CSplashWindow : public CWnd {
 
     GObjectPtr<GdkPixbuf> bitmap_;
     GObjectPtr<GtkWidget> owner_;
+    // Where the picture was last drawn, in the owner window's coordinates; none before that.
     std::optional<PixelPoint> drawnAt_;
     SignalConnection ownerDraw_;
     SignalConnection ownerResized_;
