@@ -3,6 +3,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/gobject_ptr.h"
 #include "framework/win_app.h"
+#include "framework/window_system.h"
 
 #include <algorithm>
 #include <string>
@@ -106,6 +107,7 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
     if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK)) {
         gtk_widget_grab_focus(ok);
     }
+    FocusWhenMapped(GTK_WINDOW(dialog));
     return dialog;
 }
 

@@ -18,6 +18,8 @@
 //   sandbox on | sandbox off <reason>  whether the engine's web processes run in their sandbox
 //   bridge refused <reason>  a page's sound request refused unread (host/page_sounds), then
 //   bridge closed until the next page
+//   splash shown <ms> | splash hidden <ms>   the splash picture first on the screen over the
+//                          main window, and gone
 // Tests read these lines; without the variable nothing is written.
 //
 // DebugLine: the program's debug output, a GLib debug message of the log domain "Marrowbay"

@@ -46,7 +46,20 @@ gboolean CoverMonitor(GtkWidget* widget, GdkEvent*, gpointer) {
     return FALSE;
 }
 
+gboolean TakeFocus(GtkWidget* widget, GdkEvent* event, gpointer) {
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(TakeFocus), nullptr);
+    gdk_window_focus(gtk_widget_get_window(widget), gdk_event_get_time(event));
+    return FALSE;
+}
+
 } // namespace
+
+void FocusWhenMapped(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (IsX11Display(display) && !WindowManagerRuns(display)) {
+        g_signal_connect_after(window, "map-event", G_CALLBACK(TakeFocus), nullptr);
+    }
+}
 
 void MaximizeWindow(GtkWindow* window) {
     gtk_window_maximize(window);

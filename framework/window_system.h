@@ -16,6 +16,11 @@ bool IsX11Display(GdkDisplay* display);
 // window it belongs to by itself; a bare X server does not.
 bool WindowManagerRuns(GdkDisplay* display);
 
+// For a window about to be shown: on an X display without a window manager, where nothing else
+// gives a new window the keyboard (keys go to whatever is under the pointer), it takes the focus
+// when it is mapped. Nothing elsewhere: a window manager or compositor focuses it itself.
+void FocusWhenMapped(GtkWindow* window);
+
 // Maximizes a top-level window. Without a window manager, which alone could maximize it, the
 // window is moved and sized to cover its monitor instead.
 void MaximizeWindow(GtkWindow* window);

@@ -15,15 +15,12 @@ int KeepInside(int start, int size, int areaStart, int areaEnd) {
 
 } // namespace
 
-ScreenPoint CentredWindowOrigin(int width, int height, const ScreenRect& workArea,
-                                const std::optional<ScreenRect>& shownOwner) {
-    const ScreenRect& centre = shownOwner ? *shownOwner : workArea;
-    // Integer division truncates toward zero, also for negative coordinates of a screen placed
-    // left of or above the primary one.
-    const int x = (centre.left + centre.right) / 2 - width / 2;
-    const int y = (centre.top + centre.bottom) / 2 - height / 2;
-    return {KeepInside(x, width, workArea.left, workArea.right),
-            KeepInside(y, height, workArea.top, workArea.bottom)};
+PixelPoint CentredOrigin(int width, int height, const WindowRect& area) {
+    // Integer division truncates toward zero, also for negative coordinates.
+    const int x = (area.left + area.right) / 2 - width / 2;
+    const int y = (area.top + area.bottom) / 2 - height / 2;
+    return {KeepInside(x, width, area.left, area.right),
+            KeepInside(y, height, area.top, area.bottom)};
 }
 
 } // namespace marrowbay

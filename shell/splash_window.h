@@ -1,71 +1,67 @@
 #pragma once
 
-// The splash screen: a borderless picture window above the main window (and no other) while
-// the program starts: on X11 a window owned by the main window, on Wayland a part of the main
-// window's surface, in its middle. It goes by itself after five seconds, or at the first key press
-// or mouse button press anywhere in the program, which it uses up. On Wayland the five seconds
-// count from when the compositor first draws it.
+// The splash screen: the splash picture drawn over the main window's own surface, in its middle,
+// while the program starts. Drawn by the program inside its own window, it is placed and stacked
+// the same way on X11 and Wayland whatever the window manager or compositor: above the main
+// window, below every other window, never framed. It goes five seconds after it is first on the
+// screen, or at the first key press or mouse button press anywhere in the program, which it uses
+// up. The object deletes itself when it goes.
 
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 #include "framework/wnd.h"
+#include "shell/splash_placement.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
-#include <memory>
+#include <optional>
 
 namespace marrowbay {
 
 class CSplashWindow : public CWnd {
   public:
-    ~CSplashWindow() override;
-
     // Whether a splash screen may be shown at all; set once at start-up.
     static void EnableSplashWindow(bool enable = true);
-    // Shows the splash screen above its owner, unless disabled or one is showing.
+    // Shows the splash screen over its owner's window, unless disabled or one is showing. The
+    // picture is drawn with the owner's next frame (at once when the owner is already shown).
     static void ShowSplashWindow(CWnd* owner);
     // Every event from the queue, first of all; true when the splash screen used it up.
     static bool FilterAppMessage(GdkEvent* event);
     // The splash screen showing now; nullptr when there is none.
     static CSplashWindow* GetCurrent();
 
-    // Destroys the window, then repaints the main window at once. The object is gone afterwards.
+    // Ends the splash screen, then repaints the main window at once. The object is gone afterwards.
     void HideSplashWindow();
+    // Stops drawing over the owner; the object is deleted (PostNcDestroy).
+    void DestroyWindow() override;
 
   private:
     CSplashWindow() = default;
 
     bool Create(CWnd* owner);
-    int OnCreate();
-    void OnPaint(cairo_t* cr);
-    void PaintNow();
     void PostNcDestroy();
-    void RaiseAboveOwner();
-    void RestackAboveOwner();
-    void CentreOnOwnerSurface();
+    PixelPoint PictureOrigin() const;
+    void QueuePictureDraw(PixelPoint origin);
 
-    static void OnRealize(GtkWidget* widget, gpointer self);
-    static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
-    static gboolean OnTimer(gpointer self);
-    static void OnDestroy(GtkWidget*, gpointer self);
-    static gboolean OnOwnerMapped(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnOwnerActiveChanged(GObject*, GParamSpec*, gpointer self);
-    static void OnOwnerPainted(GdkFrameClock* clock, gpointer self);
-    static gboolean ShowOnOwnerSurface(gpointer self);
-    static void OnOwnFrameCommitted(GdkFrameClock* clock, gpointer self);
-    static void OnOwnFrameShown(GdkFrameClock* clock, gpointer self);
-    static void OnOwnerResized(GtkWidget*, GdkRectangle*, gpointer self);
+    // The owner's own signals.
+    gboolean OnOwnerDraw(GtkWidget* widget, cairo_t* cr);
+    void OnOwnerResized(GtkWidget* widget, GdkRectangle* allocation);
+    void OnOwnerDestroyed(GtkWidget* widget);
+    // The owner's frame clock: the frame with the picture handed to the screen, then the next
+    // frame, which the window system lets come once it has shown that one.
+    void OnPictureCommitted(GdkFrameClock* clock);
+    void OnPictureShown(GdkFrameClock* clock);
+    void OnTimer();
 
     GObjectPtr<GdkPixbuf> bitmap_;
     GObjectPtr<GtkWidget> owner_;
-    guint timer_ = 0;
-    // On Wayland: shown as a part of the owner's surface, placed in the owner's coordinates.
-    bool onOwnerSurface_ = false;
-    // On X11: put back over its owner once, when a window manager activated the owner.
-    bool raised_ = false;
-    GObjectPtr<GdkFrameClock> ownerClock_;
-    guint showSource_ = 0;
-    // The splash screen's own clock, which tells when the compositor has drawn its picture.
-    GObjectPtr<GdkFrameClock> ownClock_;
+    // Where the picture was last drawn, in the owner window's coordinates; none before that.
+    std::optional<PixelPoint> drawnAt_;
+    SignalConnection ownerDraw_;
+    SignalConnection ownerResized_;
+    SignalConnection ownerDestroyed_;
+    SignalConnection frameWatch_;
+    MainLoopSource timer_;
 };
 
 } // namespace marrowbay

@@ -25,8 +25,9 @@ constexpr char kAboutTitle[] = "About Marrowbay";
 constexpr char kBoxTitle[] = "Marrowbay"; // the program's message boxes and the page's alerts
 // weston's session here draws this one colour behind the windows (wayland-session.sh).
 constexpr Rgb kWestonBackground{0x10, 0x30, 0x50};
-// The share of the splash screen's picture that shows beside a message box at least.
-constexpr double kSplashShown = 0.3;
+// The share of the splash screen's picture that would show beside a message box at least: the box
+// is smaller than a quarter of it. (Less is found in the box's own shadow and text.)
+constexpr double kSplashBesideBox = 0.7;
 // Pixels a box changes on the screen at least (the about box is 400 by 130).
 constexpr long kBoxPixels = 30'000;
 // Pixels that the sprites' own animation changes between two pictures, at most.
@@ -37,11 +38,6 @@ constexpr long kNoBoxFace = 25'000;
 // The share of the pixels under a box that are as before it opened once it closed, at least: the
 // sprites that pass under it animate.
 constexpr double kSameUnderBox = 0.8;
-// Pixels that change at least when the splash screen closes beside a box, even on a black
-// desktop, where only its lettering goes.
-constexpr long kSplashGone = 2'000;
-// How far a box's shadow reaches beyond it, at most.
-constexpr int kShadow = 32;
 
 // What the checks share: the desktop, the splash screen's picture, and the one game.
 struct Lane {
@@ -57,21 +53,11 @@ void Pause() {
     g_usleep(100'000);
 }
 
-bool IsSplash(const SwayWindow& window) {
-    return window.title.empty() && window.width == gdk_pixbuf_get_width(lane->splash.get());
-}
-
-// Windows by title, from the compositor on sway and from the accessibility tree elsewhere.
-bool SplashOpen(const WaylandProgram& program) {
-    if (lane->desktop.Kind() == Compositor::Sway) {
-        for (const SwayWindow& window : SwayWindows()) {
-            if (IsSplash(window)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    return HasAccessibleWindow(program.Pid(), "");
+// Whether the screen shows the splash picture. It is drawn in the main window's own surface: no
+// desktop lists a window for it.
+bool SplashOpen(const WaylandProgram&) {
+    const GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+    return screen && FindPicture(screen.get(), lane->splash.get(), lane->empty.get()).has_value();
 }
 
 // A box of the program (a message box, an alert, the about box) with this title.
@@ -180,29 +166,6 @@ void AnswerBox(const WaylandProgram& program, const std::string& title) {
     EXPECT_TRUE(WaitFor([&] { return !BoxOpen(program, title); })) << title << " stays open";
 }
 
-// Answers the start-up message box until it is gone. A splash screen may take the first key
-// whether or not it shows, so Enter is pressed again while the box stays, each press given its
-// share of the patience; the answer is judged only by the box going.
-void AnswerStartupBox(const WaylandProgram& program) {
-    if (!lane->desktop.CanType()) {
-        AnswerBox(program, kBoxTitle);
-        return;
-    }
-    constexpr int kPresses = 6;
-    bool gone = false;
-    for (int press = 0; press < kPresses && !gone; ++press) {
-        ASSERT_TRUE(lane->desktop.Type({"Return"}));
-        const auto deadline = Clock::now() + kProgramPatience / kPresses;
-        while (!gone && Clock::now() < deadline) {
-            gone = !BoxOpen(program, kBoxTitle);
-            if (!gone) {
-                Pause();
-            }
-        }
-    }
-    EXPECT_TRUE(gone) << "the message box stays open after " << kPresses << " presses of Enter";
-}
-
 // Presses d and waits until the page has handled it; the score then.
 int StepRight(WaylandProgram& program) {
     const int keys = program.Latest().Number("keys");
@@ -221,76 +184,47 @@ int StepRight(WaylandProgram& program) {
                  << " offers programs no keyboard (no virtual keyboard protocol, and the "         \
                     "accessibility tree cannot type into a Wayland client)"
 
-// The game's start: the splash screen must show above the main window, in its middle, for the
-// player to see it; screenshots are taken for as long as its window is open.
+// The game's start: the splash screen must show above the main window, in its middle, over its
+// view, for the player to see it.
 void SplashAboveAndCentred() {
     lane->game = std::make_unique<WaylandProgram>();
     WaylandProgram& game = *lane->game;
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitForTrace("navigate "));
-    // Looked at until its window closes; where the desktop lists no window for it (a part of
-    // the main window's surface on sway), until the screen no longer shows it.
-    bool seenOpen = false;
     bool centredOverMain = false;
-    bool lastShown = false;
     std::optional<Place> lastPlace;
     GObjectPtr<GdkPixbuf> kept;
-    // sway lists its windows at once. The accessibility tree is asked only once the picture has
-    // been seen and is gone: a program busy starting up answers it slowly, and the screenshots
-    // must not wait for it while the splash screen's few seconds pass. Asked after the picture
-    // was taken, a splash screen still open was open in it too.
-    const bool sway = lane->desktop.Kind() == Compositor::Sway;
     const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
-        bool mainOpen = sway && MainWindowOpen(game);
-        const bool listedBefore = sway && SplashOpen(game);
+    while (!centredOverMain && Clock::now() < deadline) {
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         if (!screen) {
             Pause();
             continue;
         }
-        if (listedBefore && !SplashOpen(game)) {
-            break; // closed while the picture was taken: that picture does not count
-        }
         const auto place = FindPicture(screen.get(), lane->splash.get(), lane->empty.get());
         // Centred on the main window, a pixel or two either way for halves and rounding.
         const auto main = MainWindowArea(screen.get());
-        bool shown = false;
         if (place && main) {
             const int middleX =
                 main->x + (main->width - gdk_pixbuf_get_width(lane->splash.get())) / 2;
             const int middleY =
                 main->y + (main->height - gdk_pixbuf_get_height(lane->splash.get())) / 2;
-            shown = std::abs(place->x - middleX) <= 3 && std::abs(place->y - middleY) <= 3;
+            centredOverMain = std::abs(place->x - middleX) <= 3 &&
+                              std::abs(place->y - middleY) <= 3 && MainWindowOpen(game);
         }
-        const bool listed = sway ? listedBefore : shown || (seenOpen && SplashOpen(game));
-        if (!listed && !shown) {
-            if (seenOpen) {
-                break;
-            }
+        if (place || !kept) {
+            lastPlace = place;
+            kept = std::move(screen);
+        }
+        if (!centredOverMain) {
             Pause();
-            continue;
-        }
-        if (!sway && shown && !centredOverMain) {
-            mainOpen = MainWindowOpen(game);
-        }
-        seenOpen = true;
-        lastShown = shown;
-        lastPlace = place;
-        if (mainOpen && shown && !centredOverMain) {
-            centredOverMain = true;
-            kept = std::move(screen);
-        } else if (!centredOverMain || !shown) {
-            kept = std::move(screen);
         }
     }
     KeepScreenshot(kept.get(), ShotName("splash-above-and-centred"));
-    ASSERT_TRUE(seenOpen) << "no splash screen opened";
     EXPECT_TRUE(centredOverMain)
         << "the splash screen was never seen in the middle of the main window, over it; "
            "last seen at "
         << Describe(lastPlace);
-    EXPECT_TRUE(lastShown) << "covered before it closed: last seen at " << Describe(lastPlace);
 }
 
 // After the splash screen: the main window fills the screen, no desktop shows around it.
@@ -463,8 +397,9 @@ void AboutBoxOpensAndCloses() {
     EXPECT_GE(same, kSameUnderBox) << "where the about box was, the screen is not as before";
 }
 
-// A file that cannot be opened at start-up: its message box shows above the splash screen, so
-// the screen shows the same box with and without the splash screen behind it.
+// A file that cannot be opened at start-up: its message box comes before the main window is
+// shown, and so without the splash screen, which is drawn in the main window. Seen: the box
+// alone, which takes the first key.
 void MissingFileBoxAboveSplash() {
     if (lane->game) {
         lane->errors += lane->game->Errors();
@@ -476,54 +411,20 @@ void MissingFileBoxAboveSplash() {
     })) << "the desktop is not empty";
     WaylandProgram program({Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"});
     ASSERT_TRUE(program.Started());
-    // The last screen with both open and the splash screen's picture on it, whole or in part:
-    // what the player saw longest.
-    GObjectPtr<GdkPixbuf> both;
-    std::optional<Place> splash;
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(program, kBoxTitle); })) << "no message box";
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (SplashOpen(program) && Clock::now() < deadline) {
-        GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
-        const auto place = screen ? FindPartOfPicture(screen.get(), lane->splash.get(),
-                                                      kSplashShown, lane->empty.get())
-                                  : std::nullopt;
-        if (place && SplashOpen(program)) {
-            both = std::move(screen);
-            splash = place;
-        }
-    }
-    if (!both) {
-        // Without its main window the program shows no splash screen: nothing covers the box.
-        KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("missing-file-box-above-splash"));
-        std::printf("no splash screen beside the message box on %s\n",
-                    lane->desktop.Name().c_str());
-        AnswerStartupBox(program);
-        const auto status = program.WaitForExit();
-        ASSERT_TRUE(status) << "the program did not end";
-        EXPECT_NE(*status, 0);
-        lane->errors += program.Errors();
-        return;
-    }
-    KeepScreenshot(both.get(), ShotName("missing-file-box-above-splash"));
-    // The box's place: what the screen shows once the splash screen has closed.
+    GObjectPtr<GdkPixbuf> shot;
     std::optional<Area> box;
-    GObjectPtr<GdkPixbuf> boxOnly;
     ASSERT_TRUE(WaitFor([&] {
-        boxOnly = lane->desktop.Screenshot();
-        // Once the compositor has drawn the screen again: the splash screen's picture gone.
-        const bool splashGone = boxOnly && Different(both.get(), boxOnly.get()) > kSplashGone;
-        box = splashGone ? AreaOnDesktop(boxOnly.get(), lane->empty.get()) : std::nullopt;
+        shot = lane->desktop.Screenshot();
+        box = shot ? AreaOnDesktop(shot.get(), lane->empty.get()) : std::nullopt;
         return box.has_value();
     })) << "no message box on the screen";
-    KeepScreenshot(boxOnly.get(), ShotName("missing-file-box-alone"));
-    // Inside its shadow, no pixel of the box showed the splash screen's picture.
-    const Area inner{box->x + kShadow, box->y + kShadow, box->width - 2 * kShadow,
-                     box->height - 2 * kShadow};
-    const Overlap overlap = PictureShownIn(both.get(), lane->splash.get(), *splash, inner);
-    EXPECT_LT(overlap.showing, overlap.pixels / 4 + 1)
-        << "the splash screen at " << Describe(splash) << " covers the message box at " << box->x
-        << "," << box->y << " (" << overlap.showing << " of " << overlap.pixels << " pixels)";
-    AnswerStartupBox(program);
+    KeepScreenshot(shot.get(), ShotName("missing-file-box-above-splash"));
+    EXPECT_FALSE(
+        FindPartOfPicture(shot.get(), lane->splash.get(), kSplashBesideBox, lane->empty.get()))
+        << "a splash picture shows beside the message box at " << box->x << "," << box->y;
+    // Nothing takes the first key from it.
+    AnswerBox(program, kBoxTitle);
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status) << "the program did not end";
     EXPECT_NE(*status, 0);

@@ -90,6 +90,35 @@ std::optional<Box> ClientBox(unsigned long window) {
     return box;
 }
 
+// Whether the keys typed go to the window: the X focus is on it or on a window inside it (the
+// toolkit's own focus window).
+bool HasKeyboard(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    bool inside = false;
+    while (focus != 0 && focus != PointerRoot && !inside) {
+        inside = focus == window;
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
+            break;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        focus = parent == root ? 0 : parent;
+    }
+    XCloseDisplay(display);
+    return inside;
+}
+
 // The box the player sees of a window: its client box with the frame the manager drew round it.
 std::optional<Box> OuterBox(unsigned long window) {
     std::optional<Box> box = ClientBox(window);
@@ -391,10 +420,12 @@ class X11Desktop : public ::testing::Test {
 
     // The splash screen has gone by itself (it lasts a few seconds) and the main window shows.
     static bool SplashGone() {
-        return WaitUntil([] {
-            const auto ours = OurWindows();
-            return !Find(ours, "_NET_WM_WINDOW_TYPE_SPLASH") && MainWindow(ours);
-        });
+        const auto hidden = [](const std::string& line) {
+            return line.starts_with("splash hidden");
+        };
+        return (std::ranges::any_of(program_->Lines(), hidden) ||
+                program_->WaitForLine(hidden).has_value()) &&
+               WaitUntil([] { return MainWindow(OurWindows()).has_value(); });
     }
 
     static inline std::string folder_;
@@ -409,55 +440,45 @@ class X11Desktop : public ::testing::Test {
 };
 
 TEST_F(X11Desktop, SplashAboveAndCentred) {
-    // Seen: the main window shows, the splash is stacked above it, and the screen holds the whole
-    // picture where the work area's middle puts it. Until the splash goes by itself.
+    // Seen: the main window shows, and the screen holds the whole picture in its middle, over its
+    // view, in two looks in a row. The picture is drawn in the main window's own surface: no
+    // other window of the program's shows, for the manager to place, frame or stack.
     const int width = gdk_pixbuf_get_width(splashPicture_.get());
     const int height = gdk_pixbuf_get_height(splashPicture_.get());
-    const Box area = WorkArea();
-    const int x = (area.x + area.x + area.width) / 2 - width / 2;
-    const int y = (area.y + area.y + area.height) / 2 - height / 2;
     // Judged once the main window has drawn itself: a window just mapped shows what was on the
-    // screen before it until it draws. And in two looks in a row, not one caught in passing.
+    // screen before it until it draws.
     ASSERT_TRUE(program_->WaitForLine("shown ")) << "the main window never drew itself";
-    bool splashCame = false;
     int looksInARow = 0;
-    std::string seen = "no splash screen came";
+    std::string seen = "no main window";
     GObjectPtr<GdkPixbuf> shot;
-    bool above = false;
-    WaitUntil([&] {
+    const bool centred = WaitUntil([&] {
         const auto ours = OurWindows();
-        const auto splash = Find(ours, "_NET_WM_WINDOW_TYPE_SPLASH");
-        if (!splash) {
-            return splashCame; // gone: no use looking on
-        }
-        splashCame = true;
         const auto main = MainWindow(ours);
-        if (!main) {
-            seen = "the splash screen went before the main window showed";
+        const auto client = main ? ClientBox(main->id) : std::nullopt;
+        if (!client) {
             return false;
         }
+        // In the middle of the main window, or at its top-left corner when it is smaller.
+        const int x = std::max(client->x, (2 * client->x + client->width) / 2 - width / 2);
+        const int y = std::max(client->y, (2 * client->y + client->height) / 2 - height / 2);
         shot = WholeScreen();
-        const int splashPlace = StackingPlace(ours, splash->id);
-        const int mainPlace = StackingPlace(ours, main->id);
         const long differing = DifferingPixels(shot.get(), splashPicture_.get(), x, y);
-        const auto box = ClientBox(splash->id);
-        seen = "stacked " + std::to_string(splashPlace) + " against the main window's " +
-               std::to_string(mainPlace) + ", at " + (box ? Describe(*box) : "?") + " for " +
-               std::to_string(x) + "," + std::to_string(y) + ", " + std::to_string(differing) +
-               " pixels of the picture not on the screen there";
-        // The main window shows round the splash: a compositor may still hold it back.
+        seen = "the main window at " + Describe(*client) + ", " + std::to_string(differing) +
+               " pixels of the picture not on the screen at " + std::to_string(x) + "," +
+               std::to_string(y) + ", " + std::to_string(ours.size()) +
+               " windows of the program shown";
+        // The main window shows round the picture: a compositor may still hold it back.
         std::string mainSeen;
-        const bool mainShown = OnScreen(shot.get(), main->id, &mainSeen, width * height);
+        const bool mainShown = OnScreen(shot.get(), main->id, &mainSeen);
         seen += "; the main window: " + mainSeen;
-        const bool good = splashPlace > mainPlace && mainPlace >= 0 && differing == 0 && mainShown;
+        const bool good = differing == 0 && mainShown && ours.size() == 1;
         looksInARow = good ? looksInARow + 1 : 0;
-        above = looksInARow == 2;
-        return above;
+        return looksInARow == 2;
     });
     SaveShot(shot.get(), "splash");
-    EXPECT_TRUE(above) << "the splash screen was not seen above the main "
-                          "window and centred; last seen: "
-                       << seen;
+    EXPECT_TRUE(centred) << "the splash picture was not seen in the middle of the main window; "
+                            "last seen: "
+                         << seen;
 }
 
 TEST_F(X11Desktop, MainWindowMaximized) {
@@ -654,26 +675,27 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
 }
 
 TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
-    // A second start, with a file that is not there: its message comes while the splash shows,
-    // and must be seen above it.
+    // A second start, with a file that is not there: its message comes before the main window is
+    // shown, and so before the splash screen, which is drawn in the main window. Seen: the box
+    // alone, with the keyboard (also where no manager gives it), answering Return.
     program_.reset();
     program_ = Start({folder_ + "/no such game.mby"}, "program-missing-file.err");
     ASSERT_TRUE(program_->Pid() > 0);
+    // Away from where the box comes: keys must not depend on the pointer.
+    ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
     std::string seen = "no message box";
     std::optional<ShownWindow> box;
     GObjectPtr<GdkPixbuf> shot;
-    const bool above = WaitUntil([&] {
+    const bool alone = WaitUntil([&] {
         const auto ours = OurWindows();
         box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
         if (!box) {
             return false;
         }
-        const auto splash = Find(ours, "_NET_WM_WINDOW_TYPE_SPLASH");
-        const int boxPlace = StackingPlace(ours, box->id);
-        const int splashPlace = splash ? StackingPlace(ours, splash->id) : -1;
-        seen = "the box stacked " + std::to_string(boxPlace) + ", the splash " +
-               (splash ? std::to_string(splashPlace) : std::string("not shown"));
-        if (!(splash && boxPlace > splashPlace && splashPlace >= 0)) {
+        const bool keyboard = HasKeyboard(box->id);
+        seen = std::to_string(ours.size()) + " windows of the program shown, the keyboard " +
+               (keyboard ? "on the box" : "elsewhere");
+        if (ours.size() != 1 || !keyboard) {
             return false;
         }
         shot = WholeScreen();
@@ -683,9 +705,13 @@ TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
         return shown;
     });
     SaveShot(shot.get(), "missing-file");
-    EXPECT_TRUE(above) << "the missing file's message was not seen above the splash: " << seen;
+    EXPECT_TRUE(alone) << "the missing file's message was not seen alone with the keyboard: "
+                       << seen;
     ASSERT_TRUE(box);
     ASSERT_TRUE(Keys({"Return"}));
+    const auto status = program_->WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "Return did not answer the box";
+    EXPECT_NE(*status, 0);
 }
 
 TEST_F(X11Desktop, NoToolkitCriticals) {

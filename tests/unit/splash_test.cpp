@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 namespace marrowbay {
 namespace {
@@ -11,49 +10,26 @@ namespace {
 constexpr int kWidth = 530;
 constexpr int kHeight = 330;
 
-TEST(SplashPlacement, CentredAndKeptInsideTheWorkArea) {
+TEST(SplashPlacement, CentredAndKeptInsideTheWindow) {
     const struct {
         const char* what;
-        ScreenRect workArea;
-        std::optional<ScreenRect> owner;
+        WindowRect area;
         int width, height;
-        ScreenPoint expected;
+        PixelPoint expected;
     } cases[] = {
-        {"whole 1024x768 screen", {0, 0, 1024, 768}, {}, kWidth, kHeight, {247, 219}},
-        {"task bar along the bottom", {0, 0, 1024, 740}, {}, kWidth, kHeight, {247, 205}},
-        {"task bar along the top", {0, 30, 1024, 768}, {}, kWidth, kHeight, {247, 234}},
-        {"odd sums truncate", {0, 0, 1023, 767}, {}, 531, 331, {246, 218}},
-        {"negative sums truncate toward zero",
-         {-1281, -769, 0, 0},
-         {},
-         kWidth,
-         kHeight,
-         {-905, -549}},
-        {"work area exactly the window", {10, 20, 540, 350}, {}, kWidth, kHeight, {10, 20}},
-        {"work area smaller than the window", {10, 20, 410, 320}, {}, kWidth, kHeight, {10, 20}},
-        {"narrow only", {0, 0, 500, 768}, {}, kWidth, kHeight, {0, 219}},
-        {"shown owner",
-         {0, 0, 1024, 768},
-         ScreenRect{100, 100, 700, 500},
-         kWidth,
-         kHeight,
-         {135, 135}},
-        {"owner near the right and bottom edges",
-         {0, 0, 1024, 768},
-         ScreenRect{900, 600, 1200, 900},
-         kWidth,
-         kHeight,
-         {494, 438}},
-        {"owner off the top left",
-         {0, 0, 1024, 768},
-         ScreenRect{-400, -300, 0, 0},
-         kWidth,
-         kHeight,
-         {0, 0}},
+        {"1024x768 window", {0, 0, 1024, 768}, kWidth, kHeight, {247, 219}},
+        {"caption bar above the content", {0, 30, 1024, 768}, kWidth, kHeight, {247, 234}},
+        {"area off the window's corner (a shadow)", {26, 23, 626, 423}, kWidth, kHeight, {61, 58}},
+        {"odd sums truncate", {0, 0, 1023, 767}, 531, 331, {246, 218}},
+        {"negative sums truncate toward zero", {-1281, -769, 0, 0}, kWidth, kHeight, {-905, -549}},
+        {"area exactly the picture", {10, 20, 540, 350}, kWidth, kHeight, {10, 20}},
+        {"area smaller than the picture", {10, 20, 410, 320}, kWidth, kHeight, {10, 20}},
+        {"narrow only", {0, 0, 500, 768}, kWidth, kHeight, {0, 219}},
+        {"low only", {0, 0, 1024, 300}, kWidth, kHeight, {247, 0}},
+        {"empty area (not laid out yet)", {0, 0, 0, 0}, kWidth, kHeight, {0, 0}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CentredWindowOrigin(c.width, c.height, c.workArea, c.owner), c.expected)
-            << c.what;
+        EXPECT_EQ(CentredOrigin(c.width, c.height, c.area), c.expected) << c.what;
     }
 }
 

@@ -33,9 +33,9 @@ GdkPixbuf* SplashPicture() {
 std::optional<std::pair<int, int>> SplashSpot() {
     for (const SwayWindow& window : SwayWindows()) {
         if (window.title == kMainTitle && !window.floating && window.contentWidth > 0) {
-            const ScreenPoint origin = CentredWindowOrigin(
+            const PixelPoint origin = CentredOrigin(
                 gdk_pixbuf_get_width(SplashPicture()), gdk_pixbuf_get_height(SplashPicture()),
-                {0, 0, window.contentWidth, window.contentHeight}, std::nullopt);
+                {0, 0, window.contentWidth, window.contentHeight});
             return std::pair{window.contentX + origin.x, window.contentY + origin.y};
         }
     }

@@ -2,7 +2,8 @@
 // drawn at twice its size, and a sprite must be drawn as its picture scaled by nearest neighbour,
 // each picture pixel a sharp 2x2 block of the picture's own colour, as pixel art scales; a
 // smoothed sprite blends every edge into colours of neither side. Judged from a capture of the
-// whole screen, against the dog's picture as the pages store it, decoded with giflib.
+// whole screen, against the dog's picture as the pages store it, decoded with giflib. The same
+// holds for the splash picture the program draws over its main window.
 
 #include "tests/support/program_session.h"
 
@@ -208,6 +209,57 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
                               << ", has " << best.matched << " of " << best.opaque
                               << " pixels in the picture's colours, and " << colours
                               << " colours in its box";
+}
+
+TEST(CrispSprites, TheSplashPictureIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
+    const std::string path = Environment("MARROWBAY_SOURCE_DIR") + "/resources/bitmap102.bmp";
+    const std::unique_ptr<GdkPixbuf, void (*)(gpointer)> picture(
+        gdk_pixbuf_new_from_file(path.c_str(), nullptr), g_object_unref);
+    ASSERT_TRUE(picture) << path;
+    const int width = gdk_pixbuf_get_width(picture.get());
+    const int height = gdk_pixbuf_get_height(picture.get());
+    const auto pictureAt = [&](int x, int y) {
+        const guint8* p = gdk_pixbuf_read_pixels(picture.get()) +
+                          y * gdk_pixbuf_get_rowstride(picture.get()) +
+                          x * gdk_pixbuf_get_n_channels(picture.get());
+        return Rgb{p[0], p[1], p[2]};
+    };
+    // A capture taken after the splash screen went is no look at it: then a new start.
+    bool looked = false;
+    for (int run = 0; run < 3 && !looked; ++run) {
+        ProgramSession game("function (mover) { return 0.1; }", {}, true, {{"GDK_SCALE", "2"}});
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(
+            game.WaitForTrace([](const std::string& l) { return l.starts_with("splash shown"); }));
+        const auto screen = Capture(game, "crisp-splash");
+        const long capturedBy = g_get_real_time() / 1000;
+        ASSERT_TRUE(screen);
+        const auto hidden =
+            game.WaitForTrace([](const std::string& l) { return l.starts_with("splash hidden"); });
+        looked =
+            hidden && std::stol(hidden->substr(std::string("splash hidden ").size())) > capturedBy;
+        if (!looked) {
+            continue;
+        }
+        // The maximized main window covers the screen: the picture is in its middle, each pixel
+        // a 2x2 block of its own colour, nothing of any other colour in it.
+        const int left = (screen->width / kScale / 2 - width / 2) * kScale;
+        const int top = (screen->height / kScale / 2 - height / 2) * kScale;
+        long differing = 0;
+        std::set<Rgb> colours;
+        std::set<Rgb> own;
+        for (int y = 0; y < height * kScale; ++y) {
+            for (int x = 0; x < width * kScale; ++x) {
+                const Rgb seen = screen->At(left + x, top + y);
+                colours.insert(seen);
+                own.insert(pictureAt(x / kScale, y / kScale));
+                differing += seen != pictureAt(x / kScale, y / kScale);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "of the picture at " << left << "," << top;
+        EXPECT_EQ(colours.size(), own.size());
+    }
+    EXPECT_TRUE(looked) << "the splash screen always went before the capture";
 }
 
 } // namespace

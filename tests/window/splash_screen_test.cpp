@@ -1,8 +1,10 @@
-// The splash screen with real input: up at start, gone by itself, and used up by the first key
-// press or button press anywhere in the program, while releases, motion and the wheel leave it.
+// The splash screen with real input: drawn over the main window in its middle at start, gone by
+// itself, and used up by the first key press or button press anywhere in the program, while
+// releases, motion and the wheel leave it. Judged from the screen.
 
 #include "framework/command_ids.h"
 #include "framework/resource_images.h"
+#include "framework/window_system.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "shell/main_frame.h"
@@ -48,22 +50,22 @@ struct ScreenBox {
     int height = 0;
 };
 
-ScreenBox SplashBox() {
-    CSplashWindow* splash = CSplashWindow::GetCurrent();
-    GdkWindow* window = splash != nullptr ? gtk_widget_get_window(splash->GetSafeHwnd()) : nullptr;
-    if (window == nullptr) {
-        return {};
-    }
-    ScreenBox box;
-    gdk_window_get_origin(window, &box.x, &box.y);
-    box.width = gdk_window_get_width(window);
-    box.height = gdk_window_get_height(window);
-    return box;
+// Where the splash picture belongs on the screen: in the middle of the main window's area, as the
+// X server has it, or at its top-left corner when the window is smaller than the picture.
+ScreenBox ExpectedSplashBox(unsigned long mainWindow, GdkPixbuf* picture) {
+    const ScreenArea area = WindowArea(mainWindow);
+    const int width = gdk_pixbuf_get_width(picture);
+    const int height = gdk_pixbuf_get_height(picture);
+    const PixelPoint origin =
+        CentredOrigin(width, height, {area.x, area.y, area.x + area.width, area.y + area.height});
+    return {origin.x, origin.y, width, height};
 }
 
 // How many pixels of the screen, as the X server composes it from all windows, differ from the
-// picture at box (all of them where the box leaves the screen).
-long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
+// picture at box (all of them where the box leaves the screen); only those inside within, when
+// given.
+long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture,
+                                const std::optional<ScreenArea>& within = std::nullopt) {
     const int width = gdk_pixbuf_get_width(picture);
     const int height = gdk_pixbuf_get_height(picture);
     const ScreenImage screen = CaptureScreen(ScreenArea{box.x, box.y, width, height});
@@ -73,6 +75,9 @@ long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
         const guchar* want =
             gdk_pixbuf_read_pixels(picture) + y * gdk_pixbuf_get_rowstride(picture);
         for (int x = 0; x < width; ++x) {
+            if (within && !ScreenImage{*within, {}}.Contains(box.x + x, box.y + y)) {
+                continue;
+            }
             if (!screen.Contains(box.x + x, box.y + y)) {
                 ++differing;
                 continue;
@@ -86,13 +91,6 @@ long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture) {
         }
     }
     return differing;
-}
-
-// Where the window manager stacks a window among those it manages; -1 when it lists none.
-long StackingPlace(unsigned long window) {
-    const std::vector<unsigned long> stacking = ManagedWindowsBottomUp();
-    const auto found = std::ranges::find(stacking, window);
-    return found == stacking.end() ? -1 : found - stacking.begin();
 }
 
 // Started with the splash screen, unlike the other suites of the application object, and under a
@@ -159,6 +157,21 @@ class SplashScreen : public AppFixture {
                });
     }
 
+    static ScreenBox SplashBox() { return ExpectedSplashBox(window_, picture_.get()); }
+
+    // Waits until the toolkit has the main window's size the X server has (where the window
+    // manager left it, when it stopped), and has drawn it so.
+    static bool ToolkitKnowsTheWindowArea() {
+        const bool known = PumpUntil([] {
+            GtkAllocation allocation;
+            gtk_widget_get_allocation(frame_->GetSafeHwnd(), &allocation);
+            const ScreenArea area = WindowArea(window_);
+            return area.width == allocation.width && area.height == allocation.height;
+        });
+        Settle();
+        return known;
+    }
+
     // A point of the page that the splash screen does not cover: near the view's left edge.
     static std::pair<int, int> PagePointBesideSplash() {
         GtkWidget* view = frame_->GetActiveView()->GetSafeHwnd();
@@ -177,82 +190,105 @@ class SplashScreen : public AppFixture {
     static inline GObjectPtr<GdkPixbuf> picture_;
 };
 
-TEST_F(SplashScreen, UpAtStartCentredInTheWorkAreaAndGoneByItselfAfterFiveSeconds) {
+// Whether a window of the program's, other than the main window, shows on the screen.
+bool OtherWindowOfOursShows(unsigned long mainWindow) {
+    for (const ShownWindow& window : ShownWindowsBottomUp()) {
+        if (window.id != mainWindow && window.title.empty() && !window.types.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SplashScreen, UpAtStartInTheMiddleOfTheMainWindowAndGoneByItselfAfterFiveSeconds) {
     ASSERT_NE(startupSplash_, nullptr) << "no splash screen at start";
     ASSERT_EQ(CSplashWindow::GetCurrent(), startupSplash_) << "gone before the test looked";
-    GtkWidget* widget = startupSplash_->GetSafeHwnd();
-    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(widget); }));
-    GdkWindow* window = gtk_widget_get_window(widget);
 
-    // Borderless, exactly the picture's size, owned by the main window: a window the window
-    // manager keeps above the main window only, not one above every window on the screen.
-    EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(widget)));
-    EXPECT_NE(gdk_window_get_window_type(window), GDK_WINDOW_TEMP); // not override-redirect
-    EXPECT_EQ(AtomNames(XWindowOf(widget), "_NET_WM_WINDOW_TYPE"),
-              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"});
-    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(widget)), frame_->GetWindow());
-    const ScreenBox box = SplashBox();
-    EXPECT_EQ(box.width, gdk_pixbuf_get_width(picture_.get()));
-    EXPECT_EQ(box.height, gdk_pixbuf_get_height(picture_.get()));
-
-    // The main window was not shown yet when the splash screen came: the work area is the
-    // reference, halves rounded toward zero.
-    GdkRectangle area;
-    gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
-    EXPECT_EQ(box.x, (area.x + area.x + area.width) / 2 - box.width / 2);
-    EXPECT_EQ(box.y, (area.y + area.y + area.height) / 2 - box.height / 2);
-
-    // The picture shows on the screen, above the main window that came up after it: the window
-    // manager stacks it above that window, and the screen shows all of it.
-    const unsigned long splashWindow = XWindowOf(widget);
+    // The screen shows the whole picture in the middle of the main window, over its view: drawn
+    // in the main window's own surface, with no window of its own for a window manager to place.
+    // The window manager maximizes the main window in its own time: the middle is where the
+    // window is when the picture shows.
+    ScreenBox box;
     EXPECT_TRUE(PumpUntil([&] {
-        return CSplashWindow::GetCurrent() == startupSplash_ && StackingPlace(window_) >= 0 &&
-               StackingPlace(splashWindow) > StackingPlace(window_);
-    })) << "stacked at "
-        << StackingPlace(splashWindow) << ", the main window at " << StackingPlace(window_);
-    EXPECT_TRUE(PumpUntil([&] {
+        box = SplashBox();
         return CSplashWindow::GetCurrent() == startupSplash_ &&
                PixelsDifferingFromPicture(box, picture_.get()) == 0;
     })) << PixelsDifferingFromPicture(box, picture_.get())
-        << " pixels differ";
+        << " pixels differ at " << box.x << "," << box.y;
+    EXPECT_FALSE(OtherWindowOfOursShows(window_));
 
     // No input at all: it goes by itself, not before five seconds from its creation.
     ASSERT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
     EXPECT_GE(Clock::now() - startedAt_, std::chrono::milliseconds(5000));
-    // The main window is drawn where the picture was, as soon as the window manager has taken
-    // away what held the splash screen.
-    EXPECT_TRUE(PumpUntil([&] {
-        return PixelsDifferingFromPicture(box, picture_.get()) > box.width * box.height / 2;
-    }));
+    // The main window is drawn where the picture was at once, without waiting for a frame.
+    gdk_display_sync(gdk_display_get_default());
+    EXPECT_GT(PixelsDifferingFromPicture(box, picture_.get()), box.width * box.height / 2);
 }
 
-TEST_F(SplashScreen, PaintedAtOnceCentredOnTheShownOwner) {
-    // On a bare X server, where nothing else maps it, the picture is on the screen as soon as it
-    // is shown. (A window manager maps a window in its own time.)
+TEST_F(SplashScreen, PaintedAtOnceOverTheShownMainWindow) {
+    // On a bare X server too, where nothing else maps or stacks anything.
     windowManager_.reset();
     ASSERT_TRUE(TypeKeysX11(window_, {}));
+    ASSERT_TRUE(ToolkitKnowsTheWindowArea());
     CSplashWindow::ShowSplashWindow(frame_);
     ASSERT_NE(CSplashWindow::GetCurrent(), nullptr);
     // No event handled since: the picture is there because it was drawn when shown.
     gdk_display_sync(gdk_display_get_default());
-    const ScreenBox box = SplashBox();
-    EXPECT_EQ(PixelsDifferingFromPicture(box, picture_.get()), 0);
-
-    // The main window is shown now, so the splash screen is centred on it.
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gtk_widget_get_window(frame_->GetSafeHwnd()), &frame);
-    GdkRectangle area;
-    gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
-    const ScreenPoint expected = CentredWindowOrigin(
-        box.width, box.height, {area.x, area.y, area.x + area.width, area.y + area.height},
-        ScreenRect{frame.x, frame.y, frame.x + frame.width, frame.y + frame.height});
-    EXPECT_EQ(box.x, expected.x);
-    EXPECT_EQ(box.y, expected.y);
+    EXPECT_EQ(PixelsDifferingFromPicture(SplashBox(), picture_.get()), 0);
 
     ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
     EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
     windowManager_ = std::make_unique<WindowManager>();
     ASSERT_TRUE(windowManager_->Running());
+}
+
+TEST_F(SplashScreen, KeptInTheMiddleAsTheMainWindowChangesSize) {
+    // Shown on a window that then changes size, as a kiosk compositor shows a window small and
+    // grows it: never cut off, at the window's top-left corner while the window is smaller than
+    // the picture. Sized by the test alone, with no window manager to keep it maximized.
+    windowManager_.reset();
+    ASSERT_TRUE(ToolkitKnowsTheWindowArea());
+    GtkWindow* window = frame_->GetWindow();
+    for (const auto& [width, height] : {std::pair{600, 300}, std::pair{900, 600}}) {
+        bool judged = false;
+        // The splash screen may go by itself meanwhile on a busy machine: then again.
+        for (int attempt = 0; attempt < 3 && !judged; ++attempt) {
+            if (CSplashWindow* splash = CSplashWindow::GetCurrent()) {
+                splash->HideSplashWindow();
+            }
+            ASSERT_TRUE(RaiseSplash());
+            gtk_window_resize(window, width, height);
+            // No lower than the menu and bars need: near the height asked for is enough.
+            ASSERT_TRUE(PumpUntil([&] {
+                const ScreenArea area = WindowArea(window_);
+                return area.width == width && std::abs(area.height - height) < 60;
+            })) << width
+                << "x" << height << ": " << WindowArea(window_).width << "x"
+                << WindowArea(window_).height;
+            // Where the window is; outside it the screen shows what is behind.
+            const ScreenArea area = WindowArea(window_);
+            const bool shown = PumpUntil([&] {
+                return CSplashWindow::GetCurrent() == nullptr ||
+                       PixelsDifferingFromPicture(SplashBox(), picture_.get(), area) == 0;
+            });
+            judged = CSplashWindow::GetCurrent() != nullptr;
+            if (judged) {
+                EXPECT_TRUE(shown) << width << "x" << height << ": "
+                                   << PixelsDifferingFromPicture(SplashBox(), picture_.get(), area)
+                                   << " pixels differ";
+            }
+            if (area.height < SplashBox().height) {
+                EXPECT_EQ(SplashBox().y, area.y);
+            }
+        }
+        EXPECT_TRUE(judged) << "the splash screen always went before the test looked";
+    }
+    ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
+    EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    windowManager_ = std::make_unique<WindowManager>();
+    ASSERT_TRUE(windowManager_->Running());
+    MaximizeWindow(window);
+    ASSERT_TRUE(PumpUntil([&] { return WindowArea(window_).width > 900; }));
 }
 
 TEST_F(SplashScreen, FirstKeyPressOnlyHidesItAndThePageNeverSeesIt) {
@@ -363,158 +399,140 @@ TEST_F(SplashScreen, ReleasesMotionAndTheWheelLeaveIt) {
     EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
 }
 
-// Whether the real program, started with these arguments, puts up a window of the splash
-// picture's size before its first page loads.
-bool ProgramShowsSplash(const std::vector<std::string>& arguments) {
+// The splash picture as the program stores it.
+GObjectPtr<GdkPixbuf> StoredSplashPicture() {
     const ResourceSet& resources = ProgramResources();
     const std::string path = std::string(resources.bundlePrefix) + "/" +
                              std::string(resources.FindBitmap(IDB_SPLASH)->file);
-    auto picture = adopt(gdk_pixbuf_new_from_resource(path.c_str(), nullptr));
+    return adopt(gdk_pixbuf_new_from_resource(path.c_str(), nullptr));
+}
+
+// Waits until the screen shows the whole splash picture in the middle of the real program's main
+// window (true), or a limit passes (false).
+bool ScreenShowsSplashOver(unsigned long mainWindow, GdkPixbuf* picture) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        if (PixelsDifferingFromPicture(ExpectedSplashBox(mainWindow, picture), picture) == 0) {
+            return true;
+        }
+        g_usleep(20'000);
+    }
+    return false;
+}
+
+// Whether the real program, started with these arguments, shows the splash picture in the middle
+// of its main window, judged once the main window has been drawn and the first page has loaded.
+bool ProgramShowsSplash(const std::vector<std::string>& arguments) {
+    const auto picture = StoredSplashPicture();
     if (!picture) {
         ADD_FAILURE() << "no splash picture";
         return false;
     }
-    const std::string size = " " + std::to_string(gdk_pixbuf_get_width(picture.get())) + "x" +
-                             std::to_string(gdk_pixbuf_get_height(picture.get())) + "+";
     ProgramRun program({}, arguments);
-    if (!program.WaitForLine("navigate ")) {
+    if (!program.WaitForLine("shown ") || !program.WaitForLine("loaded ")) {
         ADD_FAILURE() << "the program did not start";
         return false;
     }
-    const auto tree = RunTool({"xwininfo", "-root", "-children"});
-    return tree && tree->find(size) != std::string::npos;
+    const unsigned long mainWindow = FindWindowNamed("Marrowbay");
+    const bool traced = std::ranges::any_of(
+        program.Lines(), [](const std::string& line) { return line.starts_with("splash shown"); });
+    // Drawn with the main window's first picture: there by now, when there is one.
+    return mainWindow != 0 &&
+           (traced || PixelsDifferingFromPicture(ExpectedSplashBox(mainWindow, picture.get()),
+                                                 picture.get()) == 0);
 }
 
-// The program's splash screen and message box on the screen, and which of them is seen where
-// they overlap.
-struct ShownWindows {
-    unsigned long splash = 0;
-    unsigned long messageBox = 0;
-    bool messageBoxAbove = false;
-};
-
-ShownWindows LookAtTheScreen() {
-    ShownWindows shown;
-    for (const ShownWindow& window : ShownWindowsBottomUp()) {
-        if (window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"}) {
-            shown.splash = window.id;
-            shown.messageBoxAbove = false;
-        } else if (window.title == "Marrowbay" &&
-                   window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}) {
-            shown.messageBox = window.id;
-            shown.messageBoxAbove = true;
-        }
-    }
-    return shown;
-}
-
-TEST(SplashStacking, MessageBoxOfAFileThatCannotBeOpenedShowsAboveTheSplash) {
-    WindowManager windowManager;
-    ASSERT_TRUE(windowManager.Running());
+TEST(SplashStart, MessageBoxOfAFileThatCannotBeOpenedShowsAloneAndTakesTheKeyboard) {
     const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
     const std::string missing = std::string(tmp) + "/no such folder/game.marrow";
-
-    // The message box comes at once, the splash screen goes after five seconds: on a machine so
-    // busy that it went before the test could look, the program is started again.
-    bool seenTogether = false;
-    for (int run = 0; run < 3 && !seenTogether; ++run) {
+    for (const bool withWindowManager : {true, false}) {
+        const char* const desktop = withWindowManager ? "openbox" : "no window manager";
+        std::optional<WindowManager> windowManager;
+        if (withWindowManager) {
+            windowManager.emplace();
+            ASSERT_TRUE(windowManager->Running());
+        }
+        // Windows of this test's own program are not the box's program's.
+        std::vector<unsigned long> before;
+        for (const ShownWindow& window : ShownWindowsBottomUp()) {
+            before.push_back(window.id);
+        }
         ProgramRun program({}, {missing});
-        ShownWindows shown;
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (shown.messageBox == 0 && std::chrono::steady_clock::now() < deadline) {
-            shown = LookAtTheScreen();
-            if (shown.messageBox == 0) {
+        // The box comes before the main window is ever shown, and so does no splash screen: the
+        // screen shows the box alone.
+        unsigned long box = 0;
+        const auto deadline = Clock::now() + kPatience;
+        while (box == 0 && Clock::now() < deadline) {
+            for (const ShownWindow& window : ShownWindowsBottomUp()) {
+                if (window.title == "Marrowbay" &&
+                    window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}) {
+                    box = window.id;
+                }
+            }
+            if (box == 0) {
                 g_usleep(20'000);
             }
         }
-        ASSERT_NE(shown.messageBox, 0u) << "no message box";
-        if (shown.splash != 0) {
-            seenTogether = true;
-            EXPECT_TRUE(shown.messageBoxAbove) << "the message box is under the splash screen";
+        ASSERT_NE(box, 0u) << desktop << ": no message box";
+        // No main window, and so no splash screen.
+        for (const ShownWindow& window : ShownWindowsBottomUp()) {
+            EXPECT_TRUE(window.id == box || window.title != "Marrowbay" ||
+                        std::ranges::find(before, window.id) != before.end())
+                << desktop << ": " << window.title << " " << window.id << " "
+                << (window.types.empty() ? "" : window.types[0]) << " shows beside the box " << box;
         }
-        // A key while the splash screen shows only hides it (Shift does nothing else in the
-        // message box); then the message box answers Enter, and the program ends as a start-up
-        // failure.
-        const std::string box = WindowArgument(shown.messageBox);
-        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", box, "key", "Shift_L"}));
-        while (LookAtTheScreen().splash != 0 && std::chrono::steady_clock::now() < deadline) {
-            g_usleep(20'000);
-        }
-        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", box, "key", "Return"}));
+        // Enter answers it with the pointer away from it, whether or not anything gives it the
+        // keyboard; then the program ends as a start-up failure.
+        ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
+        EXPECT_TRUE(PumpUntil([&] { return FocusedWindow() == box; }))
+            << desktop << ": the box does not have the keyboard";
+        ASSERT_TRUE(Xdotool({"key", "Return"}));
         const auto status = program.WaitForExit();
-        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        ASSERT_TRUE(status.has_value()) << desktop << ": the program did not end";
         EXPECT_NE(*status, 0);
     }
-    EXPECT_TRUE(seenTogether) << "the splash screen was never up with the message box";
 }
 
 TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt) {
     WindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
-    // As above: on a machine so busy that the splash screen went before the other window came,
-    // the program is started again.
+    const auto picture = StoredSplashPicture();
+    ASSERT_TRUE(picture);
+    // On a machine so busy that the splash screen went before the other window came, the program
+    // is started again.
     bool seenTogether = false;
     for (int run = 0; run < 3 && !seenTogether; ++run) {
         ProgramRun program;
-        unsigned long splash = 0;
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (splash == 0 && std::chrono::steady_clock::now() < deadline) {
-            for (const ShownWindow& window : ShownWindowsBottomUp()) {
-                if (window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"}) {
-                    splash = window.id;
-                }
-            }
-            if (splash == 0) {
-                g_usleep(20'000);
-            }
-        }
-        ASSERT_NE(splash, 0u) << "no splash screen";
-        // The main window first: mapped after the splash screen, it comes up on top as any new
-        // window does, and its splash screen with it.
-        bool mainShown = false;
-        while (!mainShown && std::chrono::steady_clock::now() < deadline) {
-            for (const ShownWindow& window : ShownWindowsBottomUp()) {
-                mainShown = mainShown || window.title == "Marrowbay";
-            }
-            if (!mainShown) {
-                g_usleep(20'000);
-            }
-        }
-        ASSERT_TRUE(mainShown) << "no main window";
-        // The program puts its splash screen back over the main window once that is shown; the
-        // user switches to another window after that, not within the same few milliseconds.
-        ASSERT_TRUE(program.WaitForLine("splash raised")) << "the splash screen was not raised";
+        ASSERT_TRUE(program.WaitForLine("splash shown")) << "no splash screen";
+        const unsigned long mainWindow = FindWindowNamed("Marrowbay");
+        ASSERT_NE(mainWindow, 0u) << "no main window";
+        ASSERT_TRUE(ScreenShowsSplashOver(mainWindow, picture.get()))
+            << "the splash picture is not in the middle of the main window";
         OtherProgramWindow other("Another program");
-        // The user switches to it (a window manager may keep a new window of another program
-        // behind the focused one at first).
-        ASSERT_TRUE(Xdotool({"windowactivate", "--sync", WindowArgument(other.Id())}));
-        // Watched for as long as the splash screen shows: nothing the program does later in its
-        // start-up may bring it back over the other window.
-        bool covered = false;
-        while (!covered && std::chrono::steady_clock::now() < deadline) {
-            bool splashShown = false;
-            bool otherShown = false;
-            bool otherAbove = false;
-            for (const ShownWindow& window : ShownWindowsBottomUp()) {
-                if (window.id == splash) {
-                    splashShown = true;
-                    otherAbove = false;
-                } else if (window.id == other.Id()) {
-                    otherShown = true;
-                    otherAbove = true;
-                }
-            }
-            if (!splashShown) {
-                break; // gone by itself
-            }
-            if (otherShown) { // once the window manager has framed and mapped it
-                seenTogether = true;
-                covered = !otherAbove;
-            }
-            g_usleep(20'000);
+        // The user switches to it and puts it over the middle of the game.
+        const ScreenBox box = ExpectedSplashBox(mainWindow, picture.get());
+        const std::string otherId = WindowArgument(other.Id());
+        ASSERT_TRUE(Xdotool({"windowactivate", "--sync", otherId}));
+        ASSERT_TRUE(Xdotool({"windowmove", "--sync", otherId, std::to_string(box.x + 100),
+                             std::to_string(box.y + 100)}));
+        const ScreenArea otherArea = WindowArea(other.Id());
+        const int overlapWidth = std::min(box.x + box.width, otherArea.x + otherArea.width) -
+                                 std::max(box.x, otherArea.x);
+        const int overlapHeight = std::min(box.y + box.height, otherArea.y + otherArea.height) -
+                                  std::max(box.y, otherArea.y);
+        ASSERT_TRUE(overlapWidth > 0 && overlapHeight > 0) << "the other window is not over it";
+        const long overlap = static_cast<long>(overlapWidth) * overlapHeight;
+        // Where the other window is, the screen shows it; the rest of the picture still shows
+        // beside it, or the splash screen went meanwhile and the run is not judged.
+        const long differingUnder = PixelsDifferingFromPicture(box, picture.get(), otherArea);
+        const long differingAll = PixelsDifferingFromPicture(box, picture.get());
+        // (The window manager's frame of the other window covers some of it.)
+        if (differingAll - differingUnder < (box.width * box.height - overlap) / 4) {
+            seenTogether = true;
+            EXPECT_GT(differingUnder, overlap / 2)
+                << "the splash screen covers another program's window";
         }
-        EXPECT_FALSE(covered) << "the splash screen covers another program's window";
     }
     EXPECT_TRUE(seenTogether) << "the splash screen was never up with the other window";
 }
