@@ -278,7 +278,7 @@ void CDialog::OnRealize(GtkWidget* widget, gpointer self) {
     // maximizing.
     const DialogStyle& style = static_cast<CDialog*>(self)->style_;
     SetWindowManagerHints(gtk_widget_get_window(widget),
-                          {.caption = style.caption, .closable = style.systemMenu});
+                          {.caption = style.caption, .closeBox = style.systemMenu});
 }
 
 void CDialog::OnDestroy(GtkWidget*, gpointer self) {

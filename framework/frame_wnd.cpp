@@ -76,6 +76,9 @@ CFrameWnd::~CFrameWnd() {
     if (idleMessageSource_ != 0) {
         g_source_remove(idleMessageSource_);
     }
+    if (closeSource_ != 0) {
+        g_source_remove(closeSource_);
+    }
     if (keymap_ != nullptr) {
         g_signal_handlers_disconnect_by_data(keymap_, this);
     }
@@ -149,7 +152,7 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
         gtk_window_set_titlebar(window, NewCaptionBar(cs.title));
     }
     // Without a window menu there is no close box either; GTK then also drops the close function
-    // from the window manager's hints. A close request from the system still arrives.
+    // from the window manager's hints, which the frame gives back once realized.
     gtk_window_set_deletable(window, (cs.style & WS_SYSMENU) != 0);
     if (cs.style & WS_MAXIMIZE) {
         MaximizeWindow(window);
@@ -162,7 +165,10 @@ void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
                           {.frame = !DrawsOwnCaption(style),
                            .resizable = (style & WS_THICKFRAME) != 0,
                            .caption = (style & WS_CAPTION) != 0 && !DrawsOwnCaption(style),
-                           .closable = (style & WS_SYSMENU) != 0,
+                           .closeBox = (style & WS_SYSMENU) != 0,
+                           // Closing the frame ends the program, as File > Exit does: the system
+                           // may always ask for it.
+                           .closable = true,
                            .minimizable = (style & WS_MINIMIZEBOX) != 0,
                            .maximizeBox = (style & WS_MAXIMIZEBOX) != 0,
                            // A window created maximized must stay maximizable for the window
@@ -315,6 +321,10 @@ void CFrameWnd::EndModalState() {
     if (--modalDepth_ == 0 && menu_ && !destroyed_) {
         menu_->SetHeld(false);
     }
+    // Once the code that ran the modal window has gone on: it may still use the frame.
+    if (modalDepth_ == 0 && closeWhenModeless_ && closeSource_ == 0) {
+        closeSource_ = g_idle_add(CloseWhenModeless, this);
+    }
 }
 
 void CFrameWnd::OnClose() {
@@ -326,6 +336,35 @@ void CFrameWnd::OnClose() {
         return;
     }
     DestroyWindow();
+}
+
+void CFrameWnd::CloseOverModalWindows() {
+    if (destroyed_) {
+        return;
+    }
+    if (!InModalState()) {
+        OnClose();
+        return;
+    }
+    closeWhenModeless_ = true;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (window != GetWindow() && gtk_window_get_modal(window) &&
+            gtk_widget_get_visible(GTK_WIDGET(window))) {
+            gtk_window_close(window);
+        }
+    }
+    g_list_free(windows);
+}
+
+gboolean CFrameWnd::CloseWhenModeless(gpointer self) {
+    auto* frame = static_cast<CFrameWnd*>(self);
+    frame->closeSource_ = 0;
+    if (!frame->InModalState()) {
+        frame->OnClose();
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI& ui) {

@@ -73,6 +73,9 @@ class CFrameWnd : public CWnd, private MenuOwner {
 
     // A close request (File > Exit, or the system's): asks the document, then destroys the frame.
     virtual void OnClose();
+    // A close request that comes past the window manager (the session ending): the modal windows
+    // open over the frame are closed first, as their close boxes would, then the frame.
+    void CloseOverModalWindows();
 
   protected:
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
@@ -96,6 +99,7 @@ class CFrameWnd : public CWnd, private MenuOwner {
     static gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer);
     static void OnKeymapChanged(GdkKeymap*, gpointer self);
     static gboolean ShowIdleMessage(gpointer self);
+    static gboolean CloseWhenModeless(gpointer self);
 
     CREATESTRUCT style_;
     GtkWidget* clientBox_ = nullptr; // owned by the window
@@ -105,7 +109,9 @@ class CFrameWnd : public CWnd, private MenuOwner {
     CStatusBar* statusBar_ = nullptr;
     GdkKeymap* keymap_ = nullptr;
     guint idleMessageSource_ = 0;
+    guint closeSource_ = 0;
     int modalDepth_ = 0;
+    bool closeWhenModeless_ = false;
     bool destroyed_ = false;
 };
 

@@ -90,8 +90,10 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     if (hints.caption) {
         decorations |= GDK_DECOR_TITLE;
     }
-    if (hints.closable) {
+    if (hints.closeBox) {
         decorations |= GDK_DECOR_MENU;
+    }
+    if (hints.closable || hints.closeBox) {
         functions |= GDK_FUNC_CLOSE;
     }
     if (hints.minimizable) {

@@ -31,7 +31,10 @@ struct WindowManagerHints {
     bool frame = true;
     bool resizable = false;
     bool caption = false;
-    bool closable = false; // the window menu and its close box
+    bool closeBox = false; // the window menu and its close box
+    // Whether the system may ask it to close (Alt+F4, the task bar, the session ending): also a
+    // window without a close box, since some managers refuse every close request without it.
+    bool closable = false;
     bool minimizable = false;
     bool maximizeBox = false;
     bool maximizable = false; // may be kept maximized, with or without the box

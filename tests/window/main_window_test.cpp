@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <signal.h>
 
 namespace marrowbay::testing {
 namespace {
@@ -136,7 +138,8 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     }));
     const auto hints = PropertyNumbers(window, "_MOTIF_WM_HINTS");
     ASSERT_GE(hints.size(), 3u);
-    EXPECT_EQ(hints[1] & (kFunctionsAll | kFunctionClose | kFunctionMinimize), 0);
+    // No minimizing; closing is the system's to ask for (Alt+F4, the task bar), with no box.
+    EXPECT_EQ(hints[1] & (kFunctionsAll | kFunctionClose | kFunctionMinimize), kFunctionClose);
     // No decorations of the window manager's at all: the program draws the caption itself, since
     // window managers draw buttons the hints ask them to leave out (Openbox its icon, minimize,
     // maximize and close, whatever the hints say).
@@ -146,10 +149,11 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     EXPECT_TRUE(
         WaitUntil([&] { return PropertyNumbers(window, "_NET_FRAME_EXTENTS").size() == 4; }));
     EXPECT_EQ(PropertyNumbers(window, "_NET_FRAME_EXTENTS"), (std::vector<long>{0, 0, 0, 0}));
-    // Moving, sizing and maximizing stay the window manager's to grant.
+    // Moving, sizing, maximizing and closing stay the window manager's to grant.
     const auto actions = AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
-    for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-                               "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+    for (const char* action :
+         {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE",
+          "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
         EXPECT_EQ(std::ranges::count(actions, action), 1) << action;
     }
 
@@ -239,12 +243,60 @@ TEST_F(MainWindow, FileExitEndsTheProgramWithoutAQuestion) {
     EXPECT_EQ(run.WaitForExit(), 0);
 }
 
-TEST_F(MainWindow, CloseRequestFromTheSystemEndsTheProgram) {
-    ProgramRun run;
-    const unsigned long window = Start(run);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(SendCloseRequest(window));
-    EXPECT_EQ(run.WaitForExit(), 0);
+// Every close request the system makes ends the program as File > Exit does: the settings
+// written, exit code 0. The window manager's own (Alt+F4, wmctrl) are refused by managers that
+// read the window's hints as not closable.
+TEST_F(MainWindow, EveryCloseRequestFromTheSystemEndsTheProgramAsFileExitDoes) {
+    const struct {
+        const char* name;
+        bool aboutBoxOpen;
+        std::function<bool(const ProgramRun&, unsigned long window)> close;
+    } cases[] = {
+        {"File > Exit", false,
+         [](const ProgramRun&, unsigned long) {
+             return Xdotool({"key", "alt+f", "x"});
+         }},
+        {"WM_DELETE_WINDOW", false,
+         [](const ProgramRun&, unsigned long window) { return SendCloseRequest(window); }},
+        {"wmctrl -c", false,
+         [](const ProgramRun&, unsigned long window) {
+             return RunTool({"wmctrl", "-i", "-c", std::to_string(window)}).has_value();
+         }},
+        {"Alt+F4", false,
+         [](const ProgramRun&, unsigned long) {
+             return Xdotool({"key", "alt+F4"});
+         }},
+        {"SIGTERM", false,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGTERM) == 0; }},
+        {"SIGHUP", false,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGHUP) == 0; }},
+        {"SIGINT", false,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGINT) == 0; }},
+        {"SIGTERM over the about box", true,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGTERM) == 0; }},
+    };
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path config = fs::path(tmp) / ("close-request-" + std::to_string(++number));
+        fs::remove_all(config);
+        fs::create_directories(config);
+        ProgramOptions options;
+        options.environment = {{"XDG_CONFIG_HOME", config.string()}};
+        ProgramRun run({}, {}, options);
+        const unsigned long window = StartFocused(run);
+        ASSERT_NE(window, 0u);
+        if (c.aboutBoxOpen) {
+            ASSERT_TRUE(Xdotool({"key", "alt+h", "a"}));
+            ASSERT_NE(FindWindowNamed("About Marrowbay"), 0u);
+        }
+        ASSERT_TRUE(c.close(run, window));
+        EXPECT_EQ(run.WaitForExit(), 0);
+        EXPECT_TRUE(
+            fs::exists(config / "Local AppWizard-Generated Applications" / "Marrowbay.ini"));
+    }
 }
 
 TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
