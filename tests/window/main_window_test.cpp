@@ -98,6 +98,29 @@ std::string CaptionEnds(unsigned long window) {
     return drawn.empty() ? "plain" : drawn;
 }
 
+// The first row of the window, counted from its top, that holds the menu bar's text ("File" at
+// its left end, below a caption whose left end is plain); -1 when none is found.
+int MenuTextRow(unsigned long window) {
+    constexpr int kSearchedRows = 120;
+    constexpr int kSearchedColumns = 40;
+    const ScreenImage screen = CaptureScreen();
+    const ScreenArea area = WindowArea(window);
+    for (int row = 2; row < kSearchedRows; ++row) {
+        for (int x = area.x + 2; x < area.x + kSearchedColumns; ++x) {
+            if (!screen.Contains(x, area.y + row)) {
+                return -1;
+            }
+            const unsigned pixel = screen.At(x, area.y + row);
+            const unsigned lightness =
+                ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
+            if (lightness < 3 * 0x80) {
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(manager_.Running()); }
@@ -167,6 +190,12 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
                area.height == screen.height;
     }));
     EXPECT_EQ(CaptionEnds(window), "plain");
+    // The caption is no taller than a window manager's (about 30 rows, not the toolkit's 46 of a
+    // tool bar), so that the board's lowest row is not under the status bar: the menu's text,
+    // some 8 rows below the menu bar's top, starts within the first 40 rows.
+    const int menuText = MenuTextRow(window);
+    EXPECT_GT(menuText, 10);
+    EXPECT_LE(menuText, 40);
     const auto address = ParseAddress(first_);
     ASSERT_TRUE(address.has_value()) << first_;
     EXPECT_EQ(address->scheme, "res");
