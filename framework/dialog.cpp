@@ -196,8 +196,7 @@ bool CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, GtkWindow
     gtk_widget_show(fixed);
 
     if (dialogTemplate.rect.x == 0 && dialogTemplate.rect.y == 0) {
-        gtk_window_set_position(GTK_WINDOW(dialog), owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT
-                                                                     : GTK_WIN_POS_CENTER);
+        CentreOnOwner(GTK_WINDOW(dialog), owner);
     } else {
         // Elsewhere the template's place counts from the owner's client area.
         int originX = 0;

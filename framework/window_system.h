@@ -25,6 +25,12 @@ void FocusWhenMapped(GtkWindow* window);
 // window is moved and sized to cover its monitor instead.
 void MaximizeWindow(GtkWindow* window);
 
+// Centres a window that is not shown yet on its owner (on its monitor's work area without one),
+// the window manager's frame included. The toolkit centres the window alone, which leaves the box
+// low by half its caption bar; on X11, once the manager has said how large its frame is, the
+// window is moved so that the frame is centred.
+void CentreOnOwner(GtkWindow* window, GtkWindow* owner);
+
 // What the window manager is to offer around a top-level window; moving it always.
 struct WindowManagerHints {
     // The manager's frame at all: none around a window that draws its own caption and edges.

@@ -328,6 +328,42 @@ TEST_F(MainWindow, EveryCloseRequestFromTheSystemEndsTheProgramAsFileExitDoes) {
     }
 }
 
+// The about box is centred on the main window as the player sees it, its caption bar and border
+// included (the window manager's frame extents), not its inside alone.
+TEST_F(MainWindow, AboutBoxIsCentredFrameIncluded) {
+    ProgramRun run;
+    const unsigned long window = StartFocused(run);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(Xdotool({"key", "alt+h", "a"}));
+    const unsigned long box = FindWindowNamed("About Marrowbay");
+    ASSERT_NE(box, 0u);
+    const auto frameOf = [](unsigned long id) {
+        const ScreenArea inside = WindowArea(id);
+        const auto extents = PropertyNumbers(id, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+        if (extents.size() != 4) {
+            return ScreenArea{};
+        }
+        return ScreenArea{inside.x - static_cast<int>(extents[0]),
+                          inside.y - static_cast<int>(extents[2]),
+                          inside.width + static_cast<int>(extents[0] + extents[1]),
+                          inside.height + static_cast<int>(extents[2] + extents[3])};
+    };
+    // Twice the centres, to stay in whole pixels; a pixel off either way is still centred.
+    const auto offCentre = [&] {
+        const ScreenArea main = frameOf(window);
+        const ScreenArea about = frameOf(box);
+        return std::pair{(2 * about.x + about.width) - (2 * main.x + main.width),
+                         (2 * about.y + about.height) - (2 * main.y + main.height)};
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto [dx, dy] = offCentre();
+        return frameOf(box).height > WindowArea(box).height && std::abs(dx) <= 2 &&
+               std::abs(dy) <= 2;
+    })) << "the about box's frame is off the main window's centre by "
+        << offCentre().first / 2.0 << ", " << offCentre().second / 2.0;
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+}
+
 TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
     const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
