@@ -160,7 +160,10 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
     GtkWindow* window = GetWindow();
     gtk_window_set_resizable(window, (cs.style & WS_THICKFRAME) != 0);
     if (DrawsOwnCaption(cs.style)) {
-        gtk_window_set_titlebar(window, NewCaptionBar(cs.title));
+        captionBar_ = NewCaptionBar(cs.title);
+        gtk_window_set_titlebar(window, captionBar_);
+        gtk_widget_add_events(GTK_WIDGET(window), GDK_PROPERTY_CHANGE_MASK);
+        g_signal_connect(window, "property-notify-event", G_CALLBACK(OnFrameExtentsChanged), this);
     }
     // Without a window menu there is no close box either; GTK then also drops the close function
     // from the window manager's hints, which the frame gives back once realized.
@@ -185,6 +188,19 @@ void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
                            // A window created maximized must stay maximizable for the window
                            // manager to keep it so.
                            .maximizable = (style & (WS_MAXIMIZEBOX | WS_MAXIMIZE)) != 0});
+}
+
+gboolean CFrameWnd::OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event,
+                                          gpointer self) {
+    auto* frame = static_cast<CFrameWnd*>(self);
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") &&
+        frame->captionBar_ != nullptr) {
+        // One title bar: where the window manager frames the window with a caption of its own,
+        // whatever the hints asked, the frame draws none beside it.
+        gtk_widget_set_visible(frame->captionBar_,
+                               !ManagerDrawsCaption(gtk_widget_get_window(widget)));
+    }
+    return FALSE;
 }
 
 gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
@@ -427,6 +443,7 @@ void CFrameWnd::OnDestroy(GtkWidget*, gpointer self) {
     auto* frame = static_cast<CFrameWnd*>(self);
     frame->destroyed_ = true;
     frame->clientBox_ = nullptr;
+    frame->captionBar_ = nullptr;
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->GetMainWnd() == frame) {
         app->OnMainWindowDestroyed();

@@ -96,13 +96,16 @@ class CFrameWnd : public CWnd, private MenuOwner {
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static void OnRealize(GtkWidget*, gpointer self);
+    static gboolean OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event,
+                                          gpointer self);
     static gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer);
     static void OnKeymapChanged(GdkKeymap*, gpointer self);
     static gboolean ShowIdleMessage(gpointer self);
     static gboolean CloseWhenModeless(gpointer self);
 
     CREATESTRUCT style_;
-    GtkWidget* clientBox_ = nullptr; // owned by the window
+    GtkWidget* clientBox_ = nullptr;  // owned by the window
+    GtkWidget* captionBar_ = nullptr; // owned by the window; none where the window manager's is
     std::unique_ptr<MenuBar> menu_;
     const AcceleratorTable* accelerators_ = nullptr;
     std::unique_ptr<CView> view_;

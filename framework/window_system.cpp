@@ -57,7 +57,11 @@ gboolean TakeFocus(GtkWidget* widget, GdkEvent* event, gpointer) {
 
 // The window manager's frame around a mapped X window, from the extents the manager gives
 // (_NET_FRAME_EXTENTS): nothing until it has said.
-std::optional<GdkRectangle> ManagerFrame(GdkWindow* window) {
+// left, right, top, bottom, as the manager gives them (_NET_FRAME_EXTENTS); nothing until it has.
+std::optional<std::array<long, 4>> FrameExtents(GdkWindow* window) {
+    if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
+        return std::nullopt;
+    }
     GdkAtom type = GDK_NONE;
     gint format = 0;
     gint length = 0;
@@ -74,10 +78,18 @@ std::optional<GdkRectangle> ManagerFrame(GdkWindow* window) {
     if (!read) {
         return std::nullopt;
     }
+    return extents;
+}
+
+std::optional<GdkRectangle> ManagerFrame(GdkWindow* window) {
+    const auto found = FrameExtents(window);
+    if (!found) {
+        return std::nullopt;
+    }
     int x = 0;
     int y = 0;
     gdk_window_get_origin(window, &x, &y);
-    const auto [left, right, top, bottom] = extents;
+    const auto [left, right, top, bottom] = *found;
     return GdkRectangle{x - static_cast<int>(left), y - static_cast<int>(top),
                         gdk_window_get_width(window) + static_cast<int>(left + right),
                         gdk_window_get_height(window) + static_cast<int>(top + bottom)};
@@ -165,6 +177,11 @@ void CentreOnOwner(GtkWindow* window, GtkWindow* owner) {
         g_signal_connect(window, "map-event", G_CALLBACK(CentreFrame), nullptr);
         g_signal_connect(window, "property-notify-event", G_CALLBACK(CentreFrame), nullptr);
     }
+}
+
+bool ManagerDrawsCaption(GdkWindow* window) {
+    const auto extents = FrameExtents(window);
+    return extents && (*extents)[2] > 0;
 }
 
 void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {

@@ -31,6 +31,10 @@ void MaximizeWindow(GtkWindow* window);
 // window is moved so that the frame is centred.
 void CentreOnOwner(GtkWindow* window, GtkWindow* owner);
 
+// Whether the X window manager has put a frame with a caption bar of its own around a mapped
+// window (the top of its _NET_FRAME_EXTENTS), as some do whatever the hints ask; false elsewhere.
+bool ManagerDrawsCaption(GdkWindow* window);
+
 // What the window manager is to offer around a top-level window; moving it always.
 struct WindowManagerHints {
     // The manager's frame at all: none around a window that draws its own caption and edges.
