@@ -243,6 +243,33 @@ TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
     EXPECT_EQ(CaptionEnds(window), "plain");
 }
 
+// A window manager that frames the window with a title bar of its own, whatever the hints ask
+// (fvwm3 with its default configuration): the program then draws no caption of its own, and the
+// menu bar is the first thing inside the manager's frame.
+TEST(MainWindowFramedByItsManager, ShowsOneTitleBarTheManagers) {
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    const fs::path settings = fs::path(tmp) / "fvwm3";
+    fs::create_directories(settings);
+    WindowManager manager({"fvwm3"}, {{"FVWM_USERDIR", settings.string()}});
+    ASSERT_TRUE(manager.Running());
+    ProgramRun run;
+    ASSERT_TRUE(run.WaitForLine("loaded "));
+    const unsigned long window = FindWindowNamed("Marrowbay");
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto extents = PropertyNumbers(window, "_NET_FRAME_EXTENTS");
+        return extents.size() == 4 && extents[2] > 0;
+    })) << "fvwm3 put no title bar of its own around the window";
+    // The menu's text some 8 rows below the window's top, not below a caption of the program's.
+    int menuText = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        menuText = MenuTextRow(window);
+        return menuText > 0 && menuText <= 14;
+    })) << "the menu's text starts at row "
+        << menuText << " of the window";
+}
+
 TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {
     ProgramRun run;
     const unsigned long window = StartFocused(run);
