@@ -128,8 +128,13 @@ gboolean CentreFrame(GtkWidget* widget, GdkEvent* event, gpointer) {
     if (!frame) {
         return FALSE;
     }
-    // Once, when the frame is known: a box the player moves afterwards stays where it is put.
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CentreFrame), nullptr);
+    // Once the frame is known (a manager may first say it has none, then add it): a box the
+    // player moves afterwards stays where it is put.
+    if (frame->width != gdk_window_get_width(window) ||
+        frame->height != gdk_window_get_height(window)) {
+        g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CentreFrame),
+                                             nullptr);
+    }
     const GdkRectangle area = CentringArea(widget);
     if (area.width <= 0 || area.height <= 0) {
         return FALSE;
