@@ -196,8 +196,7 @@ bool CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, GtkWindow
     gtk_widget_show(fixed);
 
     if (dialogTemplate.rect.x == 0 && dialogTemplate.rect.y == 0) {
-        gtk_window_set_position(GTK_WINDOW(dialog), owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT
-                                                                     : GTK_WIN_POS_CENTER);
+        CentreOnOwner(GTK_WINDOW(dialog), owner);
     } else {
         // Elsewhere the template's place counts from the owner's client area.
         int originX = 0;
@@ -278,7 +277,7 @@ void CDialog::OnRealize(GtkWidget* widget, gpointer self) {
     // maximizing.
     const DialogStyle& style = static_cast<CDialog*>(self)->style_;
     SetWindowManagerHints(gtk_widget_get_window(widget),
-                          {.caption = style.caption, .closable = style.systemMenu});
+                          {.caption = style.caption, .closeBox = style.systemMenu});
 }
 
 void CDialog::OnDestroy(GtkWidget*, gpointer self) {

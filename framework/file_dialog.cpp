@@ -6,6 +6,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/gobject_ptr.h"
 #include "framework/win_app.h"
+#include "framework/window_system.h"
 
 #include <memory>
 #include <sys/stat.h>
@@ -58,6 +59,7 @@ GtkFileChooserConfirmation ConfirmReplace(GtkFileChooser* chooser, gpointer) {
     }
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question.get()), "%s",
                                              detail.c_str());
+    CentreOnOwner(GTK_WINDOW(question.get()), GTK_WINDOW(chooser));
     gtk_dialog_add_button(GTK_DIALOG(question.get()), "_Cancel", GTK_RESPONSE_CANCEL);
     GtkWidget* replace =
         gtk_dialog_add_button(GTK_DIALOG(question.get()), "_Replace", GTK_RESPONSE_ACCEPT);

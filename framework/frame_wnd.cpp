@@ -2,6 +2,7 @@
 
 #include "framework/command_ids.h"
 #include "framework/document.h"
+#include "framework/gobject_ptr.h"
 #include "framework/resource_images.h"
 #include "framework/status_bar.h"
 #include "framework/trace.h"
@@ -42,12 +43,22 @@ bool DrawsOwnCaption(std::uint32_t style) {
            (style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0;
 }
 
+// A caption as high as a window manager's (about 28 rows at scale 1), not a tool bar's 46: every
+// row it gives back is the board's. A larger title font still gets the rows it needs.
+constexpr char kCaptionStyle[] =
+    "headerbar { min-height: 27px; padding-top: 0; padding-bottom: 0; }";
+
 GtkWidget* NewCaptionBar(const std::string& title) {
     GtkWidget* bar = gtk_header_bar_new();
     gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title.c_str());
+    gtk_header_bar_set_has_subtitle(GTK_HEADER_BAR(bar), FALSE);
     gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), FALSE);
-    // As compact as the caption the toolkit draws for a window of its own, not a tool bar.
-    gtk_style_context_add_class(gtk_widget_get_style_context(bar), "default-decoration");
+    GtkStyleContext* style = gtk_widget_get_style_context(bar);
+    gtk_style_context_add_class(style, "default-decoration");
+    auto compact = adopt(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(compact.get(), kCaptionStyle, -1, nullptr);
+    gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(compact.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     gtk_widget_show(bar);
     return bar;
 }
@@ -75,6 +86,9 @@ CFrameWnd::CFrameWnd() {
 CFrameWnd::~CFrameWnd() {
     if (idleMessageSource_ != 0) {
         g_source_remove(idleMessageSource_);
+    }
+    if (closeSource_ != 0) {
+        g_source_remove(closeSource_);
     }
     if (keymap_ != nullptr) {
         g_signal_handlers_disconnect_by_data(keymap_, this);
@@ -146,10 +160,13 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
     GtkWindow* window = GetWindow();
     gtk_window_set_resizable(window, (cs.style & WS_THICKFRAME) != 0);
     if (DrawsOwnCaption(cs.style)) {
-        gtk_window_set_titlebar(window, NewCaptionBar(cs.title));
+        captionBar_ = NewCaptionBar(cs.title);
+        gtk_window_set_titlebar(window, captionBar_);
+        gtk_widget_add_events(GTK_WIDGET(window), GDK_PROPERTY_CHANGE_MASK);
+        g_signal_connect(window, "property-notify-event", G_CALLBACK(OnFrameExtentsChanged), this);
     }
     // Without a window menu there is no close box either; GTK then also drops the close function
-    // from the window manager's hints. A close request from the system still arrives.
+    // from the window manager's hints, which the frame gives back once realized.
     gtk_window_set_deletable(window, (cs.style & WS_SYSMENU) != 0);
     if (cs.style & WS_MAXIMIZE) {
         MaximizeWindow(window);
@@ -162,12 +179,28 @@ void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
                           {.frame = !DrawsOwnCaption(style),
                            .resizable = (style & WS_THICKFRAME) != 0,
                            .caption = (style & WS_CAPTION) != 0 && !DrawsOwnCaption(style),
-                           .closable = (style & WS_SYSMENU) != 0,
+                           .closeBox = (style & WS_SYSMENU) != 0,
+                           // Closing the frame ends the program, as File > Exit does: the system
+                           // may always ask for it.
+                           .closable = true,
                            .minimizable = (style & WS_MINIMIZEBOX) != 0,
                            .maximizeBox = (style & WS_MAXIMIZEBOX) != 0,
                            // A window created maximized must stay maximizable for the window
                            // manager to keep it so.
                            .maximizable = (style & (WS_MAXIMIZEBOX | WS_MAXIMIZE)) != 0});
+}
+
+gboolean CFrameWnd::OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event,
+                                          gpointer self) {
+    auto* frame = static_cast<CFrameWnd*>(self);
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") &&
+        frame->captionBar_ != nullptr) {
+        // One title bar: where the window manager frames the window with a caption of its own,
+        // whatever the hints asked, the frame draws none beside it.
+        gtk_widget_set_visible(frame->captionBar_,
+                               !ManagerDrawsCaption(gtk_widget_get_window(widget)));
+    }
+    return FALSE;
 }
 
 gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
@@ -315,6 +348,10 @@ void CFrameWnd::EndModalState() {
     if (--modalDepth_ == 0 && menu_ && !destroyed_) {
         menu_->SetHeld(false);
     }
+    // Once the code that ran the modal window has gone on: it may still use the frame.
+    if (modalDepth_ == 0 && closeWhenModeless_ && closeSource_ == 0) {
+        closeSource_ = g_idle_add(CloseWhenModeless, this);
+    }
 }
 
 void CFrameWnd::OnClose() {
@@ -326,6 +363,35 @@ void CFrameWnd::OnClose() {
         return;
     }
     DestroyWindow();
+}
+
+void CFrameWnd::CloseOverModalWindows() {
+    if (destroyed_) {
+        return;
+    }
+    if (!InModalState()) {
+        OnClose();
+        return;
+    }
+    closeWhenModeless_ = true;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (window != GetWindow() && gtk_window_get_modal(window) &&
+            gtk_widget_get_visible(GTK_WIDGET(window))) {
+            gtk_window_close(window);
+        }
+    }
+    g_list_free(windows);
+}
+
+gboolean CFrameWnd::CloseWhenModeless(gpointer self) {
+    auto* frame = static_cast<CFrameWnd*>(self);
+    frame->closeSource_ = 0;
+    if (!frame->InModalState()) {
+        frame->OnClose();
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI& ui) {
@@ -377,6 +443,7 @@ void CFrameWnd::OnDestroy(GtkWidget*, gpointer self) {
     auto* frame = static_cast<CFrameWnd*>(self);
     frame->destroyed_ = true;
     frame->clientBox_ = nullptr;
+    frame->captionBar_ = nullptr;
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->GetMainWnd() == frame) {
         app->OnMainWindowDestroyed();

@@ -73,6 +73,9 @@ class CFrameWnd : public CWnd, private MenuOwner {
 
     // A close request (File > Exit, or the system's): asks the document, then destroys the frame.
     virtual void OnClose();
+    // A close request that comes past the window manager (the session ending): the modal windows
+    // open over the frame are closed first, as their close boxes would, then the frame.
+    void CloseOverModalWindows();
 
   protected:
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
@@ -93,19 +96,25 @@ class CFrameWnd : public CWnd, private MenuOwner {
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static void OnRealize(GtkWidget*, gpointer self);
+    static gboolean OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event,
+                                          gpointer self);
     static gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer);
     static void OnKeymapChanged(GdkKeymap*, gpointer self);
     static gboolean ShowIdleMessage(gpointer self);
+    static gboolean CloseWhenModeless(gpointer self);
 
     CREATESTRUCT style_;
-    GtkWidget* clientBox_ = nullptr; // owned by the window
+    GtkWidget* clientBox_ = nullptr;  // owned by the window
+    GtkWidget* captionBar_ = nullptr; // owned by the window; none where the window manager's is
     std::unique_ptr<MenuBar> menu_;
     const AcceleratorTable* accelerators_ = nullptr;
     std::unique_ptr<CView> view_;
     CStatusBar* statusBar_ = nullptr;
     GdkKeymap* keymap_ = nullptr;
     guint idleMessageSource_ = 0;
+    guint closeSource_ = 0;
     int modalDepth_ = 0;
+    bool closeWhenModeless_ = false;
     bool destroyed_ = false;
 };
 

@@ -61,8 +61,7 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
     GtkWidget* dialog = gtk_dialog_new_with_buttons(caption.c_str(), owner, GTK_DIALOG_MODAL, "OK",
                                                     GTK_RESPONSE_OK, nullptr);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-    gtk_window_set_position(GTK_WINDOW(dialog),
-                            owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    CentreOnOwner(GTK_WINDOW(dialog), owner);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);

@@ -11,7 +11,10 @@
 #include "framework/message_box.h"
 #include "framework/trace.h"
 
+#include <array>
+#include <csignal>
 #include <cstdio>
+#include <glib-unix.h>
 #include <sys/stat.h>
 
 namespace marrowbay {
@@ -20,6 +23,20 @@ namespace {
 
 // The application object while it lives; it registers itself when it is constructed in main.
 CWinApp* currentApp = nullptr;
+
+// The session ending (SIGTERM, then SIGHUP) and Ctrl+C in a terminal (SIGINT) close the program as
+// File > Exit does, so that its settings are written.
+constexpr std::array kCloseSignals{SIGTERM, SIGHUP, SIGINT};
+
+gboolean OnCloseSignal(gpointer) {
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->GetMainWnd() != nullptr) {
+        app->GetMainWnd()->CloseOverModalWindows();
+    } else if (gtk_main_level() > 0) {
+        gtk_main_quit();
+    }
+    return G_SOURCE_CONTINUE;
+}
 
 void DispatchEvent(GdkEvent* event, gpointer) {
     CWinApp* app = AfxGetApp();
@@ -96,7 +113,14 @@ bool CWinApp::InitInstance() {
 
 int CWinApp::Run() {
     if (mainWnd_ != nullptr) {
+        std::array<guint, kCloseSignals.size()> sources{};
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            sources[i] = g_unix_signal_add(kCloseSignals[i], OnCloseSignal, nullptr);
+        }
         gtk_main();
+        for (const guint source : sources) {
+            g_source_remove(source);
+        }
     }
     return ExitInstance();
 }

@@ -1,5 +1,8 @@
 #include "framework/window_system.h"
 
+#include <array>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 #ifdef GDK_WINDOWING_X11
@@ -52,6 +55,100 @@ gboolean TakeFocus(GtkWidget* widget, GdkEvent* event, gpointer) {
     return FALSE;
 }
 
+// The window manager's frame around a mapped X window, from the extents the manager gives
+// (_NET_FRAME_EXTENTS): nothing until it has said.
+// left, right, top, bottom, as the manager gives them (_NET_FRAME_EXTENTS); nothing until it has.
+std::optional<std::array<long, 4>> FrameExtents(GdkWindow* window) {
+    if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
+        return std::nullopt;
+    }
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    const bool read = gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                                       gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
+                                       &type, &format, &length, &data) &&
+                      format == 32 && length == static_cast<gint>(4 * sizeof(long));
+    std::array<long, 4> extents{}; // left, right, top, bottom: 32-bit items come as longs
+    if (read) {
+        std::memcpy(extents.data(), data, sizeof extents);
+    }
+    g_free(data);
+    if (!read) {
+        return std::nullopt;
+    }
+    return extents;
+}
+
+std::optional<GdkRectangle> ManagerFrame(GdkWindow* window) {
+    const auto found = FrameExtents(window);
+    if (!found) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const auto [left, right, top, bottom] = *found;
+    return GdkRectangle{x - static_cast<int>(left), y - static_cast<int>(top),
+                        gdk_window_get_width(window) + static_cast<int>(left + right),
+                        gdk_window_get_height(window) + static_cast<int>(top + bottom)};
+}
+
+// What the frame is to be centred on: the owner as the player sees it (its frame too), or the work
+// area of the window's monitor.
+GdkRectangle CentringArea(GtkWidget* widget) {
+    GdkRectangle area{};
+    GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(widget));
+    GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
+    if (ownerWindow != nullptr && gtk_widget_get_mapped(GTK_WIDGET(owner))) {
+        if (const auto frame = ManagerFrame(ownerWindow)) {
+            return *frame;
+        }
+        gdk_window_get_origin(ownerWindow, &area.x, &area.y);
+        area.width = gdk_window_get_width(ownerWindow);
+        area.height = gdk_window_get_height(ownerWindow);
+    } else if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(
+                   gtk_widget_get_display(widget), gtk_widget_get_window(widget))) {
+        gdk_monitor_get_workarea(monitor, &area);
+    }
+    return area;
+}
+
+gboolean CentreFrame(GtkWidget* widget, GdkEvent* event, gpointer) {
+    if (event->type == GDK_PROPERTY_NOTIFY &&
+        event->property.atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+        return FALSE;
+    }
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window == nullptr || !gtk_widget_get_mapped(widget)) {
+        return FALSE;
+    }
+    const std::optional<GdkRectangle> frame = ManagerFrame(window);
+    if (!frame) {
+        return FALSE;
+    }
+    // Once the frame is known (a manager may first say it has none, then add it): a box the
+    // player moves afterwards stays where it is put.
+    if (frame->width != gdk_window_get_width(window) ||
+        frame->height != gdk_window_get_height(window)) {
+        g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CentreFrame),
+                                             nullptr);
+    }
+    const GdkRectangle area = CentringArea(widget);
+    if (area.width <= 0 || area.height <= 0) {
+        return FALSE;
+    }
+    const int x = area.x + (area.width - frame->width) / 2;
+    const int y = area.y + (area.height - frame->height) / 2;
+    if (x == frame->x && y == frame->y) {
+        return FALSE;
+    }
+    // Asked for with the window's default gravity, the position is the frame's top-left corner.
+    gtk_window_move(GTK_WINDOW(widget), x, y);
+    return FALSE;
+}
+
 } // namespace
 
 void FocusWhenMapped(GtkWindow* window) {
@@ -77,6 +174,21 @@ void MaximizeWindow(GtkWindow* window) {
     }
 }
 
+void CentreOnOwner(GtkWindow* window, GtkWindow* owner) {
+    gtk_window_set_position(window,
+                            owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    if (IsX11Display(gtk_widget_get_display(GTK_WIDGET(window)))) {
+        gtk_widget_add_events(GTK_WIDGET(window), GDK_PROPERTY_CHANGE_MASK);
+        g_signal_connect(window, "map-event", G_CALLBACK(CentreFrame), nullptr);
+        g_signal_connect(window, "property-notify-event", G_CALLBACK(CentreFrame), nullptr);
+    }
+}
+
+bool ManagerDrawsCaption(GdkWindow* window) {
+    const auto extents = FrameExtents(window);
+    return extents && (*extents)[2] > 0;
+}
+
 void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
         return;
@@ -90,8 +202,10 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     if (hints.caption) {
         decorations |= GDK_DECOR_TITLE;
     }
-    if (hints.closable) {
+    if (hints.closeBox) {
         decorations |= GDK_DECOR_MENU;
+    }
+    if (hints.closable || hints.closeBox) {
         functions |= GDK_FUNC_CLOSE;
     }
     if (hints.minimizable) {

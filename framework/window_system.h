@@ -25,13 +25,26 @@ void FocusWhenMapped(GtkWindow* window);
 // window is moved and sized to cover its monitor instead.
 void MaximizeWindow(GtkWindow* window);
 
+// Centres a window that is not shown yet on its owner (on its monitor's work area without one),
+// the window manager's frame included. The toolkit centres the window alone, which leaves the box
+// low by half its caption bar; on X11, once the manager has said how large its frame is, the
+// window is moved so that the frame is centred.
+void CentreOnOwner(GtkWindow* window, GtkWindow* owner);
+
+// Whether the X window manager has put a frame with a caption bar of its own around a mapped
+// window (the top of its _NET_FRAME_EXTENTS), as some do whatever the hints ask; false elsewhere.
+bool ManagerDrawsCaption(GdkWindow* window);
+
 // What the window manager is to offer around a top-level window; moving it always.
 struct WindowManagerHints {
     // The manager's frame at all: none around a window that draws its own caption and edges.
     bool frame = true;
     bool resizable = false;
     bool caption = false;
-    bool closable = false; // the window menu and its close box
+    bool closeBox = false; // the window menu and its close box
+    // Whether the system may ask it to close (Alt+F4, the task bar, the session ending): also a
+    // window without a close box, since some managers refuse every close request without it.
+    bool closable = false;
     bool minimizable = false;
     bool maximizeBox = false;
     bool maximizable = false; // may be kept maximized, with or without the box

@@ -64,8 +64,9 @@ int NumberAt(const std::map<std::string, std::string>& fields, const std::string
 
 } // namespace
 
-WindowManager::WindowManager() {
-    pid_ = StartProcess({"openbox"}, {}, nullptr, "/dev/null");
+WindowManager::WindowManager(std::vector<std::string> command,
+                             const EnvironmentPairs& environment) {
+    pid_ = StartProcess(command, environment, nullptr, "/dev/null");
     if (pid_ <= 0) {
         return;
     }

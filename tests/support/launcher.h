@@ -17,11 +17,13 @@
 
 namespace marrowbay::testing {
 
-// A window manager (openbox) on the test's display, for real maximizing, focus and frames; ready
-// once it has claimed the screen. Its messages are dropped.
+// A window manager (openbox, or another one) on the test's display, for real maximizing, focus
+// and frames; ready once it has claimed the screen. Its messages are dropped.
 class WindowManager {
   public:
-    WindowManager();
+    // openbox unless another command is given, with these NAME=VALUE pairs in its environment.
+    explicit WindowManager(std::vector<std::string> command = {"openbox"},
+                           const EnvironmentPairs& environment = {});
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
     ~WindowManager();

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <signal.h>
 
 namespace marrowbay::testing {
 namespace {
@@ -96,6 +98,29 @@ std::string CaptionEnds(unsigned long window) {
     return drawn.empty() ? "plain" : drawn;
 }
 
+// The first row of the window, counted from its top, that holds the menu bar's text ("File" at
+// its left end, below a caption whose left end is plain); -1 when none is found.
+int MenuTextRow(unsigned long window) {
+    constexpr int kSearchedRows = 120;
+    constexpr int kSearchedColumns = 40;
+    const ScreenImage screen = CaptureScreen();
+    const ScreenArea area = WindowArea(window);
+    for (int row = 2; row < kSearchedRows; ++row) {
+        for (int x = area.x + 2; x < area.x + kSearchedColumns; ++x) {
+            if (!screen.Contains(x, area.y + row)) {
+                return -1;
+            }
+            const unsigned pixel = screen.At(x, area.y + row);
+            const unsigned lightness =
+                ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
+            if (lightness < 3 * 0x80) {
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(manager_.Running()); }
@@ -136,7 +161,8 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     }));
     const auto hints = PropertyNumbers(window, "_MOTIF_WM_HINTS");
     ASSERT_GE(hints.size(), 3u);
-    EXPECT_EQ(hints[1] & (kFunctionsAll | kFunctionClose | kFunctionMinimize), 0);
+    // No minimizing; closing is the system's to ask for (Alt+F4, the task bar), with no box.
+    EXPECT_EQ(hints[1] & (kFunctionsAll | kFunctionClose | kFunctionMinimize), kFunctionClose);
     // No decorations of the window manager's at all: the program draws the caption itself, since
     // window managers draw buttons the hints ask them to leave out (Openbox its icon, minimize,
     // maximize and close, whatever the hints say).
@@ -146,10 +172,11 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     EXPECT_TRUE(
         WaitUntil([&] { return PropertyNumbers(window, "_NET_FRAME_EXTENTS").size() == 4; }));
     EXPECT_EQ(PropertyNumbers(window, "_NET_FRAME_EXTENTS"), (std::vector<long>{0, 0, 0, 0}));
-    // Moving, sizing and maximizing stay the window manager's to grant.
+    // Moving, sizing, maximizing and closing stay the window manager's to grant.
     const auto actions = AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
-    for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-                               "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+    for (const char* action :
+         {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE",
+          "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
         EXPECT_EQ(std::ranges::count(actions, action), 1) << action;
     }
 
@@ -163,6 +190,12 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
                area.height == screen.height;
     }));
     EXPECT_EQ(CaptionEnds(window), "plain");
+    // The caption is no taller than a window manager's (about 30 rows, not the toolkit's 46 of a
+    // tool bar), so that the board's lowest row is not under the status bar: the menu's text,
+    // some 8 rows below the menu bar's top, starts within the first 40 rows.
+    const int menuText = MenuTextRow(window);
+    EXPECT_GT(menuText, 10);
+    EXPECT_LE(menuText, 40);
     const auto address = ParseAddress(first_);
     ASSERT_TRUE(address.has_value()) << first_;
     EXPECT_EQ(address->scheme, "res");
@@ -210,6 +243,33 @@ TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
     EXPECT_EQ(CaptionEnds(window), "plain");
 }
 
+// A window manager that frames the window with a title bar of its own, whatever the hints ask
+// (fvwm3 with its default configuration): the program then draws no caption of its own, and the
+// menu bar is the first thing inside the manager's frame.
+TEST(MainWindowFramedByItsManager, ShowsOneTitleBarTheManagers) {
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    const fs::path settings = fs::path(tmp) / "fvwm3";
+    fs::create_directories(settings);
+    WindowManager manager({"fvwm3"}, {{"FVWM_USERDIR", settings.string()}});
+    ASSERT_TRUE(manager.Running());
+    ProgramRun run;
+    ASSERT_TRUE(run.WaitForLine("loaded "));
+    const unsigned long window = FindWindowNamed("Marrowbay");
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto extents = PropertyNumbers(window, "_NET_FRAME_EXTENTS");
+        return extents.size() == 4 && extents[2] > 0;
+    })) << "fvwm3 put no title bar of its own around the window";
+    // The menu's text some 8 rows below the window's top, not below a caption of the program's.
+    int menuText = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        menuText = MenuTextRow(window);
+        return menuText > 0 && menuText <= 14;
+    })) << "the menu's text starts at row "
+        << menuText << " of the window";
+}
+
 TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {
     ProgramRun run;
     const unsigned long window = StartFocused(run);
@@ -239,12 +299,96 @@ TEST_F(MainWindow, FileExitEndsTheProgramWithoutAQuestion) {
     EXPECT_EQ(run.WaitForExit(), 0);
 }
 
-TEST_F(MainWindow, CloseRequestFromTheSystemEndsTheProgram) {
+// Every close request the system makes ends the program as File > Exit does: the settings
+// written, exit code 0. The window manager's own (Alt+F4, wmctrl) are refused by managers that
+// read the window's hints as not closable.
+TEST_F(MainWindow, EveryCloseRequestFromTheSystemEndsTheProgramAsFileExitDoes) {
+    const struct {
+        const char* name;
+        bool aboutBoxOpen;
+        std::function<bool(const ProgramRun&, unsigned long window)> close;
+    } cases[] = {
+        {"File > Exit", false,
+         [](const ProgramRun&, unsigned long) {
+             return Xdotool({"key", "alt+f", "x"});
+         }},
+        {"WM_DELETE_WINDOW", false,
+         [](const ProgramRun&, unsigned long window) { return SendCloseRequest(window); }},
+        {"wmctrl -c", false,
+         [](const ProgramRun&, unsigned long window) {
+             return RunTool({"wmctrl", "-i", "-c", std::to_string(window)}).has_value();
+         }},
+        {"Alt+F4", false,
+         [](const ProgramRun&, unsigned long) {
+             return Xdotool({"key", "alt+F4"});
+         }},
+        {"SIGTERM", false,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGTERM) == 0; }},
+        {"SIGHUP", false,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGHUP) == 0; }},
+        {"SIGINT", false,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGINT) == 0; }},
+        {"SIGTERM over the about box", true,
+         [](const ProgramRun& run, unsigned long) { return kill(run.Pid(), SIGTERM) == 0; }},
+    };
+    const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path config = fs::path(tmp) / ("close-request-" + std::to_string(++number));
+        fs::remove_all(config);
+        fs::create_directories(config);
+        ProgramOptions options;
+        options.environment = {{"XDG_CONFIG_HOME", config.string()}};
+        ProgramRun run({}, {}, options);
+        const unsigned long window = StartFocused(run);
+        ASSERT_NE(window, 0u);
+        if (c.aboutBoxOpen) {
+            ASSERT_TRUE(Xdotool({"key", "alt+h", "a"}));
+            ASSERT_NE(FindWindowNamed("About Marrowbay"), 0u);
+        }
+        ASSERT_TRUE(c.close(run, window));
+        EXPECT_EQ(run.WaitForExit(), 0);
+        EXPECT_TRUE(
+            fs::exists(config / "Local AppWizard-Generated Applications" / "Marrowbay.ini"));
+    }
+}
+
+// The about box is centred on the main window as the player sees it, its caption bar and border
+// included (the window manager's frame extents), not its inside alone.
+TEST_F(MainWindow, AboutBoxIsCentredFrameIncluded) {
     ProgramRun run;
-    const unsigned long window = Start(run);
+    const unsigned long window = StartFocused(run);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(SendCloseRequest(window));
-    EXPECT_EQ(run.WaitForExit(), 0);
+    ASSERT_TRUE(Xdotool({"key", "alt+h", "a"}));
+    const unsigned long box = FindWindowNamed("About Marrowbay");
+    ASSERT_NE(box, 0u);
+    const auto frameOf = [](unsigned long id) {
+        const ScreenArea inside = WindowArea(id);
+        const auto extents = PropertyNumbers(id, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+        if (extents.size() != 4) {
+            return ScreenArea{};
+        }
+        return ScreenArea{inside.x - static_cast<int>(extents[0]),
+                          inside.y - static_cast<int>(extents[2]),
+                          inside.width + static_cast<int>(extents[0] + extents[1]),
+                          inside.height + static_cast<int>(extents[2] + extents[3])};
+    };
+    // Twice the centres, to stay in whole pixels; a pixel off either way is still centred.
+    const auto offCentre = [&] {
+        const ScreenArea main = frameOf(window);
+        const ScreenArea about = frameOf(box);
+        return std::pair{(2 * about.x + about.width) - (2 * main.x + main.width),
+                         (2 * about.y + about.height) - (2 * main.y + main.height)};
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto [dx, dy] = offCentre();
+        return frameOf(box).height > WindowArea(box).height && std::abs(dx) <= 2 &&
+               std::abs(dy) <= 2;
+    })) << "the about box's frame is off the main window's centre by "
+        << offCentre().first / 2.0 << ", " << offCentre().second / 2.0;
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
 }
 
 TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
