@@ -15,6 +15,7 @@
 #include <glib.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <pwd.h>
@@ -264,6 +265,37 @@ TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The program run by nobody, the files' owner then, with a home and a runtime folder of its own
+// under the test's folder (for a test run as root).
+std::unique_ptr<ProgramRun> RunAsNobody(const std::filesystem::path& folder,
+                                        const PlayerFiles& files, EnvironmentPairs extra = {}) {
+    const passwd* nobody = getpwnam("nobody");
+    EXPECT_NE(nobody, nullptr);
+    if (!nobody) {
+        return nullptr;
+    }
+    files.GiveTo(nobody->pw_uid, nobody->pw_gid);
+    // The test's folder must let nobody through to the player's.
+    std::filesystem::permissions(folder, std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string runtime = files.Home() + "/../runtime";
+    std::filesystem::create_directories(runtime);
+    EXPECT_EQ(lchown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    EnvironmentPairs environment = files.Environment();
+    environment.insert(environment.end(), {{"XDG_RUNTIME_DIR", runtime},
+                                           {"XDG_CACHE_HOME", files.Home() + "/.cache"},
+                                           {"XDG_DATA_HOME", files.Home() + "/.local/share"},
+                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return std::make_unique<ProgramRun>(
+        "setpriv",
+        std::vector<std::string>{"--reuid=" + std::to_string(nobody->pw_uid),
+                                 "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+                                 "--", Environment("MARROWBAY_PROGRAM")},
+        WithEnvironment(environment));
+}
+
 TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
     if (const auto& reason = WebSandboxUnavailableReason()) {
         GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
@@ -274,27 +306,31 @@ TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
     }
     const PlayerFiles files(Path("player"));
     // Run as root, the test has the program run as "nobody", with a home of its own.
-    const passwd* nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    files.GiveTo(nobody->pw_uid, nobody->pw_gid);
-    // The test's folder must let nobody through to the player's.
-    std::filesystem::permissions(Path(""), std::filesystem::perms::others_exec,
-                                 std::filesystem::perm_options::add);
-    const std::string runtime = Path("player/runtime");
-    std::filesystem::create_directories(runtime);
-    ASSERT_EQ(lchown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    EnvironmentPairs environment = files.Environment();
-    environment.insert(environment.end(), {{"XDG_RUNTIME_DIR", runtime},
-                                           {"XDG_CACHE_HOME", files.Home() + "/.cache"},
-                                           {"XDG_DATA_HOME", files.Home() + "/.local/share"},
-                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
-    ProgramRun run("setpriv",
-                   {"--reuid=" + std::to_string(nobody->pw_uid),
-                    "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--",
-                    Environment("MARROWBAY_PROGRAM")},
-                   WithEnvironment(environment));
-    ExpectPowerlessWebProcess(run, files, nobody->pw_uid);
+    const auto run = RunAsNobody(Path(""), files);
+    ASSERT_NE(run, nullptr);
+    ExpectPowerlessWebProcess(*run, files, Nobody());
+}
+
+// The X authority file behind a folder the player may not enter: the engine would lend the web
+// process a path bubblewrap cannot reach, so the game starts without the sandbox and says why.
+TEST_F(WebProcessPowers, OffWithItsReasonWhereALentPathIsOutOfReach) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a folder of another user's is made by root only";
+    }
+    if (const auto& reason = WebSandboxUnavailableReason()) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    }
+    const PlayerFiles files(Path("player"));
+    const std::string closed = Path("roots");
+    std::filesystem::create_directories(closed);
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    const std::string authority = closed + "/Xauthority";
+    std::ofstream(authority) << "";
+    const auto run = RunAsNobody(Path(""), files, {{"XAUTHORITY", authority}});
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(SandboxLine(*run),
+              "off the web process would be lent " + authority + ", which this user cannot reach");
+    EXPECT_TRUE(PageLoaded(*run));
 }
 
 } // namespace
