@@ -1,9 +1,11 @@
 #include "host/web_sandbox_launcher.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <grp.h>
 #include <map>
 #include <optional>
@@ -43,8 +45,8 @@ std::optional<Identity> ParseIdentity(std::string_view text) {
     return identity;
 }
 
-// How many values each bubblewrap option takes (bubblewrap 0.8 to 0.11). The values of an option
-// are never read as options, so the list must be complete: an option not in it stops the launcher.
+// How many values each bubblewrap option takes (bubblewrap 0.8 to 0.12). An option not in it is
+// passed on unchanged, with the words up to the next option as its values.
 const std::map<std::string_view, int>& OptionValueCounts() {
     static const std::map<std::string_view, int> counts = {
         {"--help", 0},
@@ -66,6 +68,7 @@ const std::map<std::string_view, int>& OptionValueCounts() {
         {"--clearenv", 0},
         {"--disable-userns", 0},
         {"--assert-userns-disabled", 0},
+        {"--not-a-security-boundary", 0},
         {"--args", 1},
         {"--argv0", 1},
         {"--userns", 1},
@@ -130,12 +133,55 @@ bool Reachable(const std::string& path) {
     return stat(path.c_str(), &status) == 0 || (errno != EACCES && errno != EPERM);
 }
 
-// The options without the binds of unreachable paths; "--args FD" lists are read, filtered and
-// passed on in a new file. nullopt (with a message) on an option it does not know.
-std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested);
+// The X display's authority file, as the engine finds it to lend it to the web process; "" when
+// there is none to find.
+std::string XAuthorityPath() {
+    if (const char* authority = std::getenv("XAUTHORITY"); authority && *authority) {
+        return authority;
+    }
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::string(home) + "/.Xauthority" : "";
+}
 
-std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
+// Files lent by their contents: path to the descriptor that holds them.
+using LentFiles = std::map<std::string, std::string>;
+
+// The X authority file opened while the launcher is still root, for the web process to be given
+// its contents where nobody cannot reach it (root's home, xvfb-run's private folder): without it
+// the web process could not open the display. Left open for bubblewrap; none when there is no
+// such regular file.
+LentFiles OpenFilesToLend() {
+    LentFiles lent;
+    const std::string authority = XAuthorityPath();
+    if (authority.empty()) {
+        return lent;
+    }
+    const int fd = open(authority.c_str(), O_RDONLY | O_NONBLOCK);
+    struct stat status {};
+    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        lent.emplace(authority, std::to_string(fd));
+    } else if (fd >= 0) {
+        close(fd);
+    }
+    return lent;
+}
+
+// Added in front of the engine's options: the web process gets an IPC namespace of its own, so
+// that it cannot attach to the shared memory of the display's other clients (the engine leaves
+// it the host's on X11).
+const std::vector<std::string>& ExtraFenceOptions() {
+    static const std::vector<std::string> options = {"--unshare-ipc"};
+    return options;
+}
+
+// The options without the binds of unreachable paths, except that a read-only bind of a lent file
+// becomes a copy of its contents; "--args FD" lists are read, filtered and passed on in a new
+// file. nullopt (with a message) on options it cannot read.
+std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
+                                                      bool nested, const LentFiles& lent);
+
+std::optional<std::string> FilteredArgumentFile(const std::string& descriptor,
+                                                const LentFiles& lent) {
     int fd = -1;
     const auto [end, error] =
         std::from_chars(descriptor.data(), descriptor.data() + descriptor.size(), fd);
@@ -164,7 +210,7 @@ std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
         options.emplace_back(text, start, length);
         start += length + 1;
     }
-    const auto filtered = FilterOptions(options, true);
+    const auto filtered = FilterOptions(options, true, lent);
     if (!filtered) {
         return std::nullopt;
     }
@@ -187,7 +233,7 @@ std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
 }
 
 std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested) {
+                                                      bool nested, const LentFiles& lent) {
     std::vector<std::string> kept;
     std::size_t i = 0;
     while (i < options.size()) {
@@ -197,8 +243,11 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
         }
         const auto known = OptionValueCounts().find(option);
         if (known == OptionValueCounts().end()) {
-            std::fprintf(stderr, "marrowbay: unknown bubblewrap option %s\n", option.c_str());
-            return std::nullopt;
+            // A newer bubblewrap's: on unchanged, with the words up to the next option.
+            do {
+                kept.push_back(options[i++]);
+            } while (i < options.size() && !options[i].starts_with("--"));
+            continue;
         }
         const auto count = static_cast<std::size_t>(known->second);
         if (i + count >= options.size()) {
@@ -207,6 +256,10 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
             return std::nullopt;
         }
         if (IsPathBind(option) && !Reachable(options[i + 1])) {
+            const auto file = lent.find(options[i + 1]);
+            if (file != lent.end() && (option == "--ro-bind" || option == "--ro-bind-try")) {
+                kept.insert(kept.end(), {"--ro-bind-data", file->second, options[i + 2]});
+            }
             i += 1 + count;
             continue;
         }
@@ -215,7 +268,7 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
                 std::fprintf(stderr, "marrowbay: nested bubblewrap --args\n");
                 return std::nullopt;
             }
-            const auto file = FilteredArgumentFile(options[i + 1]);
+            const auto file = FilteredArgumentFile(options[i + 1], lent);
             if (!file) {
                 return std::nullopt;
             }
@@ -233,23 +286,30 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
     return kept;
 }
 
-// The program bubblewrap is to run: the first argument after its options; "" when there is none.
+// The program bubblewrap is to run: the first argument after "--" (which the engine passes), or
+// else after the options; "" when there is none or an option is not known.
 std::string CommandOf(const std::vector<std::string>& arguments) {
+    if (const auto end = std::find(arguments.begin(), arguments.end(), "--");
+        end != arguments.end()) {
+        return end + 1 != arguments.end() ? *(end + 1) : "";
+    }
     std::size_t i = 0;
-    while (i < arguments.size() && arguments[i] != "--" && arguments[i].starts_with("--")) {
-        const auto known = OptionValueCounts().find(arguments[i]);
-        if (known == OptionValueCounts().end()) {
+    while (i < arguments.size() && arguments[i].starts_with("--")) {
+        const auto count = BubblewrapOptionValueCount(arguments[i]);
+        if (!count) {
             return "";
         }
-        i += 1 + static_cast<std::size_t>(known->second);
-    }
-    if (i < arguments.size() && arguments[i] == "--") {
-        ++i;
+        i += 1 + static_cast<std::size_t>(*count);
     }
     return i < arguments.size() ? arguments[i] : "";
 }
 
 } // namespace
+
+std::optional<int> BubblewrapOptionValueCount(std::string_view option) {
+    const auto known = OptionValueCounts().find(option);
+    return known == OptionValueCounts().end() ? std::nullopt : std::optional(known->second);
+}
 
 bool TakeIdentity(const Identity& identity) {
     return setgroups(0, nullptr) == 0 && setresgid(identity.gid, identity.gid, identity.gid) == 0 &&
@@ -285,16 +345,20 @@ int RunWebSandboxLauncher(int argc, char** argv) {
         std::perror("marrowbay: starting bubblewrap");
         return 127;
     }
+    const LentFiles lent = OpenFilesToLend();
     if (!TakeIdentity(*identity)) {
         std::perror("marrowbay: taking an unprivileged identity");
         return 1;
     }
-    const auto options = FilterOptions(given, false);
+    const auto options = FilterOptions(given, false, lent);
     if (!options) {
         return 1;
     }
     std::vector<char*> arguments;
     arguments.push_back(const_cast<char*>(kEngineBubblewrap));
+    for (const auto& option : ExtraFenceOptions()) {
+        arguments.push_back(const_cast<char*>(option.c_str()));
+    }
     for (const auto& option : *options) {
         arguments.push_back(const_cast<char*>(option.c_str()));
     }

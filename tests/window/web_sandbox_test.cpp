@@ -15,6 +15,7 @@
 #include <glib.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -157,8 +158,7 @@ class PlayerFiles {
 
 // What the web process of a run can read and do: nothing of root's, nothing of the player's. It
 // runs as the user given.
-void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t user) {
-    const int web = WebProcessOf(run);
+void ExpectPowerless(int web, const PlayerFiles& files, uid_t user) {
     ASSERT_GT(web, 0) << "no web process below the program";
     EXPECT_EQ(FirstWord(StatusField(web, "Uid:")), std::to_string(user));
     EXPECT_EQ(StatusField(web, "CapEff:"), "0000000000000000");
@@ -169,6 +169,10 @@ void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t 
     EXPECT_FALSE(WebProcessReads(web, "/etc/shadow"));
     EXPECT_FALSE(WebProcessReads(web, files.Secret()));
     EXPECT_FALSE(WebProcessReads(web, files.Settings()));
+}
+
+void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t user) {
+    ExpectPowerless(WebProcessOf(run), files, user);
 }
 
 ProgramOptions WithEnvironment(EnvironmentPairs environment) {
@@ -260,6 +264,39 @@ TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
               (layout.throughLauncher ? launcher : program).string());
     // Started by root, bubblewrap would keep root's identity: the web process runs as nobody.
     ExpectPowerlessWebProcess(run, files, Nobody());
+}
+
+// Root's X authority where nobody cannot reach it (in root's home, or in a private folder as
+// xvfb-run makes it): the web process still runs as nobody, given the authority's contents, and
+// in an IPC namespace of its own.
+TEST_F(WebProcessPowers, NobodyWithRootsAuthorityOutOfReach) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the program runs as root only when the tests do";
+    }
+    if (const auto& reason = WebSandboxUnavailableReason()) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    }
+    const PlayerFiles files(Path("root"));
+    const std::string closed = Path("roots");
+    std::filesystem::create_directories(closed);
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    const std::string authority = closed + "/Xauthority";
+    const std::string cookie = "an authority of root's own\n";
+    std::ofstream(authority) << cookie;
+    std::filesystem::permissions(authority, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_write);
+    ProgramOptions options = WithEnvironment(files.Environment());
+    options.environment.emplace_back("XAUTHORITY", authority);
+    ProgramRun run({}, {}, options);
+    const int web = WebProcessOf(run);
+    ExpectPowerless(web, files, Nobody());
+    ASSERT_GT(web, 0);
+    EXPECT_TRUE(WebProcessReads(web, authority));
+    std::ifstream lent("/proc/" + std::to_string(web) + "/root" + authority);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lent), {}), cookie);
+    std::error_code error;
+    EXPECT_NE(std::filesystem::read_symlink("/proc/" + std::to_string(web) + "/ns/ipc", error),
+              std::filesystem::read_symlink("/proc/self/ns/ipc", error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
