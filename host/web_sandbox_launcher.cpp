@@ -146,22 +146,19 @@ std::string XAuthorityPath() {
 // Files lent by their contents: path to the descriptor that holds them.
 using LentFiles = std::map<std::string, std::string>;
 
-// The X authority file opened while the launcher is still root, for the web process to be given
-// its contents where nobody cannot reach it (root's home, xvfb-run's private folder): without it
-// the web process could not open the display. Left open for bubblewrap; none when there is no
-// such regular file.
+// The X authority file, opened while the launcher is still root (left open for bubblewrap): the
+// web process needs it to open the display, and root's lies where nobody cannot read it (in
+// root's home, or in xvfb-run's private folder).
 LentFiles OpenFilesToLend() {
     LentFiles lent;
-    const std::string authority = XAuthorityPath();
-    if (authority.empty()) {
-        return lent;
-    }
-    const int fd = open(authority.c_str(), O_RDONLY | O_NONBLOCK);
-    struct stat status {};
-    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        lent.emplace(authority, std::to_string(fd));
-    } else if (fd >= 0) {
-        close(fd);
+    if (const std::string authority = XAuthorityPath(); !authority.empty()) {
+        const int fd = open(authority.c_str(), O_RDONLY | O_NONBLOCK);
+        struct stat status {};
+        if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            lent[authority] = std::to_string(fd);
+        } else if (fd >= 0) {
+            close(fd);
+        }
     }
     return lent;
 }
