@@ -151,8 +151,6 @@ std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
     return std::nullopt;
 }
 
-} // namespace
-
 void StartWebProcessesUnprivileged() {
     if (geteuid() != 0) {
         return;
@@ -165,6 +163,16 @@ void StartWebProcessesUnprivileged() {
     if (!launcher.empty()) {
         DebugLine("Web process runs as nobody, started through " + launcher);
     }
+}
+
+} // namespace
+
+std::optional<int> FenceRootsWebProcesses(int argc, char** argv) {
+    if (IsWebSandboxLauncherStart(argc, argv)) {
+        return RunWebSandboxLauncher(argc, argv);
+    }
+    StartWebProcessesUnprivileged();
+    return std::nullopt;
 }
 
 } // namespace marrowbay
