@@ -185,7 +185,29 @@ class WebProcessPowers : public TempFolderTest {
   protected:
     WebProcessPowers() : TempFolderTest("marrowbay-web-powers-XXXXXX") {}
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    // An X authority file of root's alone in a folder of root's alone, as xvfb-run makes it.
+    std::string RootsPrivateAuthority(const std::string& contents) const {
+        const std::string folder = Path("roots");
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        const std::string authority = folder + "/Xauthority";
+        std::ofstream(authority) << contents;
+        std::filesystem::permissions(authority, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write);
+        return authority;
+    }
 };
+
+// Why the tests of a sandbox started by root cannot run here; nullopt when they can.
+std::optional<std::string> WhyNoSandboxOfRootsHere() {
+    if (geteuid() != 0) {
+        return "the program runs as root only when the tests do";
+    }
+    if (const auto& reason = WebSandboxUnavailableReason()) {
+        return "this machine cannot run the sandbox: " + *reason;
+    }
+    return std::nullopt;
+}
 
 uid_t Nobody() {
     const passwd* nobody = getpwnam("nobody");
@@ -229,11 +251,8 @@ class RootsWebProcess : public WebProcessPowers,
                         public ::testing::WithParamInterface<LauncherLayout> {};
 
 TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "the program runs as root only when the tests do";
-    }
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
     }
     const LauncherLayout& layout = GetParam();
     const std::filesystem::path built = Environment("MARROWBAY_PROGRAM");
@@ -270,21 +289,12 @@ TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
 // xvfb-run makes it): the web process still runs as nobody, given the authority's contents, and
 // in an IPC namespace of its own.
 TEST_F(WebProcessPowers, NobodyWithRootsAuthorityOutOfReach) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "the program runs as root only when the tests do";
-    }
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
     }
     const PlayerFiles files(Path("root"));
-    const std::string closed = Path("roots");
-    std::filesystem::create_directories(closed);
-    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
-    const std::string authority = closed + "/Xauthority";
     const std::string cookie = "an authority of root's own\n";
-    std::ofstream(authority) << cookie;
-    std::filesystem::permissions(authority, std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+    const std::string authority = RootsPrivateAuthority(cookie);
     ProgramOptions options = WithEnvironment(files.Environment());
     options.environment.emplace_back("XAUTHORITY", authority);
     ProgramRun run({}, {}, options);
@@ -351,18 +361,11 @@ TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
 // The X authority file behind a folder the player may not enter: the engine would lend the web
 // process a path bubblewrap cannot reach, so the game starts without the sandbox and says why.
 TEST_F(WebProcessPowers, OffWithItsReasonWhereALentPathIsOutOfReach) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "a folder of another user's is made by root only";
-    }
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
     }
     const PlayerFiles files(Path("player"));
-    const std::string closed = Path("roots");
-    std::filesystem::create_directories(closed);
-    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
-    const std::string authority = closed + "/Xauthority";
-    std::ofstream(authority) << "";
+    const std::string authority = RootsPrivateAuthority("");
     const auto run = RunAsNobody(Path(""), files, {{"XAUTHORITY", authority}});
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(SandboxLine(*run),
