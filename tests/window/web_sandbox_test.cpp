@@ -1,7 +1,9 @@
 // The real program runs the engine's web process in its sandbox where the machine allows it, and
-// without it, saying why, where it cannot; the game loads either way. In the sandbox the web
-// process has no capabilities and reads neither the system's secrets nor the player's files,
-// whether the program runs as root or as an ordinary user.
+// without it, saying why, where it cannot (bubblewrap missing, or a path the engine would lend
+// out of the player's reach); the game loads either way. In the sandbox the web process has no
+// capabilities and reads neither the system's secrets nor the player's files, whether the program
+// runs as root or as an ordinary user; run by root, it runs as nobody even where root's X
+// authority is out of nobody's reach, and in an IPC namespace of its own.
 
 #include "framework/build_config.h"
 #include "host/web_sandbox.h"
