@@ -360,19 +360,28 @@ TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
     ExpectPowerlessWebProcess(*run, files, Nobody());
 }
 
-// The X authority file behind a folder the player may not enter: the engine would lend the web
-// process a path bubblewrap cannot reach, so the game starts without the sandbox and says why.
+// The X authority file behind a folder the player may not enter, named so or found in a home of
+// that kind: the engine would lend the web process a path bubblewrap cannot reach, so the game
+// starts without the sandbox and says why.
 TEST_F(WebProcessPowers, OffWithItsReasonWhereALentPathIsOutOfReach) {
     if (const auto why = WhyNoSandboxOfRootsHere()) {
         GTEST_SKIP() << *why;
     }
     const PlayerFiles files(Path("player"));
     const std::string authority = RootsPrivateAuthority("");
-    const auto run = RunAsNobody(Path(""), files, {{"XAUTHORITY", authority}});
-    ASSERT_NE(run, nullptr);
-    EXPECT_EQ(SandboxLine(*run),
-              "off the web process would be lent " + authority + ", which this user cannot reach");
-    EXPECT_TRUE(PageLoaded(*run));
+    const std::string home = std::filesystem::path(authority).parent_path().string();
+    const std::pair<EnvironmentPairs, std::string> cases[] = {
+        {{{"XAUTHORITY", authority}}, authority},
+        {{{"HOME", home}}, home + "/.Xauthority"},
+    };
+    for (const auto& [environment, unreachable] : cases) {
+        SCOPED_TRACE(environment.front().first);
+        const auto run = RunAsNobody(Path(""), files, environment);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(SandboxLine(*run), "off the web process would be lent " + unreachable +
+                                         ", which this user cannot reach");
+        EXPECT_TRUE(PageLoaded(*run));
+    }
 }
 
 } // namespace
