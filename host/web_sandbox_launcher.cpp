@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sched.h>
 #include <string>
@@ -16,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace marrowbay {
@@ -24,6 +27,8 @@ namespace {
 
 // The engine's D-Bus filter, which it also starts in bubblewrap (built in as well).
 constexpr char kEngineDBusProxy[] = "/usr/bin/xdg-dbus-proxy";
+// The engine's folder in the runtime folder, where its D-Bus filters have their sockets.
+constexpr char kEngineRuntimeFolder[] = "webkitgtk";
 
 std::optional<Identity> ParseIdentity(std::string_view text) {
     const auto colon = text.find(':');
@@ -163,11 +168,85 @@ LentFiles OpenFilesToLend() {
     return lent;
 }
 
+// The first folder on the way to a path (the path itself included) that others may not pass
+// through, as nobody would meet it; "" when there is none.
+std::string FirstClosedFolder(const std::string& path) {
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        struct stat status {};
+        if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+            return folder;
+        }
+        if (end == std::string::npos) {
+            return "";
+        }
+    }
+}
+
+// While the launcher is still root, in its own mount namespace: the sockets of the engine's D-Bus
+// filters (the accessibility bus's among them), which root's runtime folder keeps from nobody,
+// made reachable at their own paths. For this namespace alone, and so for the sandbox made from
+// it, the first folder on their way that others may not pass through becomes an empty one that
+// anyone may pass through, holding just the way down to those sockets (nothing else under it was
+// nobody's to reach before); connecting needs the sockets writable for all, which only root and
+// the sandboxes they are lent to can reach.
+void LendEngineSockets() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || *runtime != '/') {
+        return;
+    }
+    const std::string folder = std::string(runtime) + "/" + kEngineRuntimeFolder;
+    const std::string closed = FirstClosedFolder(folder);
+    if (closed.empty()) {
+        return; // nobody can reach them already
+    }
+    std::vector<std::pair<std::string, int>> sockets;
+    if (const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
+        entries) {
+        while (const dirent* entry = readdir(entries.get())) {
+            const std::string path = folder + "/" + entry->d_name;
+            struct stat status {};
+            if (lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+                status.st_uid == geteuid() && chmod(path.c_str(), 0666) == 0) {
+                if (const int fd = open(path.c_str(), O_PATH | O_CLOEXEC); fd >= 0) {
+                    sockets.emplace_back(path, fd);
+                }
+            }
+        }
+    }
+    if (sockets.empty()) {
+        return;
+    }
+    bool ready =
+        mount("tmpfs", closed.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "mode=0711") == 0;
+    // The folders below the closed one, down to the engine's.
+    for (std::size_t end = closed.size(); ready && end < folder.size();) {
+        end = folder.find('/', end + 1);
+        ready = mkdir(folder.substr(0, end).c_str(), 0711) == 0;
+    }
+    if (!ready) {
+        std::perror("marrowbay: lending the engine's sockets");
+    }
+    for (const auto& [path, fd] : sockets) {
+        const int target = ready ? open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600) : -1;
+        const std::string source = "/proc/self/fd/" + std::to_string(fd);
+        if (target >= 0 && mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            std::perror("marrowbay: lending an engine socket");
+        }
+        if (target >= 0) {
+            close(target);
+        }
+        close(fd);
+    }
+}
+
 // Added in front of the engine's options: the web process gets an IPC namespace of its own, so
 // that it cannot attach to the shared memory of the display's other clients (the engine leaves
-// it the host's on X11).
+// it the host's on X11), and is uid 0 of its own user namespace (nobody outside it, without
+// capabilities): root's accessibility and session buses let in root alone, and the web process
+// tells them its uid through the engine's filters, which connect to them as root.
 const std::vector<std::string>& ExtraFenceOptions() {
-    static const std::vector<std::string> options = {"--unshare-ipc"};
+    static const std::vector<std::string> options = {"--unshare-ipc", "--uid", "0", "--gid", "0"};
     return options;
 }
 
@@ -343,6 +422,7 @@ int RunWebSandboxLauncher(int argc, char** argv) {
         return 127;
     }
     const LentFiles lent = OpenFilesToLend();
+    LendEngineSockets();
     if (!TakeIdentity(*identity)) {
         std::perror("marrowbay: taking an unprivileged identity");
         return 1;

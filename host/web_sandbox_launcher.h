@@ -34,9 +34,10 @@ bool IsWebSandboxLauncherStart(int argc, char** argv);
 
 // The launcher: takes the unprivileged identity, leaves out of bubblewrap's arguments the folders
 // that identity cannot reach (root's own, which the engine offers to the sandbox), lends the X
-// authority file by its contents where nobody cannot read it, gives the web process an IPC
-// namespace of its own, and becomes the real bubblewrap with the engine's arguments otherwise
-// unchanged. Returns only when
+// authority file by its contents where nobody cannot read it, makes the sockets of the engine's
+// D-Bus filters reachable, gives the web process an IPC namespace of its own (and root's uid in
+// its own user namespace, which root's buses ask for), and becomes the real bubblewrap with the
+// engine's arguments otherwise unchanged. Returns only when
 // that fails: the exit status, after a message on standard error.
 int RunWebSandboxLauncher(int argc, char** argv);
 

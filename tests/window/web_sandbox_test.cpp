@@ -7,8 +7,10 @@
 
 #include "framework/build_config.h"
 #include "host/web_sandbox.h"
+#include "tests/desktop/wayland_accessibility.h"
 #include "tests/support/launcher.h"
 #include "tests/support/temp_folder_test.h"
+#include "tests/support/web_view.h"
 #include "tests/support/x_window.h"
 
 #include <cstdlib>
@@ -309,6 +311,24 @@ TEST_F(WebProcessPowers, NobodyWithRootsAuthorityOutOfReach) {
     std::error_code error;
     EXPECT_NE(std::filesystem::read_symlink("/proc/" + std::to_string(web) + "/ns/ipc", error),
               std::filesystem::read_symlink("/proc/self/ns/ipc", error));
+}
+
+// Root's screen reader reads the page: the web process, run as nobody, reaches the engine's filter
+// of root's accessibility bus, which lets in root only, as the root of its own user namespace.
+TEST_F(WebProcessPowers, PageInRootsAccessibilityTree) {
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
+    }
+    const PlayerFiles files(Path("root"));
+    EnvironmentPairs environment = files.Environment();
+    environment.emplace_back("NO_AT_BRIDGE", "0"); // the test session turns the bridge off
+    ProgramRun run({}, {}, WithEnvironment(environment));
+    const int web = WebProcessOf(run);
+    ExpectPowerless(web, files, Nobody());
+    ASSERT_GT(web, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+        return HasAccessibleObject(run.Pid(), "", "push button", "0 Points");
+    })) << "the page's score button is not in the accessibility tree";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
