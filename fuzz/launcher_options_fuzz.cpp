@@ -91,14 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(fstat(args, &written) == 0);
     const ino_t harnessFile = written.st_ino;
 
-    const auto filtered = marrowbay::FilterOptions(given, false);
+    const auto filtered = marrowbay::FilterOptions(given, false, {});
     if (filtered) {
         CHECK(KeepsOrder(given, *filtered));
         CHECK(marrowbay::CommandOf(*filtered) == marrowbay::CommandOf(given));
         // A file of the launcher's own in the harness's place: what it passes on as "--args".
         if (fstat(args, &written) == 0 && written.st_ino != harnessFile) {
             const std::vector<std::string> nested = SplitAtNul(Contents(args));
-            const auto again = marrowbay::FilterOptions(nested, true);
+            const auto again = marrowbay::FilterOptions(nested, true, {});
             CHECK(again.has_value() && *again == nested);
         }
     }

@@ -4,6 +4,7 @@
 #include "framework/trace.h"
 #include "host/gl_driver.h"
 #include "host/media_bridge.h"
+#include "host/page_output_refusal.h"
 #include "host/page_policy.h"
 #include "host/page_sounds.h"
 #include "host/resource_address.h"
@@ -102,13 +103,15 @@ void KeepOffTheNetwork(WebKitWebContext* context) {
         proxy.get());
 }
 
-// The engine's ways of reaching out ahead of a page's loads, or beside them, off: the game uses
-// none of them. (Hyperlink pings have no switch left but a deprecated one; the proxy holds them.)
+// The engine's ways of reaching out ahead of a page's loads, or beside them, off, and the
+// script's clipboard (navigator.clipboard): the game uses none of them. (Hyperlink pings have no
+// switch left but a deprecated one; the proxy holds them.)
 void TurnOffOutgoingFeatures(WebKitSettings* settings) {
     static constexpr const char* kOff[] = {
-        "LinkPreconnect",  "LinkPreconnectEarlyHints",
-        "LinkDNSPrefetch", "LinkPrefetch",
-        "BeaconAPI",       "WebSocket",
+        "LinkPreconnect",    "LinkPreconnectEarlyHints",
+        "LinkDNSPrefetch",   "LinkPrefetch",
+        "BeaconAPI",         "WebSocket",
+        "AsyncClipboardAPI",
     };
     const OwnedPtr<WebKitFeatureList, webkit_feature_list_unref> features(
         webkit_settings_get_all_features());
@@ -159,6 +162,7 @@ WebKitWebView* CreateGameWebView() {
     webkit_user_content_manager_add_script(content.get(), script);
     webkit_user_script_unref(script);
     AddUserStyleSheet(content.get());
+    RefusePageClipboardWrites(content.get());
 
     // Without this the background music waits for a click that never comes.
     auto policies = adopt(
@@ -177,6 +181,7 @@ WebKitWebView* CreateGameWebView() {
     TurnOffOutgoingFeatures(webkit_web_view_get_settings(view));
     ConnectPageSounds(view, content.get());
     g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), nullptr);
+    RefusePagePrinting(view);
     // The context that serves the pages lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), "marrowbay-web-context", context.release(),
                            g_object_unref);

@@ -71,9 +71,10 @@ bool OpenableAs(const Identity& identity, const std::string& path, bool forWriti
     return SucceedsAs(identity, argv);
 }
 
-// What of the display the web process cannot reach as the identity: the Wayland socket in root's
-// own runtime folder, or an X authority file in root's home. nullopt when it can reach all.
-std::optional<std::string> DisplayOutOfReach(const Identity& identity) {
+// The Wayland socket when the web process cannot reach it as the identity (root's session keeps
+// it in root's own runtime folder); nullopt when it can, or on X11, where the launcher lends the
+// web process nothing of the display.
+std::optional<std::string> WaylandOutOfReach(const Identity& identity) {
     if (const char* wayland = g_getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
         std::string socket = wayland;
         if (!g_path_is_absolute(wayland)) {
@@ -81,14 +82,6 @@ std::optional<std::string> DisplayOutOfReach(const Identity& identity) {
         }
         if (!OpenableAs(identity, socket, true)) {
             return "the Wayland display " + socket;
-        }
-    }
-    if (const char* display = g_getenv("DISPLAY"); display && *display) {
-        const char* authority = g_getenv("XAUTHORITY");
-        const std::string file =
-            authority && *authority ? authority : std::string(g_get_home_dir()) + "/.Xauthority";
-        if (g_file_test(file.c_str(), G_FILE_TEST_EXISTS) && !OpenableAs(identity, file, false)) {
-            return "the X display's authority file " + file;
         }
     }
     return std::nullopt;
@@ -129,7 +122,7 @@ std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
         return "bubblewrap cannot make a user namespace for an unprivileged user here";
     }
     // Without its display the web process could not start, and the program would end with it.
-    if (const auto unreachable = DisplayOutOfReach(identity)) {
+    if (const auto unreachable = WaylandOutOfReach(identity)) {
         return "an unprivileged user cannot reach " + *unreachable;
     }
     // The program's file by its path: once the program has a mount namespace of its own, its
@@ -158,8 +151,6 @@ std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
     return std::nullopt;
 }
 
-} // namespace
-
 void StartWebProcessesUnprivileged() {
     if (geteuid() != 0) {
         return;
@@ -172,6 +163,16 @@ void StartWebProcessesUnprivileged() {
     if (!launcher.empty()) {
         DebugLine("Web process runs as nobody, started through " + launcher);
     }
+}
+
+} // namespace
+
+std::optional<int> FenceRootsWebProcesses(int argc, char** argv) {
+    if (IsWebSandboxLauncherStart(argc, argv)) {
+        return RunWebSandboxLauncher(argc, argv);
+    }
+    StartWebProcessesUnprivileged();
+    return std::nullopt;
 }
 
 } // namespace marrowbay

@@ -8,15 +8,20 @@
 // the real bubblewrap: the web process runs as nobody, without capabilities, as it would for an
 // ordinary user.
 
+#include <optional>
+
 namespace marrowbay {
 
-// In the program, before anything else starts and while it has one thread: when it runs as root
-// and the sandbox can run, has the engine start bubblewrap through the launcher, in a mount
-// namespace of the program's own. The launcher is the small `marrowbay-web-launcher` where it is
-// installed with the program (beside it, or in its libexec folder), otherwise the program's own
-// file. Without root it does nothing. Says in the debug output what it did, or why the web
-// process keeps root's identity (no unprivileged user, or bubblewrap cannot make a user namespace
-// for one here).
-void StartWebProcessesUnprivileged();
+// For main, first thing, while the program has one thread (the mount namespace it may make is then
+// every thread's). When this start is the engine starting its bubblewrap through the program's own
+// file (root only, where the small launcher is not installed), runs the launcher and gives its
+// exit status. Otherwise gives nullopt, for the program to go on, once it has, when the program
+// runs as root and the sandbox can run, had the engine start bubblewrap through the launcher, in a
+// mount namespace of the program's own. The launcher is the small `marrowbay-web-launcher` where
+// it is installed with the program (beside it, or in its libexec folder), otherwise the program's
+// own file. Without root it does nothing. Says in the debug output what it did, or why the web
+// process keeps root's identity (no unprivileged user, bubblewrap cannot make a user namespace for
+// one here, or the Wayland display is out of its reach).
+std::optional<int> FenceRootsWebProcesses(int argc, char** argv);
 
 } // namespace marrowbay

@@ -2,11 +2,69 @@
 
 #include "framework/gobject_ptr.h"
 
+#include <cerrno>
 #include <glib.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace marrowbay {
 
 namespace {
+
+// The player's files and folders that the engine lends its web process, where they exist: the
+// display's, the sound server's, the fonts' and the toolkit's, found from the same variables the
+// engine reads.
+std::vector<std::string> LentPaths() {
+    const std::string home = g_get_home_dir();
+    const std::string runtime = g_get_user_runtime_dir();
+    const std::string config = g_get_user_config_dir();
+    const std::string data = g_get_user_data_dir();
+    const std::string cache = g_get_user_cache_dir();
+    const char* authority = g_getenv("XAUTHORITY");
+    std::vector<std::string> paths = {
+        authority ? authority : home + "/.Xauthority",
+        runtime + "/pulse",
+        config + "/pulse",
+        config + "/fontconfig",
+        config + "/gtk-3.0",
+        home + "/.pulse",
+        home + "/.asoundrc",
+        home + "/.fontconfig",
+        home + "/.fonts.conf",
+        home + "/.fonts",
+        home + "/.themes",
+        home + "/.icons",
+        data + "/fonts",
+        data + "/themes",
+        data + "/gstreamer-1.0",
+        cache,
+        cache + "/fontconfig",
+        cache + "/gstreamer-1.0",
+    };
+    if (const char* wayland = g_getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+        paths.push_back(g_path_is_absolute(wayland) ? wayland : runtime + "/" + wayland);
+    }
+    if (const char* pulse = g_getenv("PULSE_SERVER"); pulse && g_str_has_prefix(pulse, "unix:")) {
+        paths.emplace_back(pulse + 5);
+    }
+    if (const char* pulseConfig = g_getenv("PULSE_CLIENTCONFIG")) {
+        paths.emplace_back(pulseConfig);
+    }
+    return paths;
+}
+
+// A lent path that this user cannot reach (one behind a folder of another user's): bubblewrap
+// gives up on it, and the web process with it, where it would only skip a missing one.
+std::optional<std::string> UnreachableLentPath() {
+    for (const auto& path : LentPaths()) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0 && (errno == EACCES || errno == EPERM)) {
+            return path;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> FindUnavailableReason() {
     // The engine's own switch; it wins over ours.
@@ -46,6 +104,9 @@ std::optional<std::string> FindUnavailableReason() {
             reason += " (" + detail.substr(0, detail.find('\n')) + ")";
         }
         return reason;
+    }
+    if (const auto path = UnreachableLentPath()) {
+        return "the web process would be lent " + *path + ", which this user cannot reach";
     }
     return std::nullopt;
 }

@@ -8,8 +8,9 @@
 namespace marrowbay {
 
 // nullopt when the sandbox can run; otherwise why not, in a short sentence. Asks once per run:
-// the programs the sandbox needs are looked for, and bubblewrap is tried with the namespaces the
-// web process gets (a container may forbid them even to root).
+// the programs the sandbox needs are looked for, bubblewrap is tried with the namespaces the web
+// process gets (a container may forbid them even to root), and the player's paths the engine lends
+// the web process must be within the player's reach (bubblewrap gives up on one that is not).
 const std::optional<std::string>& WebSandboxUnavailableReason();
 
 } // namespace marrowbay

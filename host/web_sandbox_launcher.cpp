@@ -1,11 +1,15 @@
 #include "host/web_sandbox_launcher.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sched.h>
 #include <string>
@@ -14,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace marrowbay {
@@ -22,6 +27,8 @@ namespace {
 
 // The engine's D-Bus filter, which it also starts in bubblewrap (built in as well).
 constexpr char kEngineDBusProxy[] = "/usr/bin/xdg-dbus-proxy";
+// The engine's folder in the runtime folder, where its D-Bus filters have their sockets.
+constexpr char kEngineRuntimeFolder[] = "webkitgtk";
 
 std::optional<Identity> ParseIdentity(std::string_view text) {
     const auto colon = text.find(':');
@@ -43,8 +50,8 @@ std::optional<Identity> ParseIdentity(std::string_view text) {
     return identity;
 }
 
-// How many values each bubblewrap option takes (bubblewrap 0.8 to 0.11). The values of an option
-// are never read as options, so the list must be complete: an option not in it stops the launcher.
+// How many values each bubblewrap option takes (bubblewrap 0.8 to 0.12). An option not in it is
+// passed on unchanged, with the words up to the next option as its values.
 const std::map<std::string_view, int>& OptionValueCounts() {
     static const std::map<std::string_view, int> counts = {
         {"--help", 0},
@@ -66,6 +73,7 @@ const std::map<std::string_view, int>& OptionValueCounts() {
         {"--clearenv", 0},
         {"--disable-userns", 0},
         {"--assert-userns-disabled", 0},
+        {"--not-a-security-boundary", 0},
         {"--args", 1},
         {"--argv0", 1},
         {"--userns", 1},
@@ -130,12 +138,126 @@ bool Reachable(const std::string& path) {
     return stat(path.c_str(), &status) == 0 || (errno != EACCES && errno != EPERM);
 }
 
-// The options without the binds of unreachable paths; "--args FD" lists are read, filtered and
-// passed on in a new file. nullopt (with a message) on an option it does not know.
-std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested);
+// The X display's authority file, as the engine finds it to lend it to the web process; "" when
+// there is none to find.
+std::string XAuthorityPath() {
+    if (const char* authority = std::getenv("XAUTHORITY"); authority && *authority) {
+        return authority;
+    }
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::string(home) + "/.Xauthority" : "";
+}
 
-std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
+// Files lent by their contents: path to the descriptor that holds them.
+using LentFiles = std::map<std::string, std::string>;
+
+// The X authority file, opened while the launcher is still root (left open for bubblewrap): the
+// web process needs it to open the display, and root's lies where nobody cannot read it (in
+// root's home, or in xvfb-run's private folder).
+LentFiles OpenFilesToLend() {
+    LentFiles lent;
+    if (const std::string authority = XAuthorityPath(); !authority.empty()) {
+        const int fd = open(authority.c_str(), O_RDONLY | O_NONBLOCK);
+        struct stat status {};
+        if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            lent[authority] = std::to_string(fd);
+        } else if (fd >= 0) {
+            close(fd);
+        }
+    }
+    return lent;
+}
+
+// The first folder on the way to a path (the path itself included) that others may not pass
+// through, as nobody would meet it; "" when there is none.
+std::string FirstClosedFolder(const std::string& path) {
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        struct stat status {};
+        if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+            return folder;
+        }
+        if (end == std::string::npos) {
+            return "";
+        }
+    }
+}
+
+// While the launcher is still root, in its own mount namespace: the sockets of the engine's D-Bus
+// filters (the accessibility bus's among them), which root's runtime folder keeps from nobody,
+// made reachable at their own paths. For this namespace alone, and so for the sandbox made from
+// it, the first folder on their way that others may not pass through becomes an empty one that
+// anyone may pass through, holding just the way down to those sockets (nothing else under it was
+// nobody's to reach before); connecting needs the sockets writable for all, which only root and
+// the sandboxes they are lent to can reach.
+void LendEngineSockets() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || *runtime != '/') {
+        return;
+    }
+    const std::string folder = std::string(runtime) + "/" + kEngineRuntimeFolder;
+    const std::string closed = FirstClosedFolder(folder);
+    if (closed.empty()) {
+        return; // nobody can reach them already
+    }
+    std::vector<std::pair<std::string, int>> sockets;
+    if (const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
+        entries) {
+        while (const dirent* entry = readdir(entries.get())) {
+            const std::string path = folder + "/" + entry->d_name;
+            struct stat status {};
+            if (lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+                status.st_uid == geteuid() && chmod(path.c_str(), 0666) == 0) {
+                if (const int fd = open(path.c_str(), O_PATH | O_CLOEXEC); fd >= 0) {
+                    sockets.emplace_back(path, fd);
+                }
+            }
+        }
+    }
+    if (sockets.empty()) {
+        return;
+    }
+    bool ready =
+        mount("tmpfs", closed.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "mode=0711") == 0;
+    // The folders below the closed one, down to the engine's.
+    for (std::size_t end = closed.size(); ready && end < folder.size();) {
+        end = folder.find('/', end + 1);
+        ready = mkdir(folder.substr(0, end).c_str(), 0711) == 0;
+    }
+    if (!ready) {
+        std::perror("marrowbay: lending the engine's sockets");
+    }
+    for (const auto& [path, fd] : sockets) {
+        const int target = ready ? open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600) : -1;
+        const std::string source = "/proc/self/fd/" + std::to_string(fd);
+        if (target >= 0 && mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            std::perror("marrowbay: lending an engine socket");
+        }
+        if (target >= 0) {
+            close(target);
+        }
+        close(fd);
+    }
+}
+
+// Added in front of the engine's options: the web process gets an IPC namespace of its own, so
+// that it cannot attach to the shared memory of the display's other clients (the engine leaves
+// it the host's on X11), and is uid 0 of its own user namespace (nobody outside it, without
+// capabilities): root's accessibility and session buses let in root alone, and the web process
+// tells them its uid through the engine's filters, which connect to them as root.
+const std::vector<std::string>& ExtraFenceOptions() {
+    static const std::vector<std::string> options = {"--unshare-ipc", "--uid", "0", "--gid", "0"};
+    return options;
+}
+
+// The options without the binds of unreachable paths, except that a read-only bind of a lent file
+// becomes a copy of its contents; "--args FD" lists are read, filtered and passed on in a new
+// file. nullopt (with a message) on options it cannot read.
+std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
+                                                      bool nested, const LentFiles& lent);
+
+std::optional<std::string> FilteredArgumentFile(const std::string& descriptor,
+                                                const LentFiles& lent) {
     int fd = -1;
     const auto [end, error] =
         std::from_chars(descriptor.data(), descriptor.data() + descriptor.size(), fd);
@@ -164,7 +286,7 @@ std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
         options.emplace_back(text, start, length);
         start += length + 1;
     }
-    const auto filtered = FilterOptions(options, true);
+    const auto filtered = FilterOptions(options, true, lent);
     if (!filtered) {
         return std::nullopt;
     }
@@ -187,7 +309,7 @@ std::optional<std::string> FilteredArgumentFile(const std::string& descriptor) {
 }
 
 std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested) {
+                                                      bool nested, const LentFiles& lent) {
     std::vector<std::string> kept;
     std::size_t i = 0;
     while (i < options.size()) {
@@ -197,8 +319,11 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
         }
         const auto known = OptionValueCounts().find(option);
         if (known == OptionValueCounts().end()) {
-            std::fprintf(stderr, "marrowbay: unknown bubblewrap option %s\n", option.c_str());
-            return std::nullopt;
+            // A newer bubblewrap's: on unchanged, with the words up to the next option.
+            do {
+                kept.push_back(options[i++]);
+            } while (i < options.size() && !options[i].starts_with("--"));
+            continue;
         }
         const auto count = static_cast<std::size_t>(known->second);
         if (i + count >= options.size()) {
@@ -207,6 +332,10 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
             return std::nullopt;
         }
         if (IsPathBind(option) && !Reachable(options[i + 1])) {
+            const auto file = lent.find(options[i + 1]);
+            if (file != lent.end() && (option == "--ro-bind" || option == "--ro-bind-try")) {
+                kept.insert(kept.end(), {"--ro-bind-data", file->second, options[i + 2]});
+            }
             i += 1 + count;
             continue;
         }
@@ -215,7 +344,7 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
                 std::fprintf(stderr, "marrowbay: nested bubblewrap --args\n");
                 return std::nullopt;
             }
-            const auto file = FilteredArgumentFile(options[i + 1]);
+            const auto file = FilteredArgumentFile(options[i + 1], lent);
             if (!file) {
                 return std::nullopt;
             }
@@ -233,23 +362,30 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
     return kept;
 }
 
-// The program bubblewrap is to run: the first argument after its options; "" when there is none.
+// The program bubblewrap is to run: the first argument after "--" (which the engine passes), or
+// else after the options; "" when there is none or an option is not known.
 std::string CommandOf(const std::vector<std::string>& arguments) {
+    if (const auto end = std::find(arguments.begin(), arguments.end(), "--");
+        end != arguments.end()) {
+        return end + 1 != arguments.end() ? *(end + 1) : "";
+    }
     std::size_t i = 0;
-    while (i < arguments.size() && arguments[i] != "--" && arguments[i].starts_with("--")) {
-        const auto known = OptionValueCounts().find(arguments[i]);
-        if (known == OptionValueCounts().end()) {
+    while (i < arguments.size() && arguments[i].starts_with("--")) {
+        const auto count = BubblewrapOptionValueCount(arguments[i]);
+        if (!count) {
             return "";
         }
-        i += 1 + static_cast<std::size_t>(known->second);
-    }
-    if (i < arguments.size() && arguments[i] == "--") {
-        ++i;
+        i += 1 + static_cast<std::size_t>(*count);
     }
     return i < arguments.size() ? arguments[i] : "";
 }
 
 } // namespace
+
+std::optional<int> BubblewrapOptionValueCount(std::string_view option) {
+    const auto known = OptionValueCounts().find(option);
+    return known == OptionValueCounts().end() ? std::nullopt : std::optional(known->second);
+}
 
 bool TakeIdentity(const Identity& identity) {
     return setgroups(0, nullptr) == 0 && setresgid(identity.gid, identity.gid, identity.gid) == 0 &&
@@ -285,16 +421,21 @@ int RunWebSandboxLauncher(int argc, char** argv) {
         std::perror("marrowbay: starting bubblewrap");
         return 127;
     }
+    const LentFiles lent = OpenFilesToLend();
+    LendEngineSockets();
     if (!TakeIdentity(*identity)) {
         std::perror("marrowbay: taking an unprivileged identity");
         return 1;
     }
-    const auto options = FilterOptions(given, false);
+    const auto options = FilterOptions(given, false, lent);
     if (!options) {
         return 1;
     }
     std::vector<char*> arguments;
     arguments.push_back(const_cast<char*>(kEngineBubblewrap));
+    for (const auto& option : ExtraFenceOptions()) {
+        arguments.push_back(const_cast<char*>(option.c_str()));
+    }
     for (const auto& option : *options) {
         arguments.push_back(const_cast<char*>(option.c_str()));
     }

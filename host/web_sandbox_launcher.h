@@ -5,6 +5,8 @@
 // Needs nothing but the C and C++ standard libraries, so that it is built on its own as a small
 // executable (`marrowbay-web-launcher`) that starts at once; the program itself can serve as well.
 
+#include <optional>
+#include <string_view>
 #include <sys/types.h>
 
 namespace marrowbay {
@@ -19,6 +21,10 @@ struct Identity {
     gid_t gid;
 };
 
+// How many values a bubblewrap option takes, as the launcher reads the engine's arguments; nullopt
+// for one it does not know (which it passes on unchanged).
+std::optional<int> BubblewrapOptionValueCount(std::string_view option);
+
 // Takes the identity for good: no supplementary groups, no way back to root.
 bool TakeIdentity(const Identity& identity);
 
@@ -27,9 +33,12 @@ bool TakeIdentity(const Identity& identity);
 bool IsWebSandboxLauncherStart(int argc, char** argv);
 
 // The launcher: takes the unprivileged identity, leaves out of bubblewrap's arguments the folders
-// that identity cannot reach (root's own, which the engine offers to the sandbox), and becomes the
-// real bubblewrap with the engine's arguments otherwise unchanged. Returns only when that fails:
-// the exit status, after a message on standard error.
+// that identity cannot reach (root's own, which the engine offers to the sandbox), lends the X
+// authority file by its contents where nobody cannot read it, makes the sockets of the engine's
+// D-Bus filters reachable, gives the web process an IPC namespace of its own (and root's uid in
+// its own user namespace, which root's buses ask for), and becomes the real bubblewrap with the
+// engine's arguments otherwise unchanged. Returns only when
+// that fails: the exit status, after a message on standard error.
 int RunWebSandboxLauncher(int argc, char** argv);
 
 } // namespace marrowbay

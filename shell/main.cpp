@@ -2,7 +2,6 @@
 #include "framework/win_app.h"
 #include "host/gl_driver.h"
 #include "host/web_process_identity.h"
-#include "host/web_sandbox_launcher.h"
 #include "shell/marrowbay_app.h"
 
 #include <glib.h>
@@ -10,16 +9,14 @@
 int main(int argc, char** argv) {
     // Before anything opens a file.
     marrowbay::ReopenClosedStandardDescriptors();
-    // The engine starting its sandbox through the program, where the small launcher is not
-    // installed (root only): no display, no game.
-    if (marrowbay::IsWebSandboxLauncherStart(argc, argv)) {
-        return marrowbay::RunWebSandboxLauncher(argc, argv);
-    }
     // Before GLib or the engine reads the environment; the web processes inherit both.
     marrowbay::RaiseOpenFileLimit();
     marrowbay::DropRelativeXdgFolders();
-    // While the program has one thread: the mount namespace it makes is then every thread's.
-    marrowbay::StartWebProcessesUnprivileged();
+    // Run by root, the web process runs as nobody (nothing happens for anyone else); this start
+    // may be the engine's, starting the web process's sandbox: then there is no game.
+    if (const auto launcherStatus = marrowbay::FenceRootsWebProcesses(argc, argv)) {
+        return *launcherStatus;
+    }
     // Nothing of the program draws through OpenGL: the game's view paints without compositing.
     // Opening an X display, GDK would otherwise load the GL driver to pick visuals suited to GL
     // (some 40 ms of start-up); without it GDK takes the display's own visuals. A player's own

@@ -153,11 +153,14 @@ bool HasAccessibleWindow(int pid, const std::string& name) {
     return false;
 }
 
-bool DoAccessibleAction(int pid, const std::string& window, const std::string& role,
-                        const std::string& name) {
+namespace {
+
+// The first object with this role and name in the program's window with this title ("" for any).
+Accessible FindObject(int pid, const std::string& window, const std::string& role,
+                      const std::string& name) {
     Accessible app = Application(pid);
     if (!app) {
-        return false;
+        return {};
     }
     for (Accessible& top : Windows(app.get(), window, window.empty())) {
         Accessible target = Find(top.get(), [&](AtspiAccessible* object) {
@@ -165,25 +168,40 @@ bool DoAccessibleAction(int pid, const std::string& window, const std::string& r
             return NameOf(object) == name && RoleOf(object).ends_with(role) ? Visit::Found
                                                                             : Visit::Descend;
         });
-        if (!target) {
-            continue;
+        if (target) {
+            return target;
         }
-        GObjectPtr<AtspiAction> action = adopt(atspi_accessible_get_action_iface(target.get()));
-        if (!action || atspi_action_get_n_actions(action.get(), nullptr) < 1) {
-            return false;
-        }
-        GError* error = nullptr;
-        atspi_set_timeout(kActionMilliseconds, -1);
-        bool done = atspi_action_do_action(action.get(), 0, &error);
-        atspi_set_timeout(kReplyMilliseconds, -1);
-        if (error != nullptr) {
-            // No answer in time: the action runs and holds its answer back (see above).
-            done = error->domain == g_quark_from_static_string("atspi_error");
-            g_error_free(error);
-        }
-        return done;
     }
-    return false;
+    return {};
+}
+
+} // namespace
+
+bool HasAccessibleObject(int pid, const std::string& window, const std::string& role,
+                         const std::string& name) {
+    return static_cast<bool>(FindObject(pid, window, role, name));
+}
+
+bool DoAccessibleAction(int pid, const std::string& window, const std::string& role,
+                        const std::string& name) {
+    Accessible target = FindObject(pid, window, role, name);
+    if (!target) {
+        return false;
+    }
+    GObjectPtr<AtspiAction> action = adopt(atspi_accessible_get_action_iface(target.get()));
+    if (!action || atspi_action_get_n_actions(action.get(), nullptr) < 1) {
+        return false;
+    }
+    GError* error = nullptr;
+    atspi_set_timeout(kActionMilliseconds, -1);
+    bool done = atspi_action_do_action(action.get(), 0, &error);
+    atspi_set_timeout(kReplyMilliseconds, -1);
+    if (error != nullptr) {
+        // No answer in time: the action runs and holds its answer back (see above).
+        done = error->domain == g_quark_from_static_string("atspi_error");
+        g_error_free(error);
+    }
+    return done;
 }
 
 std::vector<std::string> TitleBarButtons(int pid, const std::string& window) {

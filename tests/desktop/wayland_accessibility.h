@@ -24,6 +24,11 @@ std::vector<AccessibleWindow> AccessibleWindows(int pid);
 // Whether a window with this title is open.
 bool HasAccessibleWindow(int pid, const std::string& name);
 
+// Whether an object with this role and name is in the window with this title ("" for any), the
+// page's own objects included (the tree leads into the web process).
+bool HasAccessibleObject(int pid, const std::string& window, const std::string& role,
+                         const std::string& name);
+
 // Runs the first action ("click", "press") of the first object with this role and name, in the
 // window with this title ("" for any); false when there is none or it refused.
 bool DoAccessibleAction(int pid, const std::string& window, const std::string& role,

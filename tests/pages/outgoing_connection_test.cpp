@@ -1,6 +1,8 @@
 // No page construct makes the engine connect anywhere: a server of the test's own on the loopback
 // address counts the connections it accepts (a connection that never sends a byte counts too),
-// while pages ask for it in every way a page has of reaching out.
+// while pages ask for it in every way a page has of reaching out. Nor does a page hand anything to
+// the desktop: a print request opens no dialog and reaches no printer service, and the clipboard
+// and the primary selection keep what they held.
 
 #include "host/page_policy.h"
 #include "tests/support/debug_lines.h"
@@ -8,6 +10,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/process.h"
 
+#include <cstdlib>
 #include <gdk/gdkx.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -105,7 +108,33 @@ constexpr char kRecorder[] =
 // its own, with no policy at all (constructs such as preconnect are not subject to one).
 enum class Carrier { StoredPage, PageWithoutPolicy };
 
-class OutgoingConnectionTest : public GameViewFixture,
+// A game view whose page the test can point at with the X server's own pointer.
+class PointedViewFixture : public GameViewFixture {
+  protected:
+    // The view's X window, or 0 on a display without one (the headless Wayland session).
+    unsigned long ViewWindow() {
+        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view()));
+        return GDK_IS_X11_WINDOW(window) ? gdk_x11_window_get_xid(window) : 0;
+    }
+
+    // Moves the pointer to a point of the element (across from its left edge by the fraction of
+    // its width, halfway down), in the view's window.
+    bool PointAt(const std::string& element, double across) {
+        const std::string found = "document.getElementById('" + element + "')";
+        const std::string point =
+            Run(("const r = " + found + ".getBoundingClientRect(); return Math.round(r.left + " +
+                 std::to_string(across) + " * r.width) + ' ' + Math.round(r.top + r.height / 2);")
+                    .c_str())
+                .value_or("");
+        const auto space = point.find(' ');
+        EXPECT_NE(space, std::string::npos) << point;
+        return space != std::string::npos &&
+               Xdotool({"mousemove", "--window", std::to_string(ViewWindow()),
+                        point.substr(0, space), point.substr(space + 1)});
+    }
+};
+
+class OutgoingConnectionTest : public PointedViewFixture,
                                public ::testing::WithParamInterface<Carrier> {
   protected:
     bool Refused(const std::string& address) const {
@@ -157,25 +186,14 @@ class OutgoingConnectionTest : public GameViewFixture,
     // session has no pointer device: there the page clicks the link itself.
     void HoverAndClick(const char* element) {
         const std::string link = "document.getElementById('" + std::string(element) + "')";
-        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view()));
-        if (!GDK_IS_X11_WINDOW(window)) {
+        if (ViewWindow() == 0) {
             Run((link + ".click(); return 1;").c_str());
             return;
         }
-        const std::string centre = Run(("const r = " + link +
-                                        ".getBoundingClientRect();"
-                                        "return Math.round(r.left + r.width / 2) + ' ' + "
-                                        "Math.round(r.top + r.height / 2);")
-                                           .c_str())
-                                       .value_or("");
-        const auto space = centre.find(' ');
-        ASSERT_NE(space, std::string::npos) << centre;
         Run(("window.testHovered = false; " + link +
              ".onmouseover = () => { window.testHovered = true; }; return 1;")
                 .c_str());
-        ASSERT_TRUE(
-            Xdotool({"mousemove", "--window", std::to_string(gdk_x11_window_get_xid(window)),
-                     centre.substr(0, space), centre.substr(space + 1)}));
+        ASSERT_TRUE(PointAt(element, 0.5));
         EXPECT_EQ(Run("for (let i = 0; i < 600 && !window.testHovered; ++i) {"
                       "await new Promise(r => setTimeout(r, 50)); } return window.testHovered;"),
                   "true");
@@ -244,6 +262,130 @@ INSTANTIATE_TEST_SUITE_P(Carriers, OutgoingConnectionTest,
                              return info.param == Carrier::StoredPage ? "InAStoredPage"
                                                                       : "InAPageWithoutPolicy";
                          });
+
+// A page that asks to print: the view answers the request itself.
+class PrintRequestTest : public GameViewFixture {
+  protected:
+    // Counts the view's print requests as they are made, before any handler answers them.
+    static gboolean CountRequest(GSignalInvocationHint*, guint, const GValue*, gpointer count) {
+        ++*static_cast<int*>(count);
+        return TRUE; // stay hooked
+    }
+
+    // Cancels every dialog that opens, so that a print dialog, which runs its own loop, cannot
+    // hold the test; counts them.
+    static gboolean CancelDialogs(gpointer count) {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+            if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+                ++*static_cast<int*>(count);
+                gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_CANCEL);
+            }
+        }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+    }
+
+    DebugLines debug_;
+};
+
+TEST_F(PrintRequestTest, OpensNoDialogAndReachesNoPrinter) {
+    // The printer service the toolkit would ask is the test's own server.
+    LoopbackServer printers(LoopbackServer::Answer::Nothing);
+    g_setenv("CUPS_SERVER", printers.Origin().c_str(), TRUE);
+    int requests = 0;
+    int dialogs = 0;
+    const guint signal = g_signal_lookup("print", WEBKIT_TYPE_WEB_VIEW);
+    const gulong hook = g_signal_add_emission_hook(signal, 0, CountRequest, &requests, nullptr);
+    const guint watch = g_timeout_add(20, CancelDialogs, &dialogs);
+    ASSERT_TRUE(Load(Address("Welcome.html")));
+    for (int i = 0; i < 3; ++i) {
+        Run("window.print(); return 1;");
+    }
+    EXPECT_TRUE(PumpUntil([&] { return requests >= 3; })) << requests;
+    // What the toolkit did with the requests is done by the time the page answers again.
+    Run("return 1;");
+    PumpPending();
+    g_source_remove(watch);
+    g_signal_remove_emission_hook(signal, hook);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(printers.connections(), 0);
+    int refusals = 0;
+    for (const auto& line : debug_.lines()) {
+        refusals += line == "Refused to print" ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 3);
+}
+
+// A page that writes the clipboard in every way it has, on the player's click (which the engine
+// requires for a write) and as the player drags the pointer over its text.
+constexpr char kClipboardWriter[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8">
+<title>clipboard</title></head><body>
+<p id="text" style="font-size:40px">selected by the pointer</p>
+<p id="script">selected by the script</p>
+<input id="field" value="selected in a field">
+<div id="editable" contenteditable="true">selected in an editable block</div>
+<iframe id="empty"></iframe>
+<script>
+window.testWrites = [];
+document.addEventListener('copy', event => {
+    event.clipboardData.setData('text/plain', 'copied by the page');
+    event.preventDefault();
+});
+document.addEventListener('mouseup', () => {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText('written by the page').then(
+            () => testWrites.push('writeText'), () => testWrites.push('writeText refused'));
+    } else {
+        testWrites.push('no navigator.clipboard');
+    }
+    testWrites.push('copy ' + document.execCommand('copy'));
+    getSelection().selectAllChildren(document.getElementById('script'));
+    testWrites.push('cut ' + document.execCommand('cut'));
+    document.getElementById('field').select();
+    testWrites.push('field ' + document.execCommand('copy'));
+    const editable = document.getElementById('editable');
+    editable.focus();
+    getSelection().selectAllChildren(editable);
+    testWrites.push('editable ' + document.execCommand('copy'));
+    const pristine = document.getElementById('empty').contentWindow.Document.prototype.execCommand;
+    testWrites.push('empty frame ' + pristine.call(document, 'copy'));
+    testWrites.push('done');
+});
+</script></body></html>)html";
+
+class ClipboardWriteTest : public PointedViewFixture {};
+
+TEST_F(ClipboardWriteTest, LeavesClipboardAndPrimarySelectionAsTheyWere) {
+    if (ViewWindow() == 0) {
+        GTEST_SKIP() << "the pointer is the X server's";
+    }
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    GtkClipboard* primary = gtk_clipboard_get(GDK_SELECTION_PRIMARY);
+    gtk_clipboard_set_text(clipboard, "the player's clipboard", -1);
+    gtk_clipboard_set_text(primary, "the player's selection", -1);
+    webkit_web_view_load_html(view(), kClipboardWriter, Address("Clipboard.html").c_str());
+    ASSERT_TRUE(WaitForLoad());
+    // A drag over the text, then the click's release, on which the page writes.
+    ASSERT_TRUE(PointAt("text", 0.02));
+    ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(PointAt("text", 0.9));
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    const std::string writes =
+        Run("const over = () => testWrites.includes('done') && testWrites.some("
+            "w => w.startsWith('writeText') || w == 'no navigator.clipboard');"
+            "for (let i = 0; i < 600 && !over(); ++i) {"
+            "await new Promise(r => setTimeout(r, 50)); } return testWrites.join(', ');")
+            .value_or("");
+    EXPECT_NE(writes.find("done"), std::string::npos) << writes;
+    // The engine's writes reach the toolkit before the page's next answer.
+    Run("return 1;");
+    PumpPending();
+    GCharPtr clipboardText(gtk_clipboard_wait_for_text(clipboard));
+    GCharPtr primaryText(gtk_clipboard_wait_for_text(primary));
+    EXPECT_STREQ(clipboardText.get(), "the player's clipboard") << writes;
+    EXPECT_STREQ(primaryText.get(), "the player's selection") << writes;
+}
 
 } // namespace
 } // namespace marrowbay::testing

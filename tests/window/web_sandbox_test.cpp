@@ -1,12 +1,16 @@
 // The real program runs the engine's web process in its sandbox where the machine allows it, and
-// without it, saying why, where it cannot; the game loads either way. In the sandbox the web
-// process has no capabilities and reads neither the system's secrets nor the player's files,
-// whether the program runs as root or as an ordinary user.
+// without it, saying why, where it cannot (bubblewrap missing, or a path the engine would lend
+// out of the player's reach); the game loads either way. In the sandbox the web process has no
+// capabilities and reads neither the system's secrets nor the player's files, whether the program
+// runs as root or as an ordinary user; run by root, it runs as nobody even where root's X
+// authority is out of nobody's reach, and in an IPC namespace of its own.
 
 #include "framework/build_config.h"
 #include "host/web_sandbox.h"
+#include "tests/desktop/wayland_accessibility.h"
 #include "tests/support/launcher.h"
 #include "tests/support/temp_folder_test.h"
+#include "tests/support/web_view.h"
 #include "tests/support/x_window.h"
 
 #include <cstdlib>
@@ -15,6 +19,8 @@
 #include <glib.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <pwd.h>
@@ -156,8 +162,7 @@ class PlayerFiles {
 
 // What the web process of a run can read and do: nothing of root's, nothing of the player's. It
 // runs as the user given.
-void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t user) {
-    const int web = WebProcessOf(run);
+void ExpectPowerless(int web, const PlayerFiles& files, uid_t user) {
     ASSERT_GT(web, 0) << "no web process below the program";
     EXPECT_EQ(FirstWord(StatusField(web, "Uid:")), std::to_string(user));
     EXPECT_EQ(StatusField(web, "CapEff:"), "0000000000000000");
@@ -170,6 +175,10 @@ void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t 
     EXPECT_FALSE(WebProcessReads(web, files.Settings()));
 }
 
+void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t user) {
+    ExpectPowerless(WebProcessOf(run), files, user);
+}
+
 ProgramOptions WithEnvironment(EnvironmentPairs environment) {
     ProgramOptions options;
     options.environment = std::move(environment);
@@ -180,7 +189,29 @@ class WebProcessPowers : public TempFolderTest {
   protected:
     WebProcessPowers() : TempFolderTest("marrowbay-web-powers-XXXXXX") {}
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    // An X authority file of root's alone in a folder of root's alone, as xvfb-run makes it.
+    std::string RootsPrivateAuthority(const std::string& contents) const {
+        const std::string folder = Path("roots");
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        const std::string authority = folder + "/Xauthority";
+        std::ofstream(authority) << contents;
+        std::filesystem::permissions(authority, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write);
+        return authority;
+    }
 };
+
+// Why the tests of a sandbox started by root cannot run here; nullopt when they can.
+std::optional<std::string> WhyNoSandboxOfRootsHere() {
+    if (geteuid() != 0) {
+        return "the program runs as root only when the tests do";
+    }
+    if (const auto& reason = WebSandboxUnavailableReason()) {
+        return "this machine cannot run the sandbox: " + *reason;
+    }
+    return std::nullopt;
+}
 
 uid_t Nobody() {
     const passwd* nobody = getpwnam("nobody");
@@ -224,11 +255,8 @@ class RootsWebProcess : public WebProcessPowers,
                         public ::testing::WithParamInterface<LauncherLayout> {};
 
 TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "the program runs as root only when the tests do";
-    }
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
     }
     const LauncherLayout& layout = GetParam();
     const std::filesystem::path built = Environment("MARROWBAY_PROGRAM");
@@ -261,8 +289,81 @@ TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
     ExpectPowerlessWebProcess(run, files, Nobody());
 }
 
+// Root's X authority where nobody cannot reach it (in root's home, or in a private folder as
+// xvfb-run makes it): the web process still runs as nobody, given the authority's contents, and
+// in an IPC namespace of its own.
+TEST_F(WebProcessPowers, NobodyWithRootsAuthorityOutOfReach) {
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
+    }
+    const PlayerFiles files(Path("root"));
+    const std::string cookie = "an authority of root's own\n";
+    const std::string authority = RootsPrivateAuthority(cookie);
+    ProgramOptions options = WithEnvironment(files.Environment());
+    options.environment.emplace_back("XAUTHORITY", authority);
+    ProgramRun run({}, {}, options);
+    const int web = WebProcessOf(run);
+    ExpectPowerless(web, files, Nobody());
+    ASSERT_GT(web, 0);
+    EXPECT_TRUE(WebProcessReads(web, authority));
+    std::ifstream lent("/proc/" + std::to_string(web) + "/root" + authority);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lent), {}), cookie);
+    std::error_code error;
+    EXPECT_NE(std::filesystem::read_symlink("/proc/" + std::to_string(web) + "/ns/ipc", error),
+              std::filesystem::read_symlink("/proc/self/ns/ipc", error));
+}
+
+// Root's screen reader reads the page: the web process, run as nobody, reaches the engine's filter
+// of root's accessibility bus, which lets in root only, as the root of its own user namespace.
+TEST_F(WebProcessPowers, PageInRootsAccessibilityTree) {
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
+    }
+    const PlayerFiles files(Path("root"));
+    EnvironmentPairs environment = files.Environment();
+    environment.emplace_back("NO_AT_BRIDGE", "0"); // the test session turns the bridge off
+    ProgramRun run({}, {}, WithEnvironment(environment));
+    const int web = WebProcessOf(run);
+    ExpectPowerless(web, files, Nobody());
+    ASSERT_GT(web, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+        return HasAccessibleObject(run.Pid(), "", "push button", "0 Points");
+    })) << "the page's score button is not in the accessibility tree";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program run by nobody, the files' owner then, with a home and a runtime folder of its own
+// under the test's folder (for a test run as root).
+std::unique_ptr<ProgramRun> RunAsNobody(const std::filesystem::path& folder,
+                                        const PlayerFiles& files, EnvironmentPairs extra = {}) {
+    const passwd* nobody = getpwnam("nobody");
+    EXPECT_NE(nobody, nullptr);
+    if (!nobody) {
+        return nullptr;
+    }
+    files.GiveTo(nobody->pw_uid, nobody->pw_gid);
+    // The test's folder must let nobody through to the player's.
+    std::filesystem::permissions(folder, std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string runtime = files.Home() + "/../runtime";
+    std::filesystem::create_directories(runtime);
+    EXPECT_EQ(lchown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    EnvironmentPairs environment = files.Environment();
+    environment.insert(environment.end(), {{"XDG_RUNTIME_DIR", runtime},
+                                           {"XDG_CACHE_HOME", files.Home() + "/.cache"},
+                                           {"XDG_DATA_HOME", files.Home() + "/.local/share"},
+                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return std::make_unique<ProgramRun>(
+        "setpriv",
+        std::vector<std::string>{"--reuid=" + std::to_string(nobody->pw_uid),
+                                 "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+                                 "--", Environment("MARROWBAY_PROGRAM")},
+        WithEnvironment(environment));
+}
 
 TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
     if (const auto& reason = WebSandboxUnavailableReason()) {
@@ -274,27 +375,33 @@ TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
     }
     const PlayerFiles files(Path("player"));
     // Run as root, the test has the program run as "nobody", with a home of its own.
-    const passwd* nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    files.GiveTo(nobody->pw_uid, nobody->pw_gid);
-    // The test's folder must let nobody through to the player's.
-    std::filesystem::permissions(Path(""), std::filesystem::perms::others_exec,
-                                 std::filesystem::perm_options::add);
-    const std::string runtime = Path("player/runtime");
-    std::filesystem::create_directories(runtime);
-    ASSERT_EQ(lchown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    EnvironmentPairs environment = files.Environment();
-    environment.insert(environment.end(), {{"XDG_RUNTIME_DIR", runtime},
-                                           {"XDG_CACHE_HOME", files.Home() + "/.cache"},
-                                           {"XDG_DATA_HOME", files.Home() + "/.local/share"},
-                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
-    ProgramRun run("setpriv",
-                   {"--reuid=" + std::to_string(nobody->pw_uid),
-                    "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--",
-                    Environment("MARROWBAY_PROGRAM")},
-                   WithEnvironment(environment));
-    ExpectPowerlessWebProcess(run, files, nobody->pw_uid);
+    const auto run = RunAsNobody(Path(""), files);
+    ASSERT_NE(run, nullptr);
+    ExpectPowerlessWebProcess(*run, files, Nobody());
+}
+
+// The X authority file behind a folder the player may not enter, named so or found in a home of
+// that kind: the engine would lend the web process a path bubblewrap cannot reach, so the game
+// starts without the sandbox and says why.
+TEST_F(WebProcessPowers, OffWithItsReasonWhereALentPathIsOutOfReach) {
+    if (const auto why = WhyNoSandboxOfRootsHere()) {
+        GTEST_SKIP() << *why;
+    }
+    const PlayerFiles files(Path("player"));
+    const std::string authority = RootsPrivateAuthority("");
+    const std::string home = std::filesystem::path(authority).parent_path().string();
+    const std::pair<EnvironmentPairs, std::string> cases[] = {
+        {{{"XAUTHORITY", authority}}, authority},
+        {{{"HOME", home}}, home + "/.Xauthority"},
+    };
+    for (const auto& [environment, unreachable] : cases) {
+        SCOPED_TRACE(environment.front().first);
+        const auto run = RunAsNobody(Path(""), files, environment);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(SandboxLine(*run), "off the web process would be lent " + unreachable +
+                                         ", which this user cannot reach");
+        EXPECT_TRUE(PageLoaded(*run));
+    }
 }
 
 } // namespace
