@@ -18,6 +18,9 @@
 //   sandbox on | sandbox off <reason>  whether the engine's web processes run in their sandbox
 //   bridge refused <reason>  a page's sound request refused unread (host/page_sounds), then
 //   bridge closed until the next page
+//   sound output <sink>    the sound output's pipeline opened into that audio sink (its
+//                          GStreamer name: pulsesink, or fakesink when no device answered)
+//   sound failed           the pipeline failed (its sound server went away); another is made
 //   splash shown <ms> | splash hidden <ms>   the splash picture first on the screen over the
 //                          main window, and gone
 // Tests read these lines; without the variable nothing is written.

@@ -179,6 +179,9 @@ WebKitWebView* CreateGameWebView() {
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     TurnOffOutgoingFeatures(webkit_web_view_get_settings(view));
+    // A page that is left ends, its state and its sound with it: going back loads it anew rather
+    // than bringing back the engine's kept copy, whose sound would not come back.
+    webkit_settings_set_enable_page_cache(webkit_web_view_get_settings(view), FALSE);
     ConnectPageSounds(view, content.get());
     g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), nullptr);
     RefusePagePrinting(view);

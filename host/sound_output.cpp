@@ -1,163 +1,195 @@
 #include "host/sound_output.h"
 
-#include "framework/gobject_ptr.h"
+#include "framework/trace.h"
+#include "host/sound_pipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstring>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 
 namespace marrowbay {
 
 namespace {
 
-// About 46 ms a buffer; a few of them queued ahead. A switch drops the queue, so this is no delay.
-constexpr std::size_t kChunkFrames = 1024;
-constexpr guint64 kQueuedBytes = 4 * kChunkFrames * kDecodedChannels * sizeof(std::int16_t);
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// Nobody reads the pipeline's messages one by one: they are dropped as they come, or they would
-// pile up with every switch for the life of the program. A failure is said once.
-GstBusSyncReply DropMessage(GstBus*, GstMessage* message, gpointer) {
-    static std::once_flag reported;
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-        std::call_once(reported, [message] {
-            GErrorPtr error;
-            GError* raw = nullptr;
-            gst_message_parse_error(message, &raw, nullptr);
-            error.reset(raw);
-            g_warning("Sound output failed: %s", error ? error->message : "unknown error");
-        });
+// How long the program's end waits for the pipeline to close: plenty for a server that answers,
+// and a server that hangs cannot hold the exit for longer.
+constexpr auto kClosePatience = 1s;
+// While the pipeline plays to nobody, the server is looked for again after this long, then after
+// twice as long each time, at most kLongestRetry.
+constexpr auto kFirstRetry = 500ms;
+constexpr auto kLongestRetry = 4s;
+
+struct Request {
+    std::shared_ptr<const DecodedSound> sound; // nullptr: silence
+    bool loop = false;
+    double offset = 0;
+    Clock::time_point at;
+};
+
+// Where the requested sound is by now, in frames, had it played since it was asked for; nullopt
+// when nothing is to play (silence, or a sound played once that would have ended by now).
+std::optional<std::size_t> FrameNow(const Request& request, Clock::time_point now) {
+    if (!request.sound || request.sound->Frames() == 0) {
+        return std::nullopt;
     }
-    gst_message_unref(message);
-    return GST_BUS_DROP;
+    const double seconds =
+        request.offset +
+        std::chrono::duration<double>(std::max(now - request.at, Clock::duration::zero())).count();
+    const auto frame = static_cast<std::uint64_t>(seconds * kDecodedRate);
+    const std::uint64_t frames = request.sound->Frames();
+    if (request.loop) {
+        return static_cast<std::size_t>(frame % frames);
+    }
+    return frame < frames ? std::optional<std::size_t>(frame) : std::nullopt;
 }
 
 } // namespace
 
-void SoundOutput::StopPipeline::operator()(GstElement* pipeline) const {
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
+struct SoundOutput::Shared {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    Request request;         // the newest one
+    std::uint64_t asked = 0; // requests so far
+    bool closed = false;     // the thread has closed its pipeline
+    std::condition_variable closing;
+
+    // The thread: it alone calls GStreamer, and never with the mutex held.
+    void Run(std::stop_token stop);
+};
+
+void SoundOutput::Shared::Run(std::stop_token stop) {
+    gst_init(nullptr, nullptr);
+    std::unique_ptr<SoundPipeline> pipeline;
+    bool unavailable = false; // GStreamer could make no pipeline at all
+    std::uint64_t applied = 0;
+    Clock::duration retryDelay = kFirstRetry;
+    Clock::time_point retryAt;
+    const auto failed = [this] {
+        std::lock_guard lock(mutex);
+        wake.notify_all();
+    };
+    for (;;) {
+        Request wanted;
+        bool changed = false;
+        {
+            std::unique_lock lock(mutex);
+            const auto due = [&] { return asked != applied || (pipeline && pipeline->Failed()); };
+            if (pipeline && pipeline->Silent() && request.sound) {
+                wake.wait_until(lock, stop, retryAt, due);
+            } else {
+                wake.wait(lock, stop, due);
+            }
+            if (stop.stop_requested()) {
+                break;
+            }
+            wanted = request;
+            changed = asked != applied;
+            applied = asked;
+        }
+        if (pipeline && pipeline->Failed()) {
+            pipeline.reset();
+        }
+        const auto now = Clock::now();
+        bool opened = false;
+        if (wanted.sound && !unavailable && (!pipeline || (pipeline->Silent() && now >= retryAt))) {
+            ElementPtr sink = OpenServerSink();
+            if (sink || !pipeline) {
+                if (pipeline && sink) {
+                    DebugLine("The sound server answers again");
+                }
+                pipeline.reset();
+                pipeline = SoundPipeline::Open(std::move(sink), failed);
+                unavailable = !pipeline;
+                opened = true;
+            }
+            if (pipeline && pipeline->Silent()) {
+                retryAt = now + retryDelay;
+                retryDelay = std::min<Clock::duration>(2 * retryDelay, kLongestRetry);
+            } else {
+                retryDelay = kFirstRetry;
+            }
+        }
+        if (pipeline && (changed || opened)) {
+            if (const auto frame = FrameNow(wanted, Clock::now())) {
+                pipeline->Play(wanted.sound, wanted.loop, *frame);
+            } else {
+                pipeline->Stop();
+            }
+        }
+    }
+    pipeline.reset();
+    std::lock_guard lock(mutex);
+    closed = true;
+    closing.notify_all();
 }
 
 SoundOutput::~SoundOutput() {
-    // The streaming thread ends before the sound it reads goes.
-    pipeline_.reset();
+    if (!thread_.joinable()) {
+        return;
+    }
+    thread_.request_stop();
+    std::unique_lock lock(shared_->mutex);
+    const bool closed =
+        shared_->closing.wait_for(lock, kClosePatience, [this] { return shared_->closed; });
+    lock.unlock();
+    if (closed) {
+        thread_.join();
+    } else {
+        // It holds what it uses, the state shared with it included, until the program ends.
+        DebugLine("The sound server does not answer; its pipeline is left open");
+        thread_.detach();
+    }
 }
 
-bool SoundOutput::Build() {
-    if (pipeline_ || unavailable_) {
-        return !unavailable_;
-    }
-    gst_init(nullptr, nullptr);
-    GErrorOut error;
-    GstElement* pipeline = gst_parse_launch(
-        "appsrc name=out format=time ! audioconvert ! audioresample ! autoaudiosink", error);
-    const GErrorPtr failure = error.take();
-    if (!pipeline || failure) {
-        g_warning("No sound output: %s", failure ? failure->message : "no pipeline");
-        if (pipeline) {
-            gst_object_unref(pipeline);
+void SoundOutput::Ask(std::shared_ptr<const DecodedSound> sound, bool loop, double offsetSeconds) {
+    if (!shared_) {
+        if (!sound) {
+            return;
         }
-        unavailable_ = true;
-        return false;
+        shared_ = std::make_shared<Shared>();
+        thread_ = std::jthread(
+            [shared = shared_](std::stop_token stop) { shared->Run(std::move(stop)); });
     }
-    pipeline_.reset(pipeline);
-    OwnedPtr<GstBus, gst_object_unref> bus(gst_element_get_bus(pipeline));
-    gst_bus_set_sync_handler(bus.get(), DropMessage, nullptr, nullptr);
-
-    OwnedPtr<GstElement, gst_object_unref> out(gst_bin_get_by_name(GST_BIN(pipeline), "out"));
-    source_ = GST_APP_SRC(out.get());
-    OwnedPtr<GstCaps, gst_caps_unref> caps(gst_caps_new_simple(
-        "audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
-        "channels", G_TYPE_INT, kDecodedChannels, "rate", G_TYPE_INT, kDecodedRate, nullptr));
-    gst_app_src_set_caps(source_, caps.get());
-    gst_app_src_set_max_bytes(source_, kQueuedBytes);
-    // Seekable: a switch is a flushing seek to the start, which drops what is queued.
-    gst_app_src_set_stream_type(source_, GST_APP_STREAM_TYPE_SEEKABLE);
-    GstAppSrcCallbacks callbacks{};
-    callbacks.need_data = NeedData;
-    callbacks.seek_data = SeekData;
-    gst_app_src_set_callbacks(source_, &callbacks, this, nullptr);
-    // The pipeline plays from now on, the audio sink open and its clock running; with no sound
-    // the source waits, and the sink with it.
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    return true;
+    {
+        std::lock_guard lock(shared_->mutex);
+        const double offset = std::isfinite(offsetSeconds) ? std::max(0.0, offsetSeconds) : 0.0;
+        shared_->request = {std::move(sound), loop, offset, Clock::now()};
+        ++shared_->asked;
+    }
+    shared_->wake.notify_all();
 }
 
 void SoundOutput::Play(std::shared_ptr<const DecodedSound> sound, bool loop, double offsetSeconds) {
-    if (!sound || sound->Frames() == 0 || !Build()) {
-        return;
+    if (sound && sound->Frames() > 0) {
+        Ask(std::move(sound), loop, offsetSeconds);
     }
-    {
-        std::lock_guard lock(mutex_);
-        const double offset = std::isfinite(offsetSeconds) ? std::max(0.0, offsetSeconds) : 0.0;
-        start_ = static_cast<std::size_t>(offset * kDecodedRate) % sound->Frames();
-        frame_ = start_;
-        sound_ = std::move(sound);
-        loop_ = loop;
-    }
-    Flush();
 }
 
 void SoundOutput::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        sound_.reset();
-    }
-    if (pipeline_) {
-        Flush();
-    }
-}
-
-void SoundOutput::Flush() {
-    // Drops what is queued anywhere in the pipeline, so the new sound is heard at once; the
-    // source starts over from the sound's start (SeekData).
-    gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
-}
-
-gboolean SoundOutput::SeekData(GstAppSrc*, guint64, gpointer data) {
-    auto* self = static_cast<SoundOutput*>(data);
-    std::lock_guard lock(self->mutex_);
-    self->frame_ = self->start_;
-    self->sent_ = 0;
-    return TRUE;
+    Ask(nullptr, false, 0);
 }
 
 std::shared_ptr<const DecodedSound> SoundOutput::Current() const {
-    std::lock_guard lock(mutex_);
-    return sound_;
+    if (!shared_) {
+        return nullptr;
+    }
+    std::lock_guard lock(shared_->mutex);
+    return shared_->request.sound;
 }
 
 bool SoundOutput::Looping() const {
-    std::lock_guard lock(mutex_);
-    return sound_ && loop_;
-}
-
-void SoundOutput::NeedData(GstAppSrc* source, guint, gpointer data) {
-    auto* self = static_cast<SoundOutput*>(data);
-    GstBuffer* buffer = nullptr;
-    {
-        std::lock_guard lock(self->mutex_);
-        const DecodedSound* sound = self->sound_.get();
-        if (!sound || self->frame_ >= sound->Frames()) {
-            if (sound) {
-                // A sound played once has ended.
-                gst_app_src_end_of_stream(source);
-            }
-            return;
-        }
-        std::size_t frames = std::min(kChunkFrames, sound->Frames() - self->frame_);
-        const std::size_t bytes = frames * kDecodedChannels * sizeof(std::int16_t);
-        buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
-        gst_buffer_fill(buffer, 0, sound->samples.data() + self->frame_ * kDecodedChannels, bytes);
-        GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(self->sent_, GST_SECOND, kDecodedRate);
-        GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(frames, GST_SECOND, kDecodedRate);
-        self->sent_ += frames;
-        self->frame_ += frames;
-        if (self->loop_ && self->frame_ >= sound->Frames()) {
-            self->frame_ = 0;
-        }
+    if (!shared_) {
+        return false;
     }
-    gst_app_src_push_buffer(source, buffer);
+    std::lock_guard lock(shared_->mutex);
+    return shared_->request.sound && shared_->request.loop;
 }
 
 } // namespace marrowbay

@@ -1,22 +1,26 @@
 #pragma once
 
-// The program's one sound output: a GStreamer pipeline that plays one decoded sound at a time,
-// looped or once, and switches at once when told. It opens the system's audio sink once and
-// keeps it, however many sounds and pages come and go; with no audio device GStreamer's own
-// fallback sink takes the samples at the clock's pace. GLib and GStreamer only, no display.
+// The program's one sound output: plays one decoded sound at a time, looped or once, and switches
+// at once when told. GStreamer's work (its pipeline's state changes, seeks and flushes, each of
+// which waits on the sound server) runs on a thread of the output's own: a server that hangs holds
+// that thread, never the caller's main loop, and the newest request waits there until the server
+// answers again. A pipeline that fails (its server went away) is made anew, and one that found no
+// audio device looks for the server again every few seconds while a sound is wanted; either way
+// the sound goes on from where it would be by then, as if it had played all along. GLib and
+// GStreamer only, no display.
 
 #include "host/wave_decoder.h"
 
-#include <gst/app/gstappsrc.h>
-#include <gst/gst.h>
 #include <memory>
-#include <mutex>
+#include <thread>
 
 namespace marrowbay {
 
 class SoundOutput {
   public:
     SoundOutput() = default;
+    // Waits a moment for the thread to close the pipeline; a server that does not answer by then
+    // keeps the thread (and what it holds) until the program ends.
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
@@ -26,31 +30,16 @@ class SoundOutput {
     // Silence until the next Play.
     void Stop();
 
-    // The sound that plays now (nullptr when stopped) and whether it loops.
+    // The sound asked for last (nullptr when stopped) and whether it loops.
     std::shared_ptr<const DecodedSound> Current() const;
     bool Looping() const;
 
   private:
-    struct StopPipeline {
-        void operator()(GstElement* pipeline) const;
-    };
+    struct Shared;
+    void Ask(std::shared_ptr<const DecodedSound> sound, bool loop, double offsetSeconds);
 
-    bool Build();
-    void Flush();
-    static void NeedData(GstAppSrc* source, guint, gpointer self);
-    static gboolean SeekData(GstAppSrc*, guint64, gpointer self);
-
-    std::unique_ptr<GstElement, StopPipeline> pipeline_;
-    GstAppSrc* source_ = nullptr; // owned by the pipeline
-    bool unavailable_ = false;
-
-    // Shared with the pipeline's streaming thread.
-    mutable std::mutex mutex_;
-    std::shared_ptr<const DecodedSound> sound_;
-    bool loop_ = false;
-    std::size_t start_ = 0;  // where the sound starts
-    std::size_t frame_ = 0;  // the next frame of the sound to send
-    std::uint64_t sent_ = 0; // frames sent since the sound started, for the timestamps
+    std::shared_ptr<Shared> shared_;
+    std::jthread thread_;
 };
 
 } // namespace marrowbay

@@ -89,6 +89,28 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
     EXPECT_EQ(MainResourceBytes(), levelTwo->Contents());
 }
 
+// Going back from the information pages starts the game's page anew, its music with it: the
+// page's state ends when it is left, and no copy of it kept aside comes back without its sound.
+TEST_F(GameViewTest, BackFromTheInformationPagesLoadsTheGameAnewWithItsMusic) {
+    ASSERT_TRUE(Load(Address("130")));
+    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
+    Run(R"js(
+        window.testLeft = true;
+        document.all.score.value = '99 Points';
+        location.href = 'Index.html';
+    )js");
+    ASSERT_TRUE(WaitForLoad());
+    EXPECT_EQ(PageSoundPlaying(view()).address, "");
+    ASSERT_TRUE(webkit_web_view_can_go_back(view()));
+    webkit_web_view_go_back(view());
+    ASSERT_TRUE(WaitForLoad());
+    EXPECT_EQ(webkit_web_view_get_uri(view()), Address("130"));
+    EXPECT_EQ(Run("return [String(window.testLeft), document.all.score.value].join();"),
+              "undefined,0 Points");
+    EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
+    EXPECT_EQ(PageSoundPlaying(view()).address, Address("S1.wav"));
+}
+
 TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
     ASSERT_TRUE(Load(Address("130")));
     const std::string byNumber = MainResourceBytes();

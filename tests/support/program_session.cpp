@@ -134,6 +134,10 @@ ProgramSession::WaitForTrace(const std::function<bool(const std::string&)>& matc
     return program_->WaitForLine(matches);
 }
 
+std::optional<int> ProgramSession::WaitForExit() {
+    return program_ ? program_->WaitForExit() : std::nullopt;
+}
+
 std::string ProgramSession::Errors() const {
     std::ifstream in(folder_ + "/program.err");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -48,6 +48,8 @@ class ProgramSession {
 
     // The next trace line that satisfies the condition (a session started with trace only).
     std::optional<std::string> WaitForTrace(const std::function<bool(const std::string&)>& matches);
+    // Its exit status once it has ended by itself (File > Exit ...); nullopt when it does not end.
+    std::optional<int> WaitForExit();
     // What the program wrote to its standard error so far.
     std::string Errors() const;
 

@@ -93,8 +93,11 @@ std::vector<int> DescendantsNamed(int parent, const std::string& name) {
         if (pid.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
+        // One line; a process that ended meanwhile reads as nothing (a read through a stream
+        // buffer iterator would throw instead).
         std::ifstream stat(it->path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::string text;
+        std::getline(stat, text);
         const auto open = text.find('(');
         const auto close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos) {
