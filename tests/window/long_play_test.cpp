@@ -15,6 +15,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace marrowbay::testing {
@@ -45,7 +46,10 @@ struct Usage {
     // Files under /proc and /sys: the engine's memory pressure monitor opens a few of these once,
     // some seconds after start, and keeps them, whatever the pages do.
     int systemFiles = 0;
+    // Threads other than GLib's shared pools' ("pool-..."), which grow by several while a loaded
+    // machine keeps their tasks waiting and shrink again later, whatever the pages do.
     int threads = 0;
+    std::string threadNames; // every thread's name, with its count, for a failure's message
     // The files that are not under /proc and /sys.
     int OtherFiles() const { return files - systemFiles; }
     long pssKiB = 0;
@@ -63,11 +67,16 @@ Usage Measure(int pid) {
         const std::string target = fs::read_symlink(it->path(), unreadable).string();
         usage.systemFiles += target.starts_with("/proc/") || target.starts_with("/sys/");
     }
-    std::ifstream status(proc / "status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("Threads:")) {
-            usage.threads = std::atoi(line.c_str() + 8);
-        }
+    std::map<std::string, int> names;
+    for (auto it = fs::directory_iterator(proc / "task", error); !error && it != fs::end(it);
+         it.increment(error)) {
+        std::string name;
+        std::getline(std::ifstream(it->path() / "comm"), name);
+        ++names[name];
+        usage.threads += !name.starts_with("pool-");
+    }
+    for (const auto& [name, count] : names) {
+        usage.threadNames += name + " x" + std::to_string(count) + "; ";
     }
     std::ifstream rollup(proc / "smaps_rollup");
     for (std::string line; std::getline(rollup, line);) {
@@ -228,8 +237,10 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     EXPECT_LE(last.web.OtherFiles(), webFiles);
     EXPECT_LE(last.program.systemFiles, kMostSystemFiles);
     EXPECT_LE(last.web.systemFiles, kMostSystemFiles);
-    EXPECT_LE(last.program.threads, programThreads + kPoolSwing);
-    EXPECT_LE(last.web.threads, webThreads + kPoolSwing);
+    EXPECT_LE(last.program.threads, programThreads + kPoolSwing)
+        << "early: " << early.program.threadNames << "\nlast: " << last.program.threadNames;
+    EXPECT_LE(last.web.threads, webThreads + kPoolSwing)
+        << "early: " << early.web.threadNames << "\nlast: " << last.web.threadNames;
 }
 
 } // namespace
