@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     // (some 40 ms of start-up); without it GDK takes the display's own visuals. A player's own
     // setting of the variable is kept.
     g_setenv("GDK_GL", "disable", FALSE);
+    // The engine would then try GL once more to see whether it may composite, fail, and say so on
+    // every start; the view never composites (host/game_web_view.cpp), so it need not ask.
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     marrowbay::HideGlDriverUntilTheWebContextIsMade();
     // The one application object, made here so that nothing runs before main: its constructor
     // reads the resource tables, which are then surely there.
