@@ -169,6 +169,9 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
         return false;
     }
     accelerators_ = resources.FindAccelerators(resourceId);
+    if (menu_) {
+        menu_->UpdateItems();
+    }
     return true;
 }
 
