@@ -134,6 +134,15 @@ std::optional<Screen> Capture(ProgramSession& game, const std::string& name) {
     return screen;
 }
 
+// The screen once the page has drawn another tick; nullopt when there was none.
+std::optional<Screen> CaptureAfterATick(ProgramSession& game, const std::string& name) {
+    const int ticks = game.Latest().Number("ticks");
+    if (!game.WaitFor([&](const PageReport& s) { return s.Number("ticks") > ticks; }, "a tick")) {
+        return std::nullopt;
+    }
+    return Capture(game, name);
+}
+
 // How the best place on the screen matched a frame scaled by nearest neighbour.
 struct Match {
     int x = -1;
@@ -223,10 +232,7 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
     Match best;
     std::size_t colours = 0;
     for (int shot = 0; shot < 20 && !best.Whole(); ++shot) {
-        const int ticks = game.Latest().Number("ticks");
-        ASSERT_TRUE(
-            game.WaitFor([&](const PageReport& s) { return s.Number("ticks") > ticks; }, "a tick"));
-        const auto screen = Capture(game, "crisp-sprites");
+        const auto screen = CaptureAfterATick(game, "crisp-sprites");
         ASSERT_TRUE(screen);
         ASSERT_EQ(screen->width, 2048);
         for (const Frame& frame : frames) {
@@ -313,10 +319,7 @@ TEST(CrispSprites, TheAboutBoxIconIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScale
     Match best;
     std::size_t colours = 0;
     for (int shot = 0; shot < 20 && !best.Whole(); ++shot) {
-        const int ticks = game.Latest().Number("ticks");
-        ASSERT_TRUE(
-            game.WaitFor([&](const PageReport& s) { return s.Number("ticks") > ticks; }, "a tick"));
-        const auto screen = Capture(game, "crisp-about-icon");
+        const auto screen = CaptureAfterATick(game, "crisp-about-icon");
         ASSERT_TRUE(screen);
         best = FindScaled(*screen, icon);
         colours = best.Whole() ? ColoursAt(*screen, best.x, best.y, icon.width) : 0;
