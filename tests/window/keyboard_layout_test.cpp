@@ -1,7 +1,8 @@
 // The game's keys on the keyboards players have, pressed for real through the X server: the keys
 // at the W, A, S and D places of a French, a Dvorak and a Russian layout, the labelled keys with
-// Caps Lock on, and Ctrl+N with the Russian group of "ru,us" active. The score read from the page
-// says whether the dog moved: one point per step key, none for anything else.
+// Caps Lock on, and Ctrl+N with the Russian group of "ru,us" active, Caps Lock and Num Lock on.
+// The score read from the page says whether the dog moved: one point per step key, none for
+// anything else.
 
 #include "tests/support/process.h"
 #include "tests/support/program_session.h"
@@ -73,9 +74,9 @@ TEST(KeyboardLayouts, TheKeysAtTheGamesPlacesMoveTheDogAndCtrlNStartsAnew) {
     }
 
     // Ctrl+N by the key that is N in the US group, with the Russian group active and Caps Lock
-    // on; Ctrl+Shift+N there is no accelerator and starts nothing.
+    // and Num Lock on; Ctrl+Shift+N there is no accelerator and starts nothing.
     ASSERT_TRUE(SetLayout({"ru,us"}));
-    ASSERT_TRUE(game.Send({"Caps_Lock"}));
+    ASSERT_TRUE(game.Send({"Caps_Lock", "Num_Lock"}));
     ASSERT_GT(game.Latest().Number("score"), 0);
     ASSERT_TRUE(game.Send({"ctrl+shift+Cyrillic_te"}));
     const int score = game.Latest().Number("score");
@@ -86,7 +87,7 @@ TEST(KeyboardLayouts, TheKeysAtTheGamesPlacesMoveTheDogAndCtrlNStartsAnew) {
     EXPECT_TRUE(game.WaitFor(
         [](const PageReport& s) { return s.event == "load" && s.Number("score") == 0; },
         "a new game"));
-    ASSERT_TRUE(game.Send({"Caps_Lock"}));
+    ASSERT_TRUE(game.Send({"Caps_Lock", "Num_Lock"}));
 }
 
 } // namespace
