@@ -95,6 +95,17 @@ std::optional<unsigned> MatchAccelerator(std::span<const Accelerator> table, Key
     return it->command;
 }
 
+std::optional<unsigned> MatchAccelerator(std::span<const Accelerator> table,
+                                         std::span<const unsigned> keyvals,
+                                         std::uint8_t modifiers) {
+    for (const unsigned keyval : keyvals) {
+        if (auto command = MatchAccelerator(table, {VirtualKeyFromKeyval(keyval), modifiers})) {
+            return command;
+        }
+    }
+    return std::nullopt;
+}
+
 std::uint16_t VirtualKeyFromKeyval(unsigned keyval) {
     if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) {
         return static_cast<std::uint16_t>('A' + (keyval - GDK_KEY_a));

@@ -54,6 +54,13 @@ struct AcceleratorTable {
 // Ctrl+Shift+N is not Ctrl+N.
 std::optional<unsigned> MatchAccelerator(std::span<const Accelerator> table, KeyStroke stroke);
 
+// The same for a key press given as the GDK key values of its key: first the one the active
+// layout group gives, then the key's values in the other groups. As GTK's own accelerators do, a
+// key matches by any group's letter when the active group's does not, so that Ctrl+N works with a
+// Russian layout active beside a Latin one; the modifiers still have to match exactly.
+std::optional<unsigned> MatchAccelerator(std::span<const Accelerator> table,
+                                         std::span<const unsigned> keyvals, std::uint8_t modifiers);
+
 // The virtual key of a GDK key value (either case of a letter gives the same key); 0 for keys
 // that have none.
 std::uint16_t VirtualKeyFromKeyval(unsigned keyval);

@@ -24,6 +24,29 @@ void InitAction(gpointer iface, gpointer) {
     static_cast<AtkActionIface*>(iface)->do_action = DoAction;
 }
 
+AtkObjectClass* parentAccessibleClass = nullptr;
+
+// GTK makes every check menu item's accessible a check item; ours is a plain item until told.
+void InitializeAccessible(AtkObject* accessible, gpointer data) {
+    parentAccessibleClass->initialize(accessible, data);
+    atk_object_set_role(accessible, ATK_ROLE_MENU_ITEM);
+}
+
+AtkStateSet* RefStateSet(AtkObject* accessible) {
+    AtkStateSet* states = parentAccessibleClass->ref_state_set(accessible);
+    if (atk_object_get_role(accessible) != ATK_ROLE_CHECK_MENU_ITEM) {
+        atk_state_set_remove_state(states, ATK_STATE_CHECKABLE);
+        atk_state_set_remove_state(states, ATK_STATE_CHECKED);
+    }
+    return states;
+}
+
+void InitAccessibleClass(gpointer accessibleClass, gpointer) {
+    parentAccessibleClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(accessibleClass));
+    ATK_OBJECT_CLASS(accessibleClass)->initialize = InitializeAccessible;
+    ATK_OBJECT_CLASS(accessibleClass)->ref_state_set = RefStateSet;
+}
+
 // Registered with the parent's own sizes: the types add no fields.
 GType DerivedType(GType parent, const char* name, GClassInitFunc classInit) {
     GTypeQuery query{};
@@ -35,7 +58,7 @@ GType DerivedType(GType parent, const char* name, GClassInitFunc classInit) {
 GType AccessibleType() {
     static const GType type = [] {
         const GType derived = DerivedType(GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,
-                                          "MarrowbayMenuItemAccessible", nullptr);
+                                          "MarrowbayMenuItemAccessible", InitAccessibleClass);
         const GInterfaceInfo action{InitAction, nullptr, nullptr};
         g_type_add_interface_static(derived, ATK_TYPE_ACTION, &action);
         return derived;
@@ -61,6 +84,14 @@ GType ItemType() {
 GtkWidget* NewAccessibleMenuItem(const char* mnemonicLabel) {
     return GTK_WIDGET(
         g_object_new(ItemType(), "label", mnemonicLabel, "use-underline", TRUE, nullptr));
+}
+
+void SetMenuItemCheckable(GtkWidget* item, bool checkable) {
+    AtkObject* accessible = gtk_widget_get_accessible(item);
+    const AtkRole role = checkable ? ATK_ROLE_CHECK_MENU_ITEM : ATK_ROLE_MENU_ITEM;
+    if (accessible != nullptr && atk_object_get_role(accessible) != role) {
+        atk_object_set_role(accessible, role);
+    }
 }
 
 } // namespace marrowbay

@@ -14,14 +14,21 @@ class CCmdUI {
     explicit CCmdUI(unsigned id) : id_(id) {}
     unsigned ID() const { return id_; }
     void Enable(bool on = true) { enabled_ = on; }
-    void SetCheck(bool on = true) { checked_ = on; }
+    void SetCheck(bool on = true) {
+        checked_ = on;
+        checkable_ = true;
+    }
     bool Enabled() const { return enabled_; }
     bool Checked() const { return checked_; }
+    // Whether the handler gave the command a check state at all, checked or not: its menu item
+    // is then a check item.
+    bool Checkable() const { return checkable_; }
 
   private:
     unsigned id_;
     bool enabled_ = true;
     bool checked_ = false;
+    bool checkable_ = false;
 };
 
 class CCmdTarget {

@@ -1,5 +1,6 @@
 #include "framework/dialog.h"
 
+#include "framework/crisp_image.h"
 #include "framework/frame_wnd.h"
 #include "framework/menu_template.h"
 #include "framework/resource_images.h"
@@ -218,7 +219,7 @@ GtkWidget* CDialog::CreateControl(const DialogControl& control, const PangoFontD
     switch (control.kind) {
     case ControlKind::StaticIcon: {
         const auto icon = LoadIconImage(control.imageId);
-        widget = icon ? gtk_image_new_from_pixbuf(icon.get()) : gtk_image_new();
+        widget = icon ? NewCrispImage(icon.get()) : gtk_image_new();
         if (!control.style.realSizeImage) {
             gtk_widget_set_size_request(widget, place.width, place.height);
         }

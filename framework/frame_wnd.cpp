@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marrowbay {
 
@@ -33,6 +34,26 @@ std::uint8_t ModifiersOf(const GdkEventKey& key) {
         modifiers |= MOD_ALT;
     }
     return modifiers;
+}
+
+// The key values of a key press: the active layout group's first, then the key's unshifted value
+// in each other group.
+std::vector<unsigned> KeyvalsOf(GdkKeymap* keymap, const GdkEventKey& key) {
+    std::vector<unsigned> keyvals{key.keyval};
+    GdkKeymapKey* entries = nullptr;
+    guint* values = nullptr;
+    gint count = 0;
+    if (keymap != nullptr && gdk_keymap_get_entries_for_keycode(keymap, key.hardware_keycode,
+                                                                &entries, &values, &count)) {
+        for (gint i = 0; i < count; ++i) {
+            if (entries[i].level == 0 && entries[i].group != key.group) {
+                keyvals.push_back(values[i]);
+            }
+        }
+        g_free(entries);
+        g_free(values);
+    }
+    return keyvals;
 }
 
 // A caption without any of its buttons. Window managers draw buttons such hints ask them to leave
@@ -148,6 +169,9 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
         return false;
     }
     accelerators_ = resources.FindAccelerators(resourceId);
+    if (menu_) {
+        menu_->UpdateItems();
+    }
     return true;
 }
 
@@ -272,8 +296,8 @@ bool CFrameWnd::PreTranslateMessage(GdkEvent* event) {
     if (grab != nullptr && gtk_widget_get_toplevel(grab) != GetSafeHwnd()) {
         return false;
     }
-    const KeyStroke stroke{VirtualKeyFromKeyval(event->key.keyval), ModifiersOf(event->key)};
-    const auto command = MatchAccelerator(accelerators_->entries, stroke);
+    const auto command = MatchAccelerator(accelerators_->entries, KeyvalsOf(keymap_, event->key),
+                                          ModifiersOf(event->key));
     if (!command) {
         return false;
     }

@@ -153,6 +153,14 @@ void MenuBar::SetHeld(bool held) {
     }
 }
 
+void MenuBar::UpdateItems() {
+    for (GtkWidget* barItem : barItems_) {
+        if (GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(barItem))) {
+            UpdatePopup(menu);
+        }
+    }
+}
+
 void MenuBar::UpdatePopup(GtkWidget* menu) {
     updating_ = true;
     GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
@@ -174,6 +182,7 @@ void MenuBar::UpdatePopup(GtkWidget* menu) {
             gtk_style_context_add_class(style, "grayed");
         }
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), ui.Checked());
+        SetMenuItemCheckable(item, ui.Checkable());
     }
     g_list_free(children);
     updating_ = false;

@@ -46,6 +46,10 @@ class MenuBar {
     // disabled window. The bar keeps its look.
     void SetHeld(bool held);
 
+    // Brings every item's state up to date now, as opening its popup does: once the owner can
+    // answer, so that a screen reader finds the items as they are before any popup opens.
+    void UpdateItems();
+
   private:
     struct ItemState {
         GtkWidget* widget; // owned by its menu

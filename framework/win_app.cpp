@@ -10,6 +10,7 @@
 #include "framework/gobject_ptr.h"
 #include "framework/message_box.h"
 #include "framework/trace.h"
+#include "framework/window_system.h"
 
 #include <array>
 #include <csignal>
@@ -320,6 +321,7 @@ bool AfxWinInit(int argc, char** argv) {
         app->SetCommandLine(argc, argv);
     }
     gdk_event_handler_set(DispatchEvent, nullptr, nullptr);
+    NameTopLevelWindows(kApplicationId.data());
     return true;
 }
 

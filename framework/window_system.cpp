@@ -235,4 +235,43 @@ void DrawNoCompositorDecorations(GdkWindow* window) {
 #endif
 }
 
+namespace {
+
+const char* applicationId = nullptr;
+
+// GDK makes the window's Wayland role as it maps it, with the program's name as its id; the id
+// follows at once, before the window's first picture.
+void OnTopLevelMapped(GtkWidget* widget, gpointer) {
+#ifdef GDK_WINDOWING_WAYLAND
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window != nullptr && applicationId != nullptr && GDK_IS_WAYLAND_WINDOW(window)) {
+        gdk_wayland_window_set_application_id(window, applicationId);
+    }
+#else
+    (void)widget;
+#endif
+}
+
+gboolean OnWidgetRealized(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GObject* object = count > 0 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
+    if (object != nullptr && GTK_IS_WINDOW(object) &&
+        gtk_window_get_window_type(GTK_WINDOW(object)) == GTK_WINDOW_TOPLEVEL &&
+        !g_object_get_data(object, "marrowbay-named")) {
+        g_object_set_data(object, "marrowbay-named", GINT_TO_POINTER(1));
+        g_signal_connect_after(object, "map", G_CALLBACK(OnTopLevelMapped), nullptr);
+    }
+    return TRUE; // stay installed
+}
+
+} // namespace
+
+void NameTopLevelWindows(const char* id) {
+    if (applicationId != nullptr) {
+        return;
+    }
+    applicationId = id;
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, OnWidgetRealized,
+                               nullptr, nullptr);
+}
+
 } // namespace marrowbay

@@ -60,4 +60,10 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints);
 // decorations for every undecorated window). Nothing elsewhere.
 void DrawNoCompositorDecorations(GdkWindow* window);
 
+// From now on every top-level window of the program's is known to a Wayland compositor by this
+// application id, the name of the desktop file installed with the program, so that docks and task
+// bars show that file's name and icon for it. (On X11 the window's class, the capitalized program
+// name, is what the desktop file names as its StartupWMClass.)
+void NameTopLevelWindows(const char* applicationId);
+
 } // namespace marrowbay

@@ -164,7 +164,7 @@ Accessible FindObject(int pid, const std::string& window, const std::string& rol
     }
     for (Accessible& top : Windows(app.get(), window, window.empty())) {
         Accessible target = Find(top.get(), [&](AtspiAccessible* object) {
-            // GTK calls the program's menu items "check menu item"s.
+            // "menu item" finds the View popup's one "check menu item" as well.
             return NameOf(object) == name && RoleOf(object).ends_with(role) ? Visit::Found
                                                                             : Visit::Descend;
         });

@@ -34,7 +34,9 @@ constexpr std::string_view kScript = R"js((function () {
             return;
         }
         var parts = [event, 'page=' + location.pathname.split('/').pop().toUpperCase(),
-                     'keys=' + harness.keys, 'ticks=' + harness.ticks];
+                     'keys=' + harness.keys, 'ticks=' + harness.ticks,
+                     'screen=' + [screen.width, screen.height, screen.availWidth,
+                                  screen.availHeight].join(',')];
         ['score', 'lifes', 'Level', 'Eaten'].forEach(function (name) {
             parts.push(name + '=' + parseInt(form.elements[name].value, 10));
         });

@@ -7,7 +7,8 @@
 // It replaces Math.random (scripted draws first, then the policy, then a counted fallback of 0.1,
 // a draw of "no step"), can fix the screen size, records what the page asks of the window, the
 // timers and the sound element in window.__harness.log, counts handled key presses and ticks, and
-// can report the page's state through the script message handler "marrowbay".
+// can report the page's state (its fields, its sprites and the screen it reads) through the script
+// message handler "marrowbay".
 
 #include <string>
 

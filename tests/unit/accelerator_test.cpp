@@ -5,6 +5,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace marrowbay {
 namespace {
@@ -49,6 +50,46 @@ TEST(AcceleratorTable, MatchesKeysWithExactlyTheirModifiers) {
     };
     for (const MatchCase& c : cases) {
         EXPECT_EQ(MatchAccelerator(kMainAccelerators.entries, c.stroke), c.command) << c.name;
+    }
+}
+
+struct GroupCase {
+    const char* name;
+    std::vector<unsigned> keyvals; // the active group's first
+    std::uint8_t modifiers;
+    std::optional<unsigned> command;
+};
+
+TEST(AcceleratorTable, MatchesAKeyByTheLetterOfAnyLayoutGroup) {
+    const GroupCase cases[] = {
+        {"Ctrl+N, Russian active beside US",
+         {GDK_KEY_Cyrillic_te, GDK_KEY_n},
+         MOD_CONTROL,
+         ID_FILE_NEW},
+        {"Ctrl+N with Caps Lock, Russian active",
+         {GDK_KEY_Cyrillic_TE, GDK_KEY_n},
+         MOD_CONTROL,
+         ID_FILE_NEW},
+        {"Ctrl+Shift+N, Russian active",
+         {GDK_KEY_Cyrillic_TE, GDK_KEY_n},
+         MOD_CONTROL | MOD_SHIFT,
+         std::nullopt},
+        {"N alone, Russian active", {GDK_KEY_Cyrillic_te, GDK_KEY_n}, MOD_NONE, std::nullopt},
+        {"Ctrl and a Russian letter with no Latin group",
+         {GDK_KEY_Cyrillic_te},
+         MOD_CONTROL,
+         std::nullopt},
+        // The active group's letter goes first: a key that is O there and S elsewhere is Ctrl+O.
+        {"active group first", {GDK_KEY_o, GDK_KEY_s}, MOD_CONTROL, ID_FILE_OPEN},
+        {"Ctrl+S through the second group",
+         {GDK_KEY_Cyrillic_yeru, GDK_KEY_s},
+         MOD_CONTROL,
+         ID_FILE_SAVE},
+        {"no key values", {}, MOD_CONTROL, std::nullopt},
+    };
+    for (const GroupCase& c : cases) {
+        EXPECT_EQ(MatchAccelerator(kMainAccelerators.entries, c.keyvals, c.modifiers), c.command)
+            << c.name;
     }
 }
 

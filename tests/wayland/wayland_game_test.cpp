@@ -4,6 +4,7 @@
 // box, a page alert, and no toolkit warnings on the way. Screenshots are kept in
 // MARROWBAY_SCREENSHOT_DIR when it is set.
 
+#include "framework/build_config.h"
 #include "framework/gobject_ptr.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
@@ -11,6 +12,7 @@
 #include "tests/support/wayland_session.h"
 
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace marrowbay::testing {
@@ -123,7 +125,10 @@ TEST(WaylandStart, NativeClientWithTheSplashScreenThenLevelOne) {
     const auto main = WaitForWindow(kMainTitle);
     ASSERT_TRUE(main);
     EXPECT_EQ(main->shell, "xdg_shell"); // not through Xwayland, which this session lacks
-    EXPECT_EQ(main->appId, "marrowbay");
+    // The installed desktop file's name, by which docks find its name and icon.
+    EXPECT_EQ(main->appId, kApplicationId);
+    EXPECT_TRUE(std::filesystem::exists(Environment("MARROWBAY_SOURCE_DIR") + "/data/" +
+                                        std::string(kApplicationId) + ".desktop"));
     EXPECT_FALSE(main->floating);
 
     // Gone by itself, and the main window has the keys.

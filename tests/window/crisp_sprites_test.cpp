@@ -6,6 +6,7 @@
 // holds for the splash picture the program draws over its main window.
 
 #include "tests/support/program_session.h"
+#include "tests/support/x_window.h"
 
 #include <algorithm>
 #include <array>
@@ -72,6 +73,36 @@ std::vector<Frame> DecodeFrames(const std::string& path) {
     return frames;
 }
 
+// The application icon as the program stores it (its largest image), read by gdk-pixbuf's own
+// ICO decoder: its colours, and the set of them.
+Frame DecodeIcon(std::set<Rgb>& colours) {
+    const std::string path = Environment("MARROWBAY_SOURCE_DIR") + "/resources/icon128.ico";
+    GError* error = nullptr;
+    GdkPixbuf* decoded = gdk_pixbuf_new_from_file(path.c_str(), &error);
+    if (decoded == nullptr) {
+        ADD_FAILURE() << "cannot read " << path << ": " << (error ? error->message : "");
+        g_clear_error(&error);
+        return {};
+    }
+    const std::unique_ptr<GdkPixbuf, void (*)(gpointer)> icon(
+        gdk_pixbuf_add_alpha(decoded, FALSE, 0, 0, 0), g_object_unref);
+    g_object_unref(decoded);
+    Frame frame{gdk_pixbuf_get_width(icon.get()), gdk_pixbuf_get_height(icon.get()), {}};
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const guint8* p = gdk_pixbuf_read_pixels(icon.get()) +
+                              y * gdk_pixbuf_get_rowstride(icon.get()) + x * 4;
+            if (p[3] == 255) {
+                frame.pixels.emplace_back(Rgb{p[0], p[1], p[2]});
+                colours.insert(Rgb{p[0], p[1], p[2]});
+            } else {
+                frame.pixels.emplace_back();
+            }
+        }
+    }
+    return frame;
+}
+
 struct Screen {
     std::unique_ptr<GdkPixbuf, void (*)(gpointer)> pixbuf{nullptr, g_object_unref};
     int width = 0;
@@ -101,6 +132,15 @@ std::optional<Screen> Capture(ProgramSession& game, const std::string& name) {
     screen.width = gdk_pixbuf_get_width(screen.pixbuf.get());
     screen.height = gdk_pixbuf_get_height(screen.pixbuf.get());
     return screen;
+}
+
+// The screen once the page has drawn another tick; nullopt when there was none.
+std::optional<Screen> CaptureAfterATick(ProgramSession& game, const std::string& name) {
+    const int ticks = game.Latest().Number("ticks");
+    if (!game.WaitFor([&](const PageReport& s) { return s.Number("ticks") > ticks; }, "a tick")) {
+        return std::nullopt;
+    }
+    return Capture(game, name);
 }
 
 // How the best place on the screen matched a frame scaled by nearest neighbour.
@@ -165,11 +205,12 @@ Match FindScaled(const Screen& screen, const Frame& frame) {
     return best;
 }
 
-// The colours of the screen in the dog's box at that place.
-std::size_t ColoursAt(const Screen& screen, int left, int top) {
+// The colours of the screen in a box of that side (in picture pixels) at that place; the dog's
+// box unless another is given.
+std::size_t ColoursAt(const Screen& screen, int left, int top, int side = kBoxSide) {
     std::set<Rgb> colours;
-    for (int y = top; y < std::min(top + kBoxSide * kScale, screen.height); ++y) {
-        for (int x = left; x < std::min(left + kBoxSide * kScale, screen.width); ++x) {
+    for (int y = top; y < std::min(top + side * kScale, screen.height); ++y) {
+        for (int x = left; x < std::min(left + side * kScale, screen.width); ++x) {
             colours.insert(screen.At(x, y));
         }
     }
@@ -191,10 +232,7 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
     Match best;
     std::size_t colours = 0;
     for (int shot = 0; shot < 20 && !best.Whole(); ++shot) {
-        const int ticks = game.Latest().Number("ticks");
-        ASSERT_TRUE(
-            game.WaitFor([&](const PageReport& s) { return s.Number("ticks") > ticks; }, "a tick"));
-        const auto screen = Capture(game, "crisp-sprites");
+        const auto screen = CaptureAfterATick(game, "crisp-sprites");
         ASSERT_TRUE(screen);
         ASSERT_EQ(screen->width, 2048);
         for (const Frame& frame : frames) {
@@ -260,6 +298,38 @@ TEST(CrispSprites, TheSplashPictureIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScal
         EXPECT_EQ(colours.size(), own.size());
     }
     EXPECT_TRUE(looked) << "the splash screen always went before the capture";
+}
+
+// The about box's icon on the same screen: each icon pixel a sharp 2x2 block, so that its box
+// shows the icon's own colours and the dialog's background where the icon is transparent, and
+// nothing blended between them.
+TEST(CrispSprites, TheAboutBoxIconIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
+    std::set<Rgb> iconColours;
+    const Frame icon = DecodeIcon(iconColours);
+    ASSERT_EQ(icon.width, 32);
+
+    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"GDK_SCALE", "2"}});
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
+    ASSERT_TRUE(game.PassTheSplashScreen());
+    ASSERT_TRUE(game.Send({"alt+h", "a"}));
+    ASSERT_NE(FindWindowNamed("About Marrowbay"), 0u) << "no about box";
+
+    // A capture may come before the box is drawn: the next one is looked at then.
+    Match best;
+    std::size_t colours = 0;
+    for (int shot = 0; shot < 20 && !best.Whole(); ++shot) {
+        const auto screen = CaptureAfterATick(game, "crisp-about-icon");
+        ASSERT_TRUE(screen);
+        best = FindScaled(*screen, icon);
+        colours = best.Whole() ? ColoursAt(*screen, best.x, best.y, icon.width) : 0;
+    }
+    EXPECT_TRUE(best.Whole()) << "the best place for the icon, at " << best.x << "," << best.y
+                              << ", has " << best.matched << " of " << best.opaque
+                              << " pixels in the icon's colours";
+    // Its own colours and the background it shows through.
+    EXPECT_LE(colours, iconColours.size() + 1);
+    ASSERT_TRUE(game.Send({"Escape"}));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // keys, and the ways it ends. The program reports its navigations and message-pane texts through
 // its trace switch (framework/trace.h).
 
+#include "framework/build_config.h"
 #include "tests/support/launcher.h"
+#include "tests/support/process.h"
 #include "tests/support/x_window.h"
 
 #include <algorithm>
@@ -446,6 +448,31 @@ TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) 
                       [](const std::string& line) { return line.starts_with("load-failed "); }),
                   0);
     }
+}
+
+// The window's class is the one the installed desktop file names, so that a dock or GNOME Shell on
+// X11 shows that file's name and icon for it (on Wayland the application id does, which
+// tests/wayland checks).
+TEST_F(MainWindow, ItsClassIsTheDesktopFilesWindowClass) {
+    const std::string desktopFile =
+        Environment("MARROWBAY_SOURCE_DIR") + "/data/" + std::string(kApplicationId) + ".desktop";
+    std::ifstream in(desktopFile);
+    ASSERT_TRUE(in) << desktopFile;
+    std::string windowClass;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("StartupWMClass=")) {
+            windowClass = line.substr(line.find('=') + 1);
+        }
+    }
+    ASSERT_FALSE(windowClass.empty()) << "no StartupWMClass in " << desktopFile;
+
+    ProgramRun run;
+    const unsigned long window = Start(run);
+    ASSERT_NE(window, 0u);
+    const auto property = RunTool({"xprop", "-id", std::to_string(window), "WM_CLASS"});
+    ASSERT_TRUE(property);
+    // WM_CLASS(STRING) = "instance", "class"
+    EXPECT_NE(property->find(", \"" + windowClass + "\""), std::string::npos) << *property;
 }
 
 } // namespace

@@ -131,6 +131,9 @@ class ScreenReader {
         return Object(text, {kRoleMenu, kRoleMenuItem, kRoleCheckMenuItem});
     }
 
+    // What a screen reader announces the object as (its AtspiRole).
+    guint32 RoleOf(const Reference& object) { return Role(object); }
+
     // The push button with this text, in any of the program's windows.
     std::optional<Reference> Button(const std::string& text) {
         return Object(text, {kRolePushButton});
@@ -390,6 +393,31 @@ TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
         << Joined(reader.Windows());
     const std::vector<std::string> criticals = Criticals(game.Errors());
     EXPECT_TRUE(criticals.empty()) << Joined(criticals);
+}
+
+// Menu items are announced as what they are: plain items that run a command, and the one item
+// with a check mark, View > Status Bar, as a check item; before any popup has opened, as a
+// reader finds them by walking the tree.
+TEST(ModalAccessibility, MenuItemsArePlainAndTheStatusBarItemIsTheCheckItem) {
+    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
+
+    ScreenReader reader;
+    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
+    const struct {
+        const char* text;
+        guint32 role;
+    } kItems[] = {
+        {"Start New Game", kRoleMenuItem},  {"Exit", kRoleMenuItem},
+        {"Status Bar", kRoleCheckMenuItem}, {"About Marrowbay...", kRoleMenuItem},
+        {"Marrowbay", kRoleMenuItem},
+    };
+    for (const auto& item : kItems) {
+        const auto found = reader.MenuItem(item.text);
+        ASSERT_TRUE(found) << "no menu item " << item.text;
+        EXPECT_EQ(reader.RoleOf(*found), item.role) << item.text;
+    }
 }
 
 } // namespace

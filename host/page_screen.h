@@ -1,0 +1,50 @@
+#pragma once
+
+// What the page reads as its screen (screen.width, height, availWidth, availHeight): the size and
+// work area of the monitor the main window is on. The engine reports its display's first monitor
+// whichever the window is on, and the page bounds the board by the screen. A script at document
+// start gives every page the monitor's figures, and when the window moves to another monitor, or
+// the monitors change, the page shown is given the new ones at once.
+
+#include "framework/gobject_ptr.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace marrowbay {
+
+class PageScreen {
+  public:
+    // For the view's pages; until Follow, the figures are the primary monitor's.
+    explicit PageScreen(WebKitWebView* view);
+    PageScreen(const PageScreen&) = delete;
+    PageScreen& operator=(const PageScreen&) = delete;
+    ~PageScreen();
+
+    // From now on the monitor of this top-level window (the view's own) counts.
+    void Follow(GtkWidget* window);
+
+  private:
+    struct Figures {
+        int width = 0;
+        int height = 0;
+        int availWidth = 0;
+        int availHeight = 0;
+        friend bool operator==(const Figures&, const Figures&) = default;
+    };
+
+    void Update();
+    static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnMonitorsChanged(GdkScreen*, gpointer self);
+    static void OnRealize(GtkWidget* window, gpointer self);
+    static void OnAfterPaint(GdkFrameClock*, gpointer self);
+
+    GObjectPtr<WebKitWebView> view_;
+    GObjectPtr<GtkWidget> window_;
+    GObjectPtr<GdkScreen> screen_;
+    GObjectPtr<GdkFrameClock> clock_;
+    OwnedPtr<WebKitUserScript, webkit_user_script_unref> script_;
+    Figures shown_;
+};
+
+} // namespace marrowbay

@@ -1,0 +1,108 @@
+// A normal start prints nothing on standard error: the program on an X display under a window
+// manager, with a sound server as a desktop has one (a private PulseAudio with a silent sink),
+// through the splash screen to the game with its music playing and a few steps, then closed as the
+// desktop closes it. GTK, GDK, GLib and the engine say nothing, the GL check that nothing of the
+// program uses among them.
+
+#include "tests/support/launcher.h"
+#include "tests/support/process.h"
+#include "tests/support/x_window.h"
+
+#include <csignal>
+#include <fstream>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace marrowbay::testing {
+namespace {
+
+// What the web process, run as nobody when the program is run by root (as the test suite is),
+// says because it cannot open the session's accessibility bus; run by a player it does.
+bool IsRootOnlyAccessibilityNotice(const std::string& line) {
+    return line.find("WebKitWebProcess") != std::string::npos &&
+           line.find("Can't connect to a11y bus") != std::string::npos;
+}
+
+// A private sound server, ended with the test.
+class SoundServer {
+  public:
+    explicit SoundServer(const std::string& folder) {
+        const std::string config = folder + "/pulse.pa";
+        std::ofstream(config) << "load-module module-null-sink sink_name=silent\n"
+                                 "load-module module-native-protocol-unix\n"
+                                 "set-default-sink silent\n";
+        pid_ = StartProcess({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1",
+                             "--use-pid-file=no", "-n", "-F", config},
+                            {}, nullptr, "/dev/null");
+    }
+    ~SoundServer() { StopProcess(pid_, SIGTERM); }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    bool Ready() const {
+        for (int i = 0; pid_ > 0 && i < 300; ++i) {
+            if (RunTool({"pactl", "info"})) {
+                return true;
+            }
+            g_usleep(100'000);
+        }
+        return false;
+    }
+    // Whether a program plays into it now.
+    static bool Playing() {
+        const auto streams = RunTool({"pactl", "list", "short", "sink-inputs"});
+        return streams && !streams->empty();
+    }
+
+  private:
+    int pid_ = -1;
+};
+
+template <typename Condition> bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 900; ++i) {
+        if (condition()) {
+            return true;
+        }
+        g_usleep(100'000);
+    }
+    return false;
+}
+
+TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
+    const std::string folder = Environment("MARROWBAY_TEST_TMP");
+    SoundServer sound(folder);
+    ASSERT_TRUE(sound.Ready()) << "the sound server did not start";
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+
+    const std::string errors = folder + "/quiet-start.err";
+    {
+        ProgramOptions options;
+        options.errorFile = errors;
+        ProgramRun program({}, {}, options);
+        ASSERT_GT(program.Pid(), 0);
+        ASSERT_TRUE(program.WaitForLine("loaded"));
+        const unsigned long window = FindWindowNamed("Marrowbay");
+        ASSERT_NE(window, 0u);
+        EXPECT_TRUE(WaitUntil(&SoundServer::Playing)) << "no music";
+        // The first key ends the splash screen, the others step the dog.
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
+        ASSERT_TRUE(Xdotool({"key", "--delay", "100", "x", "d", "a", "d", "a"}));
+        ASSERT_TRUE(SendCloseRequest(window));
+        EXPECT_EQ(program.WaitForExit(), 0);
+    }
+
+    std::ifstream in(errors);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && !IsRootOnlyAccessibilityNotice(line)) {
+            said.push_back(line);
+        }
+    }
+    EXPECT_TRUE(said.empty()) << "standard error had:\n" << ::testing::PrintToString(said);
+}
+
+} // namespace
+} // namespace marrowbay::testing
