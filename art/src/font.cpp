@@ -11,7 +11,7 @@ namespace {
 
 using Glyph = std::vector<std::string_view>;
 
-const std::map<char, Glyph>& glyphs() {
+const std::map<char, Glyph>& Glyphs() {
     static const std::map<char, Glyph> table = {
         {' ', {"...", "...", "...", "...", "...", "...", "..."}},
         {'.', {".", ".", ".", ".", ".", ".", "#"}},
@@ -96,46 +96,46 @@ const std::map<char, Glyph>& glyphs() {
     return table;
 }
 
-const Glyph& glyph(char c) {
-    const auto it = glyphs().find(c);
-    if (it == glyphs().end()) {
+const Glyph& FindGlyph(char c) {
+    const auto it = Glyphs().find(c);
+    if (it == Glyphs().end()) {
         throw std::runtime_error(std::string("the pixel face has no glyph for '") + c + "'");
     }
     return it->second;
 }
 
-int glyphWidth(const Glyph& g) {
+int GlyphWidth(const Glyph& g) {
     return static_cast<int>(g[0].size());
 }
 
 } // namespace
 
-int textWidth(std::string_view text) {
+int TextWidth(std::string_view text) {
     int w = 0;
     for (char c : text) {
-        w += glyphWidth(glyph(c)) + 1;
+        w += GlyphWidth(FindGlyph(c)) + 1;
     }
     return text.empty() ? 0 : w - 1;
 }
 
-void drawText(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour, int scale) {
+void DrawText(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour, int scale) {
     for (char c : text) {
-        const Glyph& g = glyph(c);
+        const Glyph& g = FindGlyph(c);
         for (std::size_t row = 0; row < g.size(); ++row) {
             for (std::size_t col = 0; col < g[row].size(); ++col) {
                 if (g[row][col] == '#') {
-                    canvas.fillRect(x + static_cast<int>(col) * scale,
+                    canvas.FillRect(x + static_cast<int>(col) * scale,
                                     y + static_cast<int>(row) * scale, scale, scale, colour);
                 }
             }
         }
-        x += (glyphWidth(g) + 1) * scale;
+        x += (GlyphWidth(g) + 1) * scale;
     }
 }
 
-Canvas glyphText(std::string_view text, std::uint8_t colour) {
-    Canvas out(std::max(1, textWidth(text)), kFontHeight);
-    drawText(out, 0, 0, text, colour);
+Canvas GlyphText(std::string_view text, std::uint8_t colour) {
+    Canvas out(std::max(1, TextWidth(text)), kFontHeight);
+    DrawText(out, 0, 0, text, colour);
     return out;
 }
 

@@ -12,14 +12,14 @@ namespace art {
 inline constexpr int kFontHeight = 9; // rows a line needs, descenders included
 
 // Width in pixels of `text` at scale 1 (one empty column between glyphs).
-int textWidth(std::string_view text);
+int TextWidth(std::string_view text);
 
 // Draws `text` with its top-left corner at (x, y), each font pixel a scale x scale square.
 // Throws for a character the face does not have, so that no text goes missing unseen.
-void drawText(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour,
+void DrawText(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour,
               int scale = 1);
 
 // `text` at scale 1 on a canvas of its own size, for the smoothed large title.
-Canvas glyphText(std::string_view text, std::uint8_t colour);
+Canvas GlyphText(std::string_view text, std::uint8_t colour);
 
 } // namespace art

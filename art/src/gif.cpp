@@ -10,7 +10,7 @@ namespace {
 
 class BitWriter {
   public:
-    void put(unsigned code, int bits) {
+    void Put(unsigned code, int bits) {
         acc_ |= static_cast<std::uint32_t>(code) << count_;
         count_ += bits;
         while (count_ >= 8) {
@@ -19,7 +19,7 @@ class BitWriter {
             count_ -= 8;
         }
     }
-    std::vector<std::uint8_t> finish() {
+    std::vector<std::uint8_t> Finish() {
         if (count_ > 0) {
             out_.push_back(static_cast<std::uint8_t>(acc_ & 0xffu));
         }
@@ -32,7 +32,7 @@ class BitWriter {
     int count_ = 0;
 };
 
-int tableBits(std::size_t colours) {
+int TableBits(std::size_t colours) {
     int bits = 1;
     while ((std::size_t{1} << bits) < colours) {
         ++bits;
@@ -42,17 +42,17 @@ int tableBits(std::size_t colours) {
 
 } // namespace
 
-std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize) {
+std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize) {
     const unsigned clear = 1u << minCodeSize;
     const unsigned end = clear + 1;
     BitWriter bits;
     std::unordered_map<std::uint32_t, unsigned> table; // (prefix << 8 | byte) -> code
     int size = minCodeSize + 1;
     unsigned next = end + 1;
-    bits.put(clear, size);
+    bits.Put(clear, size);
     if (indices.empty()) {
-        bits.put(end, size);
-        return bits.finish();
+        bits.Put(end, size);
+        return bits.Finish();
     }
     unsigned prefix = indices[0];
     for (std::size_t i = 1; i < indices.size(); ++i) {
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices, in
             prefix = it->second;
             continue;
         }
-        bits.put(prefix, size);
+        bits.Put(prefix, size);
         if (next < 4096) {
             table.emplace(key, next);
             // The decoder widens its codes once the table reaches the next power of two.
@@ -72,27 +72,27 @@ std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices, in
             ++next;
         } else {
             // Table full: start afresh so that long images keep compressing.
-            bits.put(clear, size);
+            bits.Put(clear, size);
             table.clear();
             size = minCodeSize + 1;
             next = end + 1;
         }
         prefix = k;
     }
-    bits.put(prefix, size);
-    bits.put(end, size);
-    return bits.finish();
+    bits.Put(prefix, size);
+    bits.Put(end, size);
+    return bits.Finish();
 }
 
-std::vector<std::uint8_t> encodeGif(const GifPicture& pic) {
+std::vector<std::uint8_t> EncodeGif(const GifPicture& pic) {
     if (pic.palette.empty() || pic.palette.size() > 256) {
         throw std::runtime_error("a GIF needs 1 to 256 colours");
     }
-    const int bits = tableBits(pic.palette.size());
+    const int bits = TableBits(pic.palette.size());
     std::vector<std::uint8_t> out;
-    putText(out, "GIF89a");
-    put16(out, pic.width);
-    put16(out, pic.height);
+    PutText(out, "GIF89a");
+    Put16(out, pic.width);
+    Put16(out, pic.height);
     out.push_back(static_cast<std::uint8_t>(0x80 | ((bits - 1) << 4) | (bits - 1)));
     out.push_back(0); // background colour index
     out.push_back(0); // no aspect ratio
@@ -102,17 +102,17 @@ std::vector<std::uint8_t> encodeGif(const GifPicture& pic) {
     }
     if (pic.loops) {
         out.insert(out.end(), {0x21, 0xff, 0x0b});
-        putText(out, "NETSCAPE2.0");
+        PutText(out, "NETSCAPE2.0");
         out.insert(out.end(), {0x03, 0x01});
-        put16(out, *pic.loops);
+        Put16(out, *pic.loops);
         out.push_back(0);
     }
     const int minCode = bits < 2 ? 2 : bits;
     for (const GifFrame& f : pic.frames) {
-        if (f.image.width() != pic.width || f.image.height() != pic.height) {
+        if (f.image.Width() != pic.width || f.image.Height() != pic.height) {
             throw std::runtime_error("every frame must have the picture's size");
         }
-        for (std::uint8_t v : f.image.pixels()) {
+        for (std::uint8_t v : f.image.Pixels()) {
             if (v >= pic.palette.size()) {
                 throw std::runtime_error("a pixel uses a colour outside the palette");
             }
@@ -120,18 +120,18 @@ std::vector<std::uint8_t> encodeGif(const GifPicture& pic) {
         if (f.control) {
             out.insert(out.end(), {0x21, 0xf9, 0x04});
             out.push_back(static_cast<std::uint8_t>((f.disposal << 2) | (f.transparent ? 1 : 0)));
-            put16(out, f.delay);
+            Put16(out, f.delay);
             out.push_back(0); // transparent index
             out.push_back(0);
         }
         out.push_back(0x2c);
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, pic.width);
-        put16(out, pic.height);
+        Put16(out, 0);
+        Put16(out, 0);
+        Put16(out, pic.width);
+        Put16(out, pic.height);
         out.push_back(0); // no local table, not interlaced
         out.push_back(static_cast<std::uint8_t>(minCode));
-        const std::vector<std::uint8_t> data = lzwEncode(f.image.pixels(), minCode);
+        const std::vector<std::uint8_t> data = LzwEncode(f.image.Pixels(), minCode);
         for (std::size_t pos = 0; pos < data.size(); pos += 255) {
             const std::size_t n = std::min<std::size_t>(255, data.size() - pos);
             out.push_back(static_cast<std::uint8_t>(n));

@@ -26,9 +26,9 @@ struct GifPicture {
     std::vector<GifFrame> frames;
 };
 
-std::vector<std::uint8_t> encodeGif(const GifPicture& picture);
+std::vector<std::uint8_t> EncodeGif(const GifPicture& picture);
 
 // The LZW code stream of one image, before it is cut into sub-blocks.
-std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize);
+std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize);
 
 } // namespace art

@@ -17,7 +17,7 @@
 
 namespace {
 
-void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -29,9 +29,9 @@ void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& by
 
 // Decodes the stored music again and prints what matters for listening: the loudest sample and
 // the step across the loop's seam next to the largest step anywhere in the tune.
-void reportMusic(const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& pcm) {
+void ReportMusic(const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& pcm) {
     constexpr std::size_t kHeader = 12 + 8 + 50 + 12 + 8; // RIFF, fmt, fact, data headers
-    const std::vector<std::int16_t> back = art::decodeMsAdpcm(
+    const std::vector<std::int16_t> back = art::DecodeMsAdpcm(
         file.data() + kHeader, file.size() - kHeader, 2, 1024, art::kMusicFrames);
     int peak = 0, maxStep = 0;
     double err = 0, sig = 0;
@@ -62,20 +62,20 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     const bool report = argc > 2 && std::string(argv[2]) == "--report";
     try {
-        for (const art::NamedPicture& p : art::gamePictures()) {
-            save(root / "pages" / "pictures" / p.file, art::encodeGif(p.picture));
+        for (const art::NamedPicture& p : art::GamePictures()) {
+            Save(root / "pages" / "pictures" / p.file, art::EncodeGif(p.picture));
         }
-        const std::vector<std::int16_t> tune = art::music();
-        const std::vector<std::uint8_t> s1 = art::encodeMsAdpcmWave(tune, 2, art::kRate, 1024);
-        save(root / "pages" / "sounds" / "s1.wav", s1);
-        save(root / "pages" / "sounds" / "eat2.wav",
-             art::encodePcmWave(art::eatSound(), art::kRate));
-        save(root / "pages" / "sounds" / "take2.wav",
-             art::encodePcmWave(art::awardSound(), art::kRate));
-        save(root / "resources" / "icon128.ico", art::applicationIcon());
-        save(root / "resources" / "bitmap102.bmp", art::splashBitmap());
+        const std::vector<std::int16_t> tune = art::Music();
+        const std::vector<std::uint8_t> s1 = art::EncodeMsAdpcmWave(tune, 2, art::kRate, 1024);
+        Save(root / "pages" / "sounds" / "s1.wav", s1);
+        Save(root / "pages" / "sounds" / "eat2.wav",
+             art::EncodePcmWave(art::EatSound(), art::kRate));
+        Save(root / "pages" / "sounds" / "take2.wav",
+             art::EncodePcmWave(art::AwardSound(), art::kRate));
+        Save(root / "resources" / "icon128.ico", art::ApplicationIcon());
+        Save(root / "resources" / "bitmap102.bmp", art::SplashBitmap());
         if (report) {
-            reportMusic(s1, tune);
+            ReportMusic(s1, tune);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marrowbay-art: %s\n", e.what());

@@ -13,6 +13,6 @@ struct NamedPicture {
     GifPicture picture;
 };
 
-std::vector<NamedPicture> gamePictures();
+std::vector<NamedPicture> GamePictures();
 
 } // namespace art

@@ -42,36 +42,36 @@ constexpr std::uint8_t ic(std::uint8_t paletteIndex) {
 
 // A cartoon dog's face seen from the front: cyan head, blue ears, red nose. Drawn at 32 x 32;
 // the 16 x 16 image is its own pixel map, since shrinking would blur the eyes away.
-Canvas iconLarge() {
+Canvas IconLarge() {
     Canvas c(32, 32);
     // Floppy ears.
-    c.ellipse({6.5, 13}, 5, 10, ic(Blue), 18);
-    c.ellipse({25.5, 13}, 5, 10, ic(Blue), -18);
+    c.Ellipse({6.5, 13}, 5, 10, ic(Blue), 18);
+    c.Ellipse({25.5, 13}, 5, 10, ic(Blue), -18);
     // Head and muzzle.
-    c.ellipse({16, 16}, 11, 11.5, ic(Cyan));
-    c.ellipse({16, 22.5}, 7.5, 5.5, ic(White));
+    c.Ellipse({16, 16}, 11, 11.5, ic(Cyan));
+    c.Ellipse({16, 22.5}, 7.5, 5.5, ic(White));
     // Eyes.
-    c.ellipse({11.5, 13}, 2.6, 3.2, ic(White));
-    c.ellipse({20.5, 13}, 2.6, 3.2, ic(White));
-    c.ellipse({12, 14}, 1.3, 1.8, ic(Black));
-    c.ellipse({20, 14}, 1.3, 1.8, ic(Black));
+    c.Ellipse({11.5, 13}, 2.6, 3.2, ic(White));
+    c.Ellipse({20.5, 13}, 2.6, 3.2, ic(White));
+    c.Ellipse({12, 14}, 1.3, 1.8, ic(Black));
+    c.Ellipse({20, 14}, 1.3, 1.8, ic(Black));
     // Brows.
-    c.line({9.5, 8.8}, {13, 8.2}, 1.0, ic(Blue));
-    c.line({19, 8.2}, {22.5, 8.8}, 1.0, ic(Blue));
+    c.Line({9.5, 8.8}, {13, 8.2}, 1.0, ic(Blue));
+    c.Line({19, 8.2}, {22.5, 8.8}, 1.0, ic(Blue));
     // Nose, mouth and tongue.
-    c.ellipse({16, 19.5}, 3.2, 2.3, ic(Red));
-    c.set(15, 18, ic(White));
-    c.line({16, 21.5}, {16, 24}, 1.0, ic(Navy));
-    c.line({16, 24}, {12.5, 25}, 1.0, ic(Navy));
-    c.line({16, 24}, {19.5, 25}, 1.0, ic(Navy));
-    c.ellipse({16, 27}, 2, 1.6, ic(Red));
-    c.outline(ic(Navy));
+    c.Ellipse({16, 19.5}, 3.2, 2.3, ic(Red));
+    c.Set(15, 18, ic(White));
+    c.Line({16, 21.5}, {16, 24}, 1.0, ic(Navy));
+    c.Line({16, 24}, {12.5, 25}, 1.0, ic(Navy));
+    c.Line({16, 24}, {19.5, 25}, 1.0, ic(Navy));
+    c.Ellipse({16, 27}, 2, 1.6, ic(Red));
+    c.Outline(ic(Navy));
     return c;
 }
 
-Canvas iconSmall() {
+Canvas IconSmall() {
     Canvas c(16, 16);
-    c.pixmap(0, 0,
+    c.Pixmap(0, 0,
              {
                  "................",
                  ".NNN..NNNN..NNN.",
@@ -96,16 +96,16 @@ Canvas iconSmall() {
 
 // Title letters twice as fine as the small face: each pixel doubled with its corners rounded
 // (the Scale2x rule), then enlarged.
-Canvas smoothTitle(std::string_view text, int scale) {
-    const Canvas src = glyphText(text, 1);
-    Canvas two(src.width() * 2, src.height() * 2);
-    for (int y = 0; y < src.height(); ++y) {
-        for (int x = 0; x < src.width(); ++x) {
-            const std::uint8_t e = src.at(x, y);
-            const std::uint8_t b = src.at(x, y - 1);
-            const std::uint8_t d = src.at(x - 1, y);
-            const std::uint8_t f = src.at(x + 1, y);
-            const std::uint8_t h = src.at(x, y + 1);
+Canvas SmoothTitle(std::string_view text, int scale) {
+    const Canvas src = GlyphText(text, 1);
+    Canvas two(src.Width() * 2, src.Height() * 2);
+    for (int y = 0; y < src.Height(); ++y) {
+        for (int x = 0; x < src.Width(); ++x) {
+            const std::uint8_t e = src.At(x, y);
+            const std::uint8_t b = src.At(x, y - 1);
+            const std::uint8_t d = src.At(x - 1, y);
+            const std::uint8_t f = src.At(x + 1, y);
+            const std::uint8_t h = src.At(x, y + 1);
             std::uint8_t e0 = e, e1 = e, e2 = e, e3 = e;
             if (b != h && d != f) {
                 e0 = d == b ? d : e;
@@ -113,17 +113,17 @@ Canvas smoothTitle(std::string_view text, int scale) {
                 e2 = d == h ? d : e;
                 e3 = h == f ? f : e;
             }
-            two.set(2 * x, 2 * y, e0);
-            two.set(2 * x + 1, 2 * y, e1);
-            two.set(2 * x, 2 * y + 1, e2);
-            two.set(2 * x + 1, 2 * y + 1, e3);
+            two.Set(2 * x, 2 * y, e0);
+            two.Set(2 * x + 1, 2 * y, e1);
+            two.Set(2 * x, 2 * y + 1, e2);
+            two.Set(2 * x + 1, 2 * y + 1, e3);
         }
     }
-    Canvas out(two.width() * scale, two.height() * scale);
-    for (int y = 0; y < two.height(); ++y) {
-        for (int x = 0; x < two.width(); ++x) {
-            if (two.at(x, y) != 0) {
-                out.fillRect(x * scale, y * scale, scale, scale, White);
+    Canvas out(two.Width() * scale, two.Height() * scale);
+    for (int y = 0; y < two.Height(); ++y) {
+        for (int x = 0; x < two.Width(); ++x) {
+            if (two.At(x, y) != 0) {
+                out.FillRect(x * scale, y * scale, scale, scale, White);
             }
         }
     }
@@ -132,22 +132,22 @@ Canvas smoothTitle(std::string_view text, int scale) {
 
 } // namespace
 
-std::vector<std::uint8_t> applicationIcon() {
-    return encodeIco({{iconLarge(), kSixteen}, {iconSmall(), kSixteen}});
+std::vector<std::uint8_t> ApplicationIcon() {
+    return EncodeIco({{IconLarge(), kSixteen}, {IconSmall(), kSixteen}});
 }
 
-std::vector<std::uint8_t> splashBitmap() {
+std::vector<std::uint8_t> SplashBitmap() {
     constexpr int kW = 530;
     constexpr int kH = 330;
     Canvas c(kW, kH, Black);
-    const Canvas title = smoothTitle("Marrowbay Game", 3);
-    const int titleX = (kW - title.width()) / 2;
-    c.draw(title, titleX, 48);
-    const int right = titleX + title.width();
-    drawText(c, right - textWidth("Ver 1.1") * 2, 48 + 7 * 6 + 14, "Ver 1.1", White, 2);
-    c.fillRect(40, 150, kW - 80, 1, White);
+    const Canvas title = SmoothTitle("Marrowbay Game", 3);
+    const int titleX = (kW - title.Width()) / 2;
+    c.Draw(title, titleX, 48);
+    const int right = titleX + title.Width();
+    DrawText(c, right - TextWidth("Ver 1.1") * 2, 48 + 7 * 6 + 14, "Ver 1.1", White, 2);
+    c.FillRect(40, 150, kW - 80, 1, White);
     constexpr std::string_view kCredit = "by Marrowbay Studio - www.marrowbay.example";
-    drawText(c, (kW - textWidth(kCredit) * 2) / 2, 166, kCredit, White, 2);
+    DrawText(c, (kW - TextWidth(kCredit) * 2) / 2, 166, kCredit, White, 2);
     constexpr std::string_view kNotice[] = {
         "This game is free to play and free to share with friends.",
         "Please pass it on whole, with this notice, and never for money.",
@@ -155,10 +155,10 @@ std::vector<std::uint8_t> splashBitmap() {
     };
     int y = 222;
     for (std::string_view row : kNotice) {
-        drawText(c, (kW - textWidth(row)) / 2, y, row, White);
+        DrawText(c, (kW - TextWidth(row)) / 2, y, row, White);
         y += 16;
     }
-    return encodeBmp4(c, kSixteen);
+    return EncodeBmp4(c, kSixteen);
 }
 
 } // namespace art

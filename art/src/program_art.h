@@ -6,7 +6,7 @@
 
 namespace art {
 
-std::vector<std::uint8_t> applicationIcon();
-std::vector<std::uint8_t> splashBitmap();
+std::vector<std::uint8_t> ApplicationIcon();
+std::vector<std::uint8_t> SplashBitmap();
 
 } // namespace art

@@ -14,7 +14,7 @@ constexpr std::array<int, 16> kAdapt = {230, 230, 230, 230, 307, 409, 512, 614,
 constexpr std::array<std::array<int, 2>, 7> kCoef = {
     {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}}};
 
-int clamp16(int v) {
+int Clamp16(int v) {
     return std::clamp(v, -32768, 32767);
 }
 
@@ -24,16 +24,16 @@ struct State {
     int delta = 16;
     int s1 = 0, s2 = 0; // newest and previous output
 
-    int predict() const { return (s1 * coef1 + s2 * coef2) >> 8; }
-    int apply(int nibble) { // nibble as signed -8..7
-        const int out = clamp16(predict() + nibble * delta);
+    int Predict() const { return (s1 * coef1 + s2 * coef2) >> 8; }
+    int Apply(int nibble) { // nibble as signed -8..7
+        const int out = Clamp16(Predict() + nibble * delta);
         delta = std::max(16, (kAdapt[static_cast<std::size_t>(nibble & 15)] * delta) >> 8);
         s2 = s1;
         s1 = out;
         return out;
     }
-    int choose(int target) const {
-        const int err = target - predict();
+    int Choose(int target) const {
+        const int err = target - Predict();
         // Round to the nearest step.
         int n = err >= 0 ? (err + delta / 2) / delta : -((-err + delta / 2) / delta);
         return std::clamp(n, -8, 7);
@@ -49,7 +49,7 @@ struct ChannelPlan {
 
 // Encodes one channel of one block with every predictor and a range of first step sizes, and
 // keeps the one whose decoded output lies closest to the input.
-ChannelPlan planChannel(const std::vector<int>& x) {
+ChannelPlan PlanChannel(const std::vector<int>& x) {
     ChannelPlan best;
     for (int p = 0; p < 7; ++p) {
         for (int d : {16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048}) {
@@ -64,8 +64,8 @@ ChannelPlan planChannel(const std::vector<int>& x) {
             plan.delta = d;
             plan.error = 0;
             for (std::size_t i = 2; i < x.size(); ++i) {
-                const int n = st.choose(x[i]);
-                const int out = st.apply(n);
+                const int n = st.Choose(x[i]);
+                const int out = st.Apply(n);
                 plan.nibbles.push_back(n);
                 const double e = out - x[i];
                 plan.error += e * e;
@@ -80,29 +80,29 @@ ChannelPlan planChannel(const std::vector<int>& x) {
 
 } // namespace
 
-std::vector<std::uint8_t> encodePcmWave(const std::vector<std::int16_t>& samples, int rate) {
+std::vector<std::uint8_t> EncodePcmWave(const std::vector<std::int16_t>& samples, int rate) {
     std::vector<std::uint8_t> out;
-    putText(out, "RIFF");
-    put32(out, 0);
-    putText(out, "WAVE");
-    putText(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, static_cast<std::uint32_t>(rate));
-    put32(out, static_cast<std::uint32_t>(rate * 2));
-    put16(out, 2);
-    put16(out, 16);
-    putText(out, "data");
-    put32(out, static_cast<std::uint32_t>(samples.size() * 2));
+    PutText(out, "RIFF");
+    Put32(out, 0);
+    PutText(out, "WAVE");
+    PutText(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, 1);
+    Put32(out, static_cast<std::uint32_t>(rate));
+    Put32(out, static_cast<std::uint32_t>(rate * 2));
+    Put16(out, 2);
+    Put16(out, 16);
+    PutText(out, "data");
+    Put32(out, static_cast<std::uint32_t>(samples.size() * 2));
     for (std::int16_t s : samples) {
-        put16(out, s);
+        Put16(out, s);
     }
-    patch32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
+    Patch32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
     return out;
 }
 
-std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& interleaved,
+std::vector<std::uint8_t> EncodeMsAdpcmWave(const std::vector<std::int16_t>& interleaved,
                                             int channels, int rate, int blockAlign) {
     const auto ch = static_cast<std::size_t>(channels);
     const std::size_t frames = interleaved.size() / ch;
@@ -118,21 +118,21 @@ std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& int
             for (std::size_t i = 0; i < n; ++i) {
                 x[i] = interleaved[(start + i) * ch + c];
             }
-            plans.push_back(planChannel(x));
+            plans.push_back(PlanChannel(x));
             firsts.push_back({x[0], n > 1 ? x[1] : x[0]});
         }
         for (std::size_t c = 0; c < ch; ++c) {
             data.push_back(static_cast<std::uint8_t>(plans[c].predictor));
         }
         for (std::size_t c = 0; c < ch; ++c) {
-            put16(data, plans[c].delta);
+            Put16(data, plans[c].delta);
         }
         // The header holds the second sample first, then the first one.
         for (std::size_t c = 0; c < ch; ++c) {
-            put16(data, firsts[c][1]);
+            Put16(data, firsts[c][1]);
         }
         for (std::size_t c = 0; c < ch; ++c) {
-            put16(data, firsts[c][0]);
+            Put16(data, firsts[c][0]);
         }
         // Nibbles interleave the channels, high nibble first.
         std::vector<int> stream;
@@ -151,37 +151,37 @@ std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& int
     }
 
     std::vector<std::uint8_t> out;
-    putText(out, "RIFF");
-    put32(out, 0);
-    putText(out, "WAVE");
-    putText(out, "fmt ");
-    put32(out, 50);
-    put16(out, 2);
-    put16(out, channels);
-    put32(out, static_cast<std::uint32_t>(rate));
-    put32(out, static_cast<std::uint32_t>(static_cast<long long>(rate) * blockAlign / perBlock));
-    put16(out, blockAlign);
-    put16(out, 4);
-    put16(out, 32); // extra bytes that follow
-    put16(out, perBlock);
-    put16(out, 7);
+    PutText(out, "RIFF");
+    Put32(out, 0);
+    PutText(out, "WAVE");
+    PutText(out, "fmt ");
+    Put32(out, 50);
+    Put16(out, 2);
+    Put16(out, channels);
+    Put32(out, static_cast<std::uint32_t>(rate));
+    Put32(out, static_cast<std::uint32_t>(static_cast<long long>(rate) * blockAlign / perBlock));
+    Put16(out, blockAlign);
+    Put16(out, 4);
+    Put16(out, 32); // extra bytes that follow
+    Put16(out, perBlock);
+    Put16(out, 7);
     for (const auto& c : kCoef) {
-        put16(out, c[0]);
-        put16(out, c[1]);
+        Put16(out, c[0]);
+        Put16(out, c[1]);
     }
-    putText(out, "fact");
-    put32(out, 4);
-    put32(out, static_cast<std::uint32_t>(frames));
-    putText(out, "data");
-    put32(out, static_cast<std::uint32_t>(data.size()));
+    PutText(out, "fact");
+    Put32(out, 4);
+    Put32(out, static_cast<std::uint32_t>(frames));
+    PutText(out, "data");
+    Put32(out, static_cast<std::uint32_t>(data.size()));
     // No pad byte after an odd-sized data chunk: it is the last chunk, and GStreamer's WAVE
     // parser gives up on a lone byte at the end of the file.
     out.insert(out.end(), data.begin(), data.end());
-    patch32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
+    Patch32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
     return out;
 }
 
-std::vector<std::int16_t> decodeMsAdpcm(const std::uint8_t* data, std::size_t size, int channels,
+std::vector<std::int16_t> DecodeMsAdpcm(const std::uint8_t* data, std::size_t size, int channels,
                                         int blockAlign, std::size_t frames) {
     const auto ch = static_cast<std::size_t>(channels);
     const auto rd16 = [](const std::uint8_t* p) {
@@ -214,7 +214,7 @@ std::vector<std::int16_t> decodeMsAdpcm(const std::uint8_t* data, std::size_t si
                 if (n >= 8) {
                     n -= 16;
                 }
-                out.push_back(static_cast<std::int16_t>(st[c].apply(n)));
+                out.push_back(static_cast<std::int16_t>(st[c].Apply(n)));
                 c = (c + 1) % ch;
             }
         }

@@ -14,9 +14,9 @@ struct IconImage {
     Palette palette; // exactly 16 colours
 };
 
-std::vector<std::uint8_t> encodeIco(const std::vector<IconImage>& images);
+std::vector<std::uint8_t> EncodeIco(const std::vector<IconImage>& images);
 
 // Indices 0..15 straight into the 16-colour palette; uncompressed (BI_RGB).
-std::vector<std::uint8_t> encodeBmp4(const Canvas& image, const Palette& palette);
+std::vector<std::uint8_t> EncodeBmp4(const Canvas& image, const Palette& palette);
 
 } // namespace art
