@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,44 +95,59 @@ const std::map<char, Glyph>& Glyphs() {
     return table;
 }
 
-const Glyph& FindGlyph(char c) {
-    const auto it = Glyphs().find(c);
-    if (it == Glyphs().end()) {
-        throw std::runtime_error(std::string("the pixel face has no glyph for '") + c + "'");
-    }
-    return it->second;
-}
-
 int GlyphWidth(const Glyph& g) {
     return static_cast<int>(g[0].size());
 }
 
 } // namespace
 
-int TextWidth(std::string_view text) {
-    int w = 0;
-    for (char c : text) {
-        w += GlyphWidth(FindGlyph(c)) + 1;
+Outcome<Lettering> SpellOut(std::string_view text) {
+    Lettering out;
+    for (const char c : text) {
+        const auto it = Glyphs().find(c);
+        if (it == Glyphs().end()) {
+            return Failure{std::string("the pixel face has no glyph for '") + c + "'"};
+        }
+        out.glyphs.push_back(&it->second);
     }
-    return text.empty() ? 0 : w - 1;
+    return out;
 }
 
-void DrawText(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour, int scale) {
-    for (char c : text) {
-        const Glyph& g = FindGlyph(c);
-        for (std::size_t row = 0; row < g.size(); ++row) {
-            for (std::size_t col = 0; col < g[row].size(); ++col) {
-                if (g[row][col] == '#') {
+Outcome<std::vector<Lettering>> SpellOutAll(std::initializer_list<std::string_view> texts) {
+    std::vector<Lettering> out;
+    for (const std::string_view text : texts) {
+        Outcome<Lettering> spelled = SpellOut(text);
+        if (!spelled) {
+            return spelled.GetFailure();
+        }
+        out.push_back(std::move(spelled.Value()));
+    }
+    return out;
+}
+
+int TextWidth(const Lettering& text) {
+    int w = 0;
+    for (const Glyph* g : text.glyphs) {
+        w += GlyphWidth(*g) + 1;
+    }
+    return text.glyphs.empty() ? 0 : w - 1;
+}
+
+void DrawText(Canvas& canvas, int x, int y, const Lettering& text, std::uint8_t colour, int scale) {
+    for (const Glyph* g : text.glyphs) {
+        for (std::size_t row = 0; row < g->size(); ++row) {
+            for (std::size_t col = 0; col < (*g)[row].size(); ++col) {
+                if ((*g)[row][col] == '#') {
                     canvas.FillRect(x + static_cast<int>(col) * scale,
                                     y + static_cast<int>(row) * scale, scale, scale, colour);
                 }
             }
         }
-        x += (GlyphWidth(g) + 1) * scale;
+        x += (GlyphWidth(*g) + 1) * scale;
     }
 }
 
-Canvas GlyphText(std::string_view text, std::uint8_t colour) {
+Canvas GlyphText(const Lettering& text, std::uint8_t colour) {
     Canvas out(std::max(1, TextWidth(text)), kFontHeight);
     DrawText(out, 0, 0, text, colour);
     return out;

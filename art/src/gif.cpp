@@ -2,7 +2,6 @@
 
 #include "art/src/bytes.h"
 
-#include <stdexcept>
 #include <unordered_map>
 
 namespace art {
@@ -84,12 +83,27 @@ std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& indices, in
     return bits.Finish();
 }
 
-std::vector<std::uint8_t> EncodeGif(const GifPicture& pic) {
+namespace {
+
+Outcome<void> CheckPicture(const GifPicture& pic) {
     if (pic.palette.empty() || pic.palette.size() > 256) {
-        throw std::runtime_error("a GIF needs 1 to 256 colours");
+        return Failure{"a GIF needs 1 to 256 colours"};
     }
-    const int bits = TableBits(pic.palette.size());
-    std::vector<std::uint8_t> out;
+    for (const GifFrame& f : pic.frames) {
+        if (f.image.Width() != pic.width || f.image.Height() != pic.height) {
+            return Failure{"every frame must have the picture's size"};
+        }
+        for (std::uint8_t v : f.image.Pixels()) {
+            if (v >= pic.palette.size()) {
+                return Failure{"a pixel uses a colour outside the palette"};
+            }
+        }
+    }
+    return {};
+}
+
+// Signature, logical screen and the global colour table of 2^bits entries.
+void PutScreen(Bytes& out, const GifPicture& pic, int bits) {
     PutText(out, "GIF89a");
     Put16(out, pic.width);
     Put16(out, pic.height);
@@ -100,45 +114,61 @@ std::vector<std::uint8_t> EncodeGif(const GifPicture& pic) {
         const Rgb c = i < pic.palette.size() ? pic.palette[i] : Rgb{};
         out.insert(out.end(), {c.r, c.g, c.b});
     }
+}
+
+void PutLoops(Bytes& out, int loops) {
+    out.insert(out.end(), {0x21, 0xff, 0x0b});
+    PutText(out, "NETSCAPE2.0");
+    out.insert(out.end(), {0x03, 0x01});
+    Put16(out, loops);
+    out.push_back(0);
+}
+
+void PutControl(Bytes& out, const GifFrame& f) {
+    out.insert(out.end(), {0x21, 0xf9, 0x04});
+    out.push_back(static_cast<std::uint8_t>((f.disposal << 2) | (f.transparent ? 1 : 0)));
+    Put16(out, f.delay);
+    out.push_back(0); // transparent index
+    out.push_back(0);
+}
+
+// The image descriptor and its LZW data cut into sub-blocks of at most 255 bytes.
+void PutImage(Bytes& out, const GifPicture& pic, const GifFrame& f, int minCode) {
+    out.push_back(0x2c);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, pic.width);
+    Put16(out, pic.height);
+    out.push_back(0); // no local table, not interlaced
+    out.push_back(static_cast<std::uint8_t>(minCode));
+    const std::vector<std::uint8_t> data = LzwEncode(f.image.Pixels(), minCode);
+    for (std::size_t pos = 0; pos < data.size(); pos += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - pos);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
+                   data.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    }
+    out.push_back(0);
+}
+
+} // namespace
+
+Outcome<Bytes> EncodeGif(const GifPicture& pic) {
+    if (Outcome<void> checked = CheckPicture(pic); !checked) {
+        return checked.GetFailure();
+    }
+    const int bits = TableBits(pic.palette.size());
+    Bytes out;
+    PutScreen(out, pic, bits);
     if (pic.loops) {
-        out.insert(out.end(), {0x21, 0xff, 0x0b});
-        PutText(out, "NETSCAPE2.0");
-        out.insert(out.end(), {0x03, 0x01});
-        Put16(out, *pic.loops);
-        out.push_back(0);
+        PutLoops(out, *pic.loops);
     }
     const int minCode = bits < 2 ? 2 : bits;
     for (const GifFrame& f : pic.frames) {
-        if (f.image.Width() != pic.width || f.image.Height() != pic.height) {
-            throw std::runtime_error("every frame must have the picture's size");
-        }
-        for (std::uint8_t v : f.image.Pixels()) {
-            if (v >= pic.palette.size()) {
-                throw std::runtime_error("a pixel uses a colour outside the palette");
-            }
-        }
         if (f.control) {
-            out.insert(out.end(), {0x21, 0xf9, 0x04});
-            out.push_back(static_cast<std::uint8_t>((f.disposal << 2) | (f.transparent ? 1 : 0)));
-            Put16(out, f.delay);
-            out.push_back(0); // transparent index
-            out.push_back(0);
+            PutControl(out, f);
         }
-        out.push_back(0x2c);
-        Put16(out, 0);
-        Put16(out, 0);
-        Put16(out, pic.width);
-        Put16(out, pic.height);
-        out.push_back(0); // no local table, not interlaced
-        out.push_back(static_cast<std::uint8_t>(minCode));
-        const std::vector<std::uint8_t> data = LzwEncode(f.image.Pixels(), minCode);
-        for (std::size_t pos = 0; pos < data.size(); pos += 255) {
-            const std::size_t n = std::min<std::size_t>(255, data.size() - pos);
-            out.push_back(static_cast<std::uint8_t>(n));
-            out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(pos),
-                       data.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        }
-        out.push_back(0);
+        PutImage(out, pic, f, minCode);
     }
     out.push_back(0x3b);
     return out;

@@ -10,11 +10,22 @@ namespace art {
 namespace {
 
 // The classic 16-colour palette, in its usual order.
-const Palette kSixteen = {
-    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xc0, 0xc0, 0xc0},
-    {0x80, 0x80, 0x80}, {0xff, 0x00, 0x00}, {0x00, 0xff, 0x00}, {0xff, 0xff, 0x00},
-    {0x00, 0x00, 0xff}, {0xff, 0x00, 0xff}, {0x00, 0xff, 0xff}, {0xff, 0xff, 0xff}};
+constexpr Palette16 kSixteen = {{{0x00, 0x00, 0x00},
+                                 {0x80, 0x00, 0x00},
+                                 {0x00, 0x80, 0x00},
+                                 {0x80, 0x80, 0x00},
+                                 {0x00, 0x00, 0x80},
+                                 {0x80, 0x00, 0x80},
+                                 {0x00, 0x80, 0x80},
+                                 {0xc0, 0xc0, 0xc0},
+                                 {0x80, 0x80, 0x80},
+                                 {0xff, 0x00, 0x00},
+                                 {0x00, 0xff, 0x00},
+                                 {0xff, 0xff, 0x00},
+                                 {0x00, 0x00, 0xff},
+                                 {0xff, 0x00, 0xff},
+                                 {0x00, 0xff, 0xff},
+                                 {0xff, 0xff, 0xff}}};
 
 enum : std::uint8_t {
     Black,
@@ -96,7 +107,7 @@ Canvas IconSmall() {
 
 // Title letters twice as fine as the small face: each pixel doubled with its corners rounded
 // (the Scale2x rule), then enlarged.
-Canvas SmoothTitle(std::string_view text, int scale) {
+Canvas SmoothTitle(const Lettering& text, int scale) {
     const Canvas src = GlyphText(text, 1);
     Canvas two(src.Width() * 2, src.Height() * 2);
     for (int y = 0; y < src.Height(); ++y) {
@@ -130,35 +141,61 @@ Canvas SmoothTitle(std::string_view text, int scale) {
     return out;
 }
 
+constexpr int kSplashWidth = 530;
+constexpr int kSplashHeight = 330;
+
+// The splash picture's texts, spelled in the pixel face.
+struct SplashTexts {
+    Lettering title, version, credit;
+    std::vector<Lettering> notice;
+};
+
+Outcome<SplashTexts> SpellSplashTexts() {
+    constexpr std::string_view kNotice[] = {
+        "This game is free to play and free to share with friends.",
+        "Please pass it on whole, with this notice, and never for money.",
+        "Copyright (C) Marrowbay Studio. All rights reserved.",
+    };
+    Outcome<std::vector<Lettering>> spelled =
+        SpellOutAll({"Marrowbay Game", "Ver 1.1", "by Marrowbay Studio - www.marrowbay.example",
+                     kNotice[0], kNotice[1], kNotice[2]});
+    if (!spelled) {
+        return spelled.GetFailure();
+    }
+    std::vector<Lettering>& all = spelled.Value();
+    return SplashTexts{all[0], all[1], all[2], {all.begin() + 3, all.end()}};
+}
+
+// Title and version above a rule, the credit under it, the notice at the foot.
+Canvas DrawSplash(const SplashTexts& texts) {
+    Canvas c(kSplashWidth, kSplashHeight, Black);
+    const Canvas title = SmoothTitle(texts.title, 3);
+    const int titleX = (kSplashWidth - title.Width()) / 2;
+    c.Draw(title, titleX, 48);
+    const int right = titleX + title.Width();
+    DrawText(c, right - TextWidth(texts.version) * 2, 48 + 7 * 6 + 14, texts.version, White, 2);
+    c.FillRect(40, 150, kSplashWidth - 80, 1, White);
+    DrawText(c, (kSplashWidth - TextWidth(texts.credit) * 2) / 2, 166, texts.credit, White, 2);
+    int y = 222;
+    for (const Lettering& row : texts.notice) {
+        DrawText(c, (kSplashWidth - TextWidth(row)) / 2, y, row, White);
+        y += 16;
+    }
+    return c;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> ApplicationIcon() {
     return EncodeIco({{IconLarge(), kSixteen}, {IconSmall(), kSixteen}});
 }
 
-std::vector<std::uint8_t> SplashBitmap() {
-    constexpr int kW = 530;
-    constexpr int kH = 330;
-    Canvas c(kW, kH, Black);
-    const Canvas title = SmoothTitle("Marrowbay Game", 3);
-    const int titleX = (kW - title.Width()) / 2;
-    c.Draw(title, titleX, 48);
-    const int right = titleX + title.Width();
-    DrawText(c, right - TextWidth("Ver 1.1") * 2, 48 + 7 * 6 + 14, "Ver 1.1", White, 2);
-    c.FillRect(40, 150, kW - 80, 1, White);
-    constexpr std::string_view kCredit = "by Marrowbay Studio - www.marrowbay.example";
-    DrawText(c, (kW - TextWidth(kCredit) * 2) / 2, 166, kCredit, White, 2);
-    constexpr std::string_view kNotice[] = {
-        "This game is free to play and free to share with friends.",
-        "Please pass it on whole, with this notice, and never for money.",
-        "Copyright (C) Marrowbay Studio. All rights reserved.",
-    };
-    int y = 222;
-    for (std::string_view row : kNotice) {
-        DrawText(c, (kW - TextWidth(row)) / 2, y, row, White);
-        y += 16;
+Outcome<std::vector<std::uint8_t>> SplashBitmap() {
+    Outcome<SplashTexts> texts = SpellSplashTexts();
+    if (!texts) {
+        return texts.GetFailure();
     }
-    return EncodeBmp4(c, kSixteen);
+    return EncodeBmp4(DrawSplash(texts.Value()), kSixteen);
 }
 
 } // namespace art

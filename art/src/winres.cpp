@@ -2,8 +2,6 @@
 
 #include "art/src/bytes.h"
 
-#include <stdexcept>
-
 namespace art {
 namespace {
 
@@ -25,10 +23,7 @@ void InfoHeader(std::vector<std::uint8_t>& out, int w, int h, std::uint32_t imag
     Put32(out, 0);
 }
 
-void PaletteBytes(std::vector<std::uint8_t>& out, const Palette& pal) {
-    if (pal.size() != 16) {
-        throw std::runtime_error("a 4-bit picture needs exactly 16 colours");
-    }
+void PaletteBytes(std::vector<std::uint8_t>& out, const Palette16& pal) {
     for (const Rgb& c : pal) {
         out.insert(out.end(), {c.b, c.g, c.r, 0});
     }
@@ -47,35 +42,43 @@ template <typename F> void PixelRows(std::vector<std::uint8_t>& out, int w, int 
     }
 }
 
+// Mask rows, bottom-up: 1 where the desktop shows through.
+void MaskRows(std::vector<std::uint8_t>& out, const Canvas& image) {
+    const int ms = Stride(image.Width(), 1);
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(ms), 0);
+        for (int x = 0; x < image.Width(); ++x) {
+            if (image.At(x, y) == 0) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+}
+
+// One image of an icon file: its header, palette, colour rows and mask rows.
+std::vector<std::uint8_t> IconBody(const IconImage& im) {
+    const int w = im.image.Width();
+    const int h = im.image.Height();
+    std::vector<std::uint8_t> body;
+    const auto xorBytes = static_cast<std::uint32_t>(Stride(w, 4) * h);
+    const auto andBytes = static_cast<std::uint32_t>(Stride(w, 1) * h);
+    InfoHeader(body, w, 2 * h, xorBytes + andBytes); // colour and mask stacked
+    PaletteBytes(body, im.palette);
+    PixelRows(body, w, h, [&](int x, int y) {
+        const int v = im.image.At(x, y);
+        return v == 0 ? 0 : v - 1;
+    });
+    MaskRows(body, im.image);
+    return body;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> EncodeIco(const std::vector<IconImage>& images) {
     std::vector<std::vector<std::uint8_t>> bodies;
     for (const IconImage& im : images) {
-        const int w = im.image.Width();
-        const int h = im.image.Height();
-        std::vector<std::uint8_t> body;
-        const auto xorBytes = static_cast<std::uint32_t>(Stride(w, 4) * h);
-        const auto andBytes = static_cast<std::uint32_t>(Stride(w, 1) * h);
-        InfoHeader(body, w, 2 * h, xorBytes + andBytes); // colour and mask stacked
-        PaletteBytes(body, im.palette);
-        PixelRows(body, w, h, [&](int x, int y) {
-            const int v = im.image.At(x, y);
-            return v == 0 ? 0 : v - 1;
-        });
-        // Mask: 1 where the desktop shows through.
-        const int ms = Stride(w, 1);
-        for (int y = h - 1; y >= 0; --y) {
-            std::vector<std::uint8_t> row(static_cast<std::size_t>(ms), 0);
-            for (int x = 0; x < w; ++x) {
-                if (im.image.At(x, y) == 0) {
-                    row[static_cast<std::size_t>(x / 8)] |=
-                        static_cast<std::uint8_t>(0x80 >> (x % 8));
-                }
-            }
-            body.insert(body.end(), row.begin(), row.end());
-        }
-        bodies.push_back(std::move(body));
+        bodies.push_back(IconBody(im));
     }
     std::vector<std::uint8_t> out;
     Put16(out, 0);
@@ -99,7 +102,7 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<IconImage>& images) {
     return out;
 }
 
-std::vector<std::uint8_t> EncodeBmp4(const Canvas& image, const Palette& palette) {
+std::vector<std::uint8_t> EncodeBmp4(const Canvas& image, const Palette16& palette) {
     const int w = image.Width();
     const int h = image.Height();
     const auto bytes = static_cast<std::uint32_t>(Stride(w, 4) * h);
