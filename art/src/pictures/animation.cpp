@@ -4,12 +4,21 @@
 
 namespace art {
 
-GifPicture Animation(int w, int h, const PaletteBuilder& colours, std::optional<int> loops,
+Palette FigurePalette(std::span<const std::uint32_t> colours) {
+    Palette palette{kPage};
+    for (const std::uint32_t c : colours) {
+        palette.push_back({static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                           static_cast<std::uint8_t>(c)});
+    }
+    return palette;
+}
+
+GifPicture Animation(int w, int h, const Palette& palette, std::optional<int> loops,
                      const std::vector<Canvas>& frames, const std::vector<int>& delays) {
     GifPicture pic;
     pic.width = w;
     pic.height = h;
-    pic.palette = colours.Table();
+    pic.palette = palette;
     pic.loops = loops;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         GifFrame f{frames[i]};

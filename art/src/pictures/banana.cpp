@@ -9,19 +9,9 @@
 namespace art {
 namespace {
 
-struct BananaInk {
-    std::uint8_t line, skin, skinShade, inside, flesh, fleshShade, brown;
-};
-
-BananaInk AddBananaInk(PaletteBuilder& k) {
-    return {.line = k.Add(0x5a, 0x40, 0x08),
-            .skin = k.Add(0xff, 0xdc, 0x28),
-            .skinShade = k.Add(0xe0, 0xaa, 0x10),
-            .inside = k.Add(0xff, 0xf4, 0xb8),
-            .flesh = k.Add(0xfc, 0xf0, 0xc8),
-            .fleshShade = k.Add(0xec, 0xd8, 0x98),
-            .brown = k.Add(0x6c, 0x48, 0x18)};
-}
+enum : std::uint8_t { Contour = 1, Skin, SkinShade, Inside, Flesh, FleshShade, Brown };
+constexpr std::uint32_t kColours[] = {0x5a4008, 0xffdc28, 0xe0aa10, 0xfff4b8,
+                                      0xfcf0c8, 0xecd898, 0x6c4818};
 
 // The fruit's middle line and thickness at u along it (0 = the bottom tip, 1 = the stalk).
 Pt BananaCentre(double u) {
@@ -34,24 +24,24 @@ double BananaRadius(double u) {
 }
 
 // A chain of discs along a gentle curve, skin below the peel line `up`, flesh above it.
-void DrawBananaFruit(Canvas& c, const BananaInk& ink, double up) {
+void DrawBananaFruit(Canvas& c, double up) {
     for (int i = 0; i <= 60; ++i) {
         const double u = i / 60.0;
         const Pt m = BananaCentre(u);
         if (u <= up) {
-            c.Circle(m, BananaRadius(u), ink.skin);
-            c.Circle({m.x + 1.6, m.y + 0.2}, BananaRadius(u) * 0.45, ink.skinShade);
+            c.Circle(m, BananaRadius(u), Skin);
+            c.Circle({m.x + 1.6, m.y + 0.2}, BananaRadius(u) * 0.45, SkinShade);
         } else if (u < 0.96) {
-            c.Circle(m, BananaRadius(u) * 0.82, ink.flesh);
-            c.Circle({m.x + 1.4, m.y}, BananaRadius(u) * 0.35, ink.fleshShade);
+            c.Circle(m, BananaRadius(u) * 0.82, Flesh);
+            c.Circle({m.x + 1.4, m.y}, BananaRadius(u) * 0.35, FleshShade);
         }
     }
-    c.Circle(BananaCentre(0.01), 1.8, ink.brown);
+    c.Circle(BananaCentre(0.01), 1.8, Brown);
 }
 
 // Peeled strips hang down on either side and at the front; the longer the fruit is bared, the
 // longer they get.
-void DrawPeelFlaps(Canvas& c, const BananaInk& ink, double up) {
+void DrawPeelFlaps(Canvas& c, double up) {
     struct Flap {
         double side, spread, drop;
     };
@@ -64,33 +54,34 @@ void DrawPeelFlaps(Canvas& c, const BananaInk& ink, double up) {
         const Pt tip{root.x + fl.side * len * fl.spread, root.y + len * fl.drop * 0.7};
         const bool front = fl.spread < 0.2;
         const double wdt = front ? 4.5 : 5.0;
-        c.Polyline({root, mid, tip}, wdt, ink.skin);
-        c.Polyline({root, mid, tip}, wdt - 2.6, front ? ink.skin : ink.inside);
-        c.Circle(tip, 1.4, ink.brown);
+        c.Polyline({root, mid, tip}, wdt, Skin);
+        c.Polyline({root, mid, tip}, wdt - 2.6, front ? Skin : Inside);
+        c.Circle(tip, 1.4, Brown);
     }
+}
+
+// Frame f of the peeling.
+Canvas BananaFrame(int f) {
+    // Where the peel has come to along the fruit (1 = still whole), frame by frame.
+    constexpr double kPeeled[6] = {1.0, 0.88, 0.74, 0.62, 0.52, 0.44};
+    const double up = kPeeled[f];
+    Canvas c(57, 57);
+    DrawBananaFruit(c, up);
+    if (up < 1.0) {
+        DrawPeelFlaps(c, up);
+    } else {
+        const Pt top = BananaCentre(1.0);
+        c.Line(top, {top.x - 1.5, top.y - 5}, 3.0, Brown);
+    }
+    c.Outline(Contour);
+    return c;
 }
 
 } // namespace
 
 GifPicture Banana() {
-    PaletteBuilder k;
-    const BananaInk ink = AddBananaInk(k);
-    // Where the peel has come to along the fruit (1 = still whole), frame by frame.
-    const double peeled[6] = {1.0, 0.88, 0.74, 0.62, 0.52, 0.44};
-    std::vector<Canvas> frames;
-    for (const double up : peeled) {
-        Canvas c(57, 57);
-        DrawBananaFruit(c, ink, up);
-        if (up < 1.0) {
-            DrawPeelFlaps(c, ink, up);
-        } else {
-            const Pt top = BananaCentre(1.0);
-            c.Line(top, {top.x - 1.5, top.y - 5}, 3.0, ink.brown);
-        }
-        c.Outline(ink.line);
-        frames.push_back(std::move(c));
-    }
-    GifPicture pic = Animation(57, 57, k, 0, frames, {10});
+    GifPicture pic =
+        Animation(57, 57, FigurePalette(kColours), 0, DrawFrames(6, BananaFrame), {10});
     // Only the first frame carries a control block (with the delay and the transparent colour);
     // the others are plain opaque images on the page's own colour.
     for (std::size_t i = 1; i < pic.frames.size(); ++i) {
