@@ -2,6 +2,7 @@
 
 #include "art/src/bytes.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace art {
@@ -39,48 +40,78 @@ int TableBits(std::size_t colours) {
     return bits;
 }
 
+// The encoder's string table and code width; the codes go out through a BitWriter, starting
+// with a clear code.
+class LzwCoder {
+  public:
+    explicit LzwCoder(int minCodeSize)
+        : minCodeSize_(minCodeSize), clear_(1u << minCodeSize), end_(clear_ + 1) {
+        Restart();
+        bits_.Put(clear_, size_);
+    }
+
+    void Push(std::uint8_t k) {
+        if (!prefix_) {
+            prefix_ = k;
+            return;
+        }
+        const std::uint32_t key = (static_cast<std::uint32_t>(*prefix_) << 8) | k;
+        if (auto it = table_.find(key); it != table_.end()) {
+            prefix_ = it->second;
+            return;
+        }
+        bits_.Put(*prefix_, size_);
+        Grow(key);
+        prefix_ = k;
+    }
+
+    std::vector<std::uint8_t> Finish() {
+        if (prefix_) {
+            bits_.Put(*prefix_, size_);
+        }
+        bits_.Put(end_, size_);
+        return bits_.Finish();
+    }
+
+  private:
+    void Grow(std::uint32_t key) {
+        if (next_ < 4096) {
+            table_.emplace(key, next_);
+            // The decoder widens its codes once the table reaches the next power of two.
+            if (next_ == (1u << size_) && size_ < 12) {
+                ++size_;
+            }
+            ++next_;
+        } else {
+            // Table full: start afresh so that long images keep compressing.
+            bits_.Put(clear_, size_);
+            Restart();
+        }
+    }
+
+    void Restart() {
+        table_.clear();
+        size_ = minCodeSize_ + 1;
+        next_ = end_ + 1;
+    }
+
+    int minCodeSize_;
+    unsigned clear_, end_;
+    BitWriter bits_;
+    std::unordered_map<std::uint32_t, unsigned> table_; // (prefix << 8 | byte) -> code
+    std::optional<unsigned> prefix_;
+    int size_ = 0;
+    unsigned next_ = 0;
+};
+
 } // namespace
 
 std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize) {
-    const unsigned clear = 1u << minCodeSize;
-    const unsigned end = clear + 1;
-    BitWriter bits;
-    std::unordered_map<std::uint32_t, unsigned> table; // (prefix << 8 | byte) -> code
-    int size = minCodeSize + 1;
-    unsigned next = end + 1;
-    bits.Put(clear, size);
-    if (indices.empty()) {
-        bits.Put(end, size);
-        return bits.Finish();
+    LzwCoder coder(minCodeSize);
+    for (const std::uint8_t k : indices) {
+        coder.Push(k);
     }
-    unsigned prefix = indices[0];
-    for (std::size_t i = 1; i < indices.size(); ++i) {
-        const std::uint8_t k = indices[i];
-        const std::uint32_t key = (static_cast<std::uint32_t>(prefix) << 8) | k;
-        if (auto it = table.find(key); it != table.end()) {
-            prefix = it->second;
-            continue;
-        }
-        bits.Put(prefix, size);
-        if (next < 4096) {
-            table.emplace(key, next);
-            // The decoder widens its codes once the table reaches the next power of two.
-            if (next == (1u << size) && size < 12) {
-                ++size;
-            }
-            ++next;
-        } else {
-            // Table full: start afresh so that long images keep compressing.
-            bits.Put(clear, size);
-            table.clear();
-            size = minCodeSize + 1;
-            next = end + 1;
-        }
-        prefix = k;
-    }
-    bits.Put(prefix, size);
-    bits.Put(end, size);
-    return bits.Finish();
+    return coder.Finish();
 }
 
 namespace {

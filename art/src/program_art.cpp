@@ -105,10 +105,8 @@ Canvas IconSmall() {
     return c;
 }
 
-// Title letters twice as fine as the small face: each pixel doubled with its corners rounded
-// (the Scale2x rule), then enlarged.
-Canvas SmoothTitle(const Lettering& text, int scale) {
-    const Canvas src = GlyphText(text, 1);
+// Each pixel doubled with its corners rounded (the Scale2x rule).
+Canvas Scale2x(const Canvas& src) {
     Canvas two(src.Width() * 2, src.Height() * 2);
     for (int y = 0; y < src.Height(); ++y) {
         for (int x = 0; x < src.Width(); ++x) {
@@ -117,19 +115,19 @@ Canvas SmoothTitle(const Lettering& text, int scale) {
             const std::uint8_t d = src.At(x - 1, y);
             const std::uint8_t f = src.At(x + 1, y);
             const std::uint8_t h = src.At(x, y + 1);
-            std::uint8_t e0 = e, e1 = e, e2 = e, e3 = e;
-            if (b != h && d != f) {
-                e0 = d == b ? d : e;
-                e1 = b == f ? f : e;
-                e2 = d == h ? d : e;
-                e3 = h == f ? f : e;
-            }
-            two.Set(2 * x, 2 * y, e0);
-            two.Set(2 * x + 1, 2 * y, e1);
-            two.Set(2 * x, 2 * y + 1, e2);
-            two.Set(2 * x + 1, 2 * y + 1, e3);
+            const bool corners = b != h && d != f;
+            two.Set(2 * x, 2 * y, corners && d == b ? d : e);
+            two.Set(2 * x + 1, 2 * y, corners && b == f ? f : e);
+            two.Set(2 * x, 2 * y + 1, corners && d == h ? d : e);
+            two.Set(2 * x + 1, 2 * y + 1, corners && h == f ? f : e);
         }
     }
+    return two;
+}
+
+// Title letters twice as fine as the small face, then enlarged `scale` times, in white.
+Canvas SmoothTitle(const Lettering& text, int scale) {
+    const Canvas two = Scale2x(GlyphText(text, 1));
     Canvas out(two.Width() * scale, two.Height() * scale);
     for (int y = 0; y < two.Height(); ++y) {
         for (int x = 0; x < two.Width(); ++x) {
