@@ -1,6 +1,6 @@
 #include "art/src/canvas.h"
 
-#include "art/src/mathx.h"
+#include "art/src/exact_math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "art/src/canvas.h"
 #include "art/src/font.h"
-#include "art/src/winres.h"
+#include "art/src/ico_bmp.h"
 
 #include <string_view>
 
@@ -47,7 +47,7 @@ enum : std::uint8_t {
 };
 
 // On an icon canvas 0 means transparent, so palette index i is stored as i + 1.
-constexpr std::uint8_t ic(std::uint8_t paletteIndex) {
+constexpr std::uint8_t IconIndex(std::uint8_t paletteIndex) {
     return static_cast<std::uint8_t>(paletteIndex + 1);
 }
 
@@ -56,27 +56,27 @@ constexpr std::uint8_t ic(std::uint8_t paletteIndex) {
 Canvas IconLarge() {
     Canvas c(32, 32);
     // Floppy ears.
-    c.Ellipse({6.5, 13}, 5, 10, ic(Blue), 18);
-    c.Ellipse({25.5, 13}, 5, 10, ic(Blue), -18);
+    c.Ellipse({6.5, 13}, 5, 10, IconIndex(Blue), 18);
+    c.Ellipse({25.5, 13}, 5, 10, IconIndex(Blue), -18);
     // Head and muzzle.
-    c.Ellipse({16, 16}, 11, 11.5, ic(Cyan));
-    c.Ellipse({16, 22.5}, 7.5, 5.5, ic(White));
+    c.Ellipse({16, 16}, 11, 11.5, IconIndex(Cyan));
+    c.Ellipse({16, 22.5}, 7.5, 5.5, IconIndex(White));
     // Eyes.
-    c.Ellipse({11.5, 13}, 2.6, 3.2, ic(White));
-    c.Ellipse({20.5, 13}, 2.6, 3.2, ic(White));
-    c.Ellipse({12, 14}, 1.3, 1.8, ic(Black));
-    c.Ellipse({20, 14}, 1.3, 1.8, ic(Black));
+    c.Ellipse({11.5, 13}, 2.6, 3.2, IconIndex(White));
+    c.Ellipse({20.5, 13}, 2.6, 3.2, IconIndex(White));
+    c.Ellipse({12, 14}, 1.3, 1.8, IconIndex(Black));
+    c.Ellipse({20, 14}, 1.3, 1.8, IconIndex(Black));
     // Brows.
-    c.Line({9.5, 8.8}, {13, 8.2}, 1.0, ic(Blue));
-    c.Line({19, 8.2}, {22.5, 8.8}, 1.0, ic(Blue));
+    c.Line({9.5, 8.8}, {13, 8.2}, 1.0, IconIndex(Blue));
+    c.Line({19, 8.2}, {22.5, 8.8}, 1.0, IconIndex(Blue));
     // Nose, mouth and tongue.
-    c.Ellipse({16, 19.5}, 3.2, 2.3, ic(Red));
-    c.Set(15, 18, ic(White));
-    c.Line({16, 21.5}, {16, 24}, 1.0, ic(Navy));
-    c.Line({16, 24}, {12.5, 25}, 1.0, ic(Navy));
-    c.Line({16, 24}, {19.5, 25}, 1.0, ic(Navy));
-    c.Ellipse({16, 27}, 2, 1.6, ic(Red));
-    c.Outline(ic(Navy));
+    c.Ellipse({16, 19.5}, 3.2, 2.3, IconIndex(Red));
+    c.Set(15, 18, IconIndex(White));
+    c.Line({16, 21.5}, {16, 24}, 1.0, IconIndex(Navy));
+    c.Line({16, 24}, {12.5, 25}, 1.0, IconIndex(Navy));
+    c.Line({16, 24}, {19.5, 25}, 1.0, IconIndex(Navy));
+    c.Ellipse({16, 27}, 2, 1.6, IconIndex(Red));
+    c.Outline(IconIndex(Navy));
     return c;
 }
 
@@ -101,7 +101,9 @@ Canvas IconSmall() {
                  "......NNNN......",
                  "................",
              },
-             "NBCWKR", {ic(Navy), ic(Blue), ic(Cyan), ic(White), ic(Black), ic(Red)});
+             "NBCWKR",
+             {IconIndex(Navy), IconIndex(Blue), IconIndex(Cyan), IconIndex(White), IconIndex(Black),
+              IconIndex(Red)});
     return c;
 }
 

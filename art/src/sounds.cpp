@@ -1,6 +1,6 @@
 #include "art/src/sounds.h"
 
-#include "art/src/mathx.h"
+#include "art/src/exact_math.h"
 
 #include <algorithm>
 #include <cmath>

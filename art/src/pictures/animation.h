@@ -2,8 +2,8 @@
 // mirror image, and the one-cycle wave its poses follow.
 #pragma once
 
+#include "art/src/exact_math.h"
 #include "art/src/gif.h"
-#include "art/src/mathx.h"
 
 #include <cstdint>
 #include <optional>

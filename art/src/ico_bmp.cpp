@@ -1,4 +1,4 @@
-#include "art/src/winres.h"
+#include "art/src/ico_bmp.h"
 
 #include "art/src/bytes.h"
 
