@@ -27,6 +27,7 @@ art::Outcome<void> Save(const std::filesystem::path& path, const std::vector<std
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out) {
         return art::Failure{"cannot write " + path.string()};
     }
@@ -97,6 +98,7 @@ art::Outcome<std::vector<StoredFile>> MakeProgramArt() {
         {std::filesystem::path("resources") / "bitmap102.bmp", splash.Value()}};
 }
 
+// Every file, made in memory before the first is written: a failure leaves no half-made set.
 art::Outcome<std::vector<StoredFile>> MakeAll(const std::vector<std::int16_t>& tune) {
     art::Outcome<std::vector<StoredFile>> pictures = MakePictures();
     if (!pictures) {
@@ -139,8 +141,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (report) {
-        ReportMusic(files.Value().front().bytes,
-                    tune); // the sounds come first, the tune first of them
+        // The sounds come first, the tune first of them.
+        ReportMusic(files.Value().front().bytes, tune);
     }
     return 0;
 }
