@@ -98,7 +98,7 @@ art::Outcome<std::vector<StoredFile>> MakeProgramArt() {
         {std::filesystem::path("resources") / "bitmap102.bmp", splash.Value()}};
 }
 
-// Every file, made in memory before the first is written: a failure leaves no half-made set.
+// Every file, made in memory first: one that cannot be made stops the tool before it writes.
 art::Outcome<std::vector<StoredFile>> MakeAll(const std::vector<std::int16_t>& tune) {
     art::Outcome<std::vector<StoredFile>> pictures = MakePictures();
     if (!pictures) {
