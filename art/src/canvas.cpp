@@ -1,50 +1,50 @@
 #include "art/src/canvas.h"
 
-#include "art/src/mathx.h"
+#include "art/src/exact_math.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace art {
 
-Pt rotate(Pt p, Pt centre, double degrees) {
+Pt Rotate(Pt p, Pt centre, double degrees) {
     const double a = degrees * kPi / 180.0;
-    const double c = cosine(a);
-    const double s = sine(a);
+    const double c = Cosine(a);
+    const double s = Sine(a);
     const double dx = p.x - centre.x;
     const double dy = p.y - centre.y;
     return {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
 }
 
 Canvas::Canvas(int width, int height, std::uint8_t fill)
-    : w_(width), h_(height), px_(static_cast<std::size_t>(width * height), fill) {}
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), fill) {}
 
-std::uint8_t Canvas::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) {
+std::uint8_t Canvas::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    return px_[static_cast<std::size_t>(y * w_ + x)];
+    return pixels_[static_cast<std::size_t>(y * width_ + x)];
 }
 
-void Canvas::set(int x, int y, std::uint8_t c) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) {
+void Canvas::Set(int x, int y, std::uint8_t c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    px_[static_cast<std::size_t>(y * w_ + x)] = c;
+    pixels_[static_cast<std::size_t>(y * width_ + x)] = c;
 }
 
-void Canvas::fillRect(int x, int y, int w, int h, std::uint8_t c) {
+void Canvas::FillRect(int x, int y, int w, int h, std::uint8_t c) {
     for (int j = y; j < y + h; ++j) {
         for (int i = x; i < x + w; ++i) {
-            set(i, j, c);
+            Set(i, j, c);
         }
     }
 }
 
-void Canvas::ellipse(Pt centre, double rx, double ry, std::uint8_t c, double degrees) {
+void Canvas::Ellipse(Pt centre, double rx, double ry, std::uint8_t c, double degrees) {
     const double a = degrees * kPi / 180.0;
-    const double co = cosine(a);
-    const double si = sine(a);
+    const double co = Cosine(a);
+    const double si = Sine(a);
     const double reach = std::max(rx, ry) + 1;
     const int x0 = static_cast<int>(std::floor(centre.x - reach));
     const int x1 = static_cast<int>(std::ceil(centre.x + reach));
@@ -58,13 +58,13 @@ void Canvas::ellipse(Pt centre, double rx, double ry, std::uint8_t c, double deg
             const double u = dx * co + dy * si;
             const double v = -dx * si + dy * co;
             if ((u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0) {
-                set(x, y, c);
+                Set(x, y, c);
             }
         }
     }
 }
 
-void Canvas::polygon(const std::vector<Pt>& pts, std::uint8_t c) {
+void Canvas::Polygon(const std::vector<Pt>& pts, std::uint8_t c) {
     if (pts.size() < 3) {
         return;
     }
@@ -86,13 +86,13 @@ void Canvas::polygon(const std::vector<Pt>& pts, std::uint8_t c) {
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 <= xs[i + 1]; ++x) {
-                set(x, y, c);
+                Set(x, y, c);
             }
         }
     }
 }
 
-void Canvas::line(Pt a, Pt b, double width, std::uint8_t c) {
+void Canvas::Line(Pt a, Pt b, double width, std::uint8_t c) {
     const double r = width / 2;
     const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) - r - 1));
     const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x) + r + 1));
@@ -110,63 +110,63 @@ void Canvas::line(Pt a, Pt b, double width, std::uint8_t c) {
             const double ex = px - t * vx;
             const double ey = py - t * vy;
             if (ex * ex + ey * ey <= r * r) {
-                set(x, y, c);
+                Set(x, y, c);
             }
         }
     }
 }
 
-void Canvas::polyline(const std::vector<Pt>& pts, double width, std::uint8_t c) {
+void Canvas::Polyline(const std::vector<Pt>& pts, double width, std::uint8_t c) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        line(pts[i], pts[i + 1], width, c);
+        Line(pts[i], pts[i + 1], width, c);
     }
 }
 
-void Canvas::outline(std::uint8_t c) {
-    std::vector<std::uint8_t> out = px_;
-    for (int y = 0; y < h_; ++y) {
-        for (int x = 0; x < w_; ++x) {
-            if (at(x, y) != 0) {
+void Canvas::Outline(std::uint8_t c) {
+    std::vector<std::uint8_t> out = pixels_;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (At(x, y) != 0) {
                 continue;
             }
-            const bool touches = (x > 0 && at(x - 1, y) != 0) ||
-                                 (x + 1 < w_ && at(x + 1, y) != 0) ||
-                                 (y > 0 && at(x, y - 1) != 0) || (y + 1 < h_ && at(x, y + 1) != 0);
+            const bool touches =
+                (x > 0 && At(x - 1, y) != 0) || (x + 1 < width_ && At(x + 1, y) != 0) ||
+                (y > 0 && At(x, y - 1) != 0) || (y + 1 < height_ && At(x, y + 1) != 0);
             if (touches) {
-                out[static_cast<std::size_t>(y * w_ + x)] = c;
+                out[static_cast<std::size_t>(y * width_ + x)] = c;
             }
         }
     }
-    px_ = std::move(out);
+    pixels_ = std::move(out);
 }
 
-void Canvas::draw(const Canvas& src, int dx, int dy) {
-    for (int y = 0; y < src.h_; ++y) {
-        for (int x = 0; x < src.w_; ++x) {
-            if (const std::uint8_t c = src.at(x, y); c != 0) {
-                set(x + dx, y + dy, c);
+void Canvas::Draw(const Canvas& src, int dx, int dy) {
+    for (int y = 0; y < src.height_; ++y) {
+        for (int x = 0; x < src.width_; ++x) {
+            if (const std::uint8_t c = src.At(x, y); c != 0) {
+                Set(x + dx, y + dy, c);
             }
         }
     }
 }
 
-Canvas Canvas::mirrored(int span) const {
-    Canvas out(w_, h_);
-    for (int y = 0; y < h_; ++y) {
+Canvas Canvas::Mirrored(int span) const {
+    Canvas out(width_, height_);
+    for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < span; ++x) {
-            out.set(span - 1 - x, y, at(x, y));
+            out.Set(span - 1 - x, y, At(x, y));
         }
     }
     return out;
 }
 
-void Canvas::pixmap(int x, int y, const std::vector<std::string_view>& rows, std::string_view keys,
+void Canvas::Pixmap(int x, int y, const std::vector<std::string_view>& rows, std::string_view keys,
                     const std::vector<std::uint8_t>& colours) {
     for (std::size_t j = 0; j < rows.size(); ++j) {
         for (std::size_t i = 0; i < rows[j].size(); ++i) {
             const std::size_t k = keys.find(rows[j][i]);
             if (k != std::string_view::npos && k < colours.size()) {
-                set(x + static_cast<int>(i), y + static_cast<int>(j), colours[k]);
+                Set(x + static_cast<int>(i), y + static_cast<int>(j), colours[k]);
             }
         }
     }

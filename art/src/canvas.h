@@ -20,42 +20,42 @@ struct Pt {
     double x = 0, y = 0;
 };
 
-Pt rotate(Pt p, Pt centre, double degrees);
+Pt Rotate(Pt p, Pt centre, double degrees);
 
 class Canvas {
   public:
     Canvas(int width, int height, std::uint8_t fill = 0);
 
-    int width() const { return w_; }
-    int height() const { return h_; }
-    std::uint8_t at(int x, int y) const;
-    void set(int x, int y, std::uint8_t c);
-    const std::vector<std::uint8_t>& pixels() const { return px_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::uint8_t At(int x, int y) const;
+    void Set(int x, int y, std::uint8_t c);
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
-    void fillRect(int x, int y, int w, int h, std::uint8_t c);
+    void FillRect(int x, int y, int w, int h, std::uint8_t c);
     // Ellipse with radii rx, ry, turned by `degrees` clockwise (y points down).
-    void ellipse(Pt centre, double rx, double ry, std::uint8_t c, double degrees = 0);
-    void circle(Pt centre, double r, std::uint8_t c) { ellipse(centre, r, r, c); }
+    void Ellipse(Pt centre, double rx, double ry, std::uint8_t c, double degrees = 0);
+    void Circle(Pt centre, double r, std::uint8_t c) { Ellipse(centre, r, r, c); }
     // Even-odd filled polygon.
-    void polygon(const std::vector<Pt>& pts, std::uint8_t c);
+    void Polygon(const std::vector<Pt>& pts, std::uint8_t c);
     // A stroke with round ends, `width` pixels thick.
-    void line(Pt a, Pt b, double width, std::uint8_t c);
+    void Line(Pt a, Pt b, double width, std::uint8_t c);
     // A chain of strokes through the points.
-    void polyline(const std::vector<Pt>& pts, double width, std::uint8_t c);
+    void Polyline(const std::vector<Pt>& pts, double width, std::uint8_t c);
     // Every empty pixel that touches a painted one (4-neighbours) takes colour c: the cartoon
     // contour that keeps a figure readable on any background.
-    void outline(std::uint8_t c);
-    void draw(const Canvas& src, int dx, int dy); // copies the painted pixels of src
+    void Outline(std::uint8_t c);
+    void Draw(const Canvas& src, int dx, int dy); // copies the painted pixels of src
     // Mirror image of the left `span` columns (the rest stays empty).
-    Canvas mirrored(int span) const;
+    Canvas Mirrored(int span) const;
     // Draws a small picture given as text rows: character keys[i] paints colours[i], any other
     // character leaves the pixel as it is.
-    void pixmap(int x, int y, const std::vector<std::string_view>& rows, std::string_view keys,
+    void Pixmap(int x, int y, const std::vector<std::string_view>& rows, std::string_view keys,
                 const std::vector<std::uint8_t>& colours);
 
   private:
-    int w_, h_;
-    std::vector<std::uint8_t> px_;
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
 };
 
 } // namespace art

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@ namespace {
 
 using Glyph = std::vector<std::string_view>;
 
-const std::map<char, Glyph>& glyphs() {
+const std::map<char, Glyph>& Glyphs() {
     static const std::map<char, Glyph> table = {
         {' ', {"...", "...", "...", "...", "...", "...", "..."}},
         {'.', {".", ".", ".", ".", ".", ".", "#"}},
@@ -96,46 +95,61 @@ const std::map<char, Glyph>& glyphs() {
     return table;
 }
 
-const Glyph& glyph(char c) {
-    const auto it = glyphs().find(c);
-    if (it == glyphs().end()) {
-        throw std::runtime_error(std::string("the pixel face has no glyph for '") + c + "'");
-    }
-    return it->second;
-}
-
-int glyphWidth(const Glyph& g) {
+int GlyphWidth(const Glyph& g) {
     return static_cast<int>(g[0].size());
 }
 
 } // namespace
 
-int textWidth(std::string_view text) {
-    int w = 0;
-    for (char c : text) {
-        w += glyphWidth(glyph(c)) + 1;
+Outcome<Lettering> SpellOut(std::string_view text) {
+    Lettering out;
+    for (const char c : text) {
+        const auto it = Glyphs().find(c);
+        if (it == Glyphs().end()) {
+            return Failure{std::string("the pixel face has no glyph for '") + c + "'"};
+        }
+        out.glyphs.push_back(&it->second);
     }
-    return text.empty() ? 0 : w - 1;
+    return out;
 }
 
-void drawText(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour, int scale) {
-    for (char c : text) {
-        const Glyph& g = glyph(c);
-        for (std::size_t row = 0; row < g.size(); ++row) {
-            for (std::size_t col = 0; col < g[row].size(); ++col) {
-                if (g[row][col] == '#') {
-                    canvas.fillRect(x + static_cast<int>(col) * scale,
+Outcome<std::vector<Lettering>> SpellOutAll(std::initializer_list<std::string_view> texts) {
+    std::vector<Lettering> out;
+    for (const std::string_view text : texts) {
+        Outcome<Lettering> spelled = SpellOut(text);
+        if (!spelled) {
+            return spelled.GetFailure();
+        }
+        out.push_back(std::move(spelled.Value()));
+    }
+    return out;
+}
+
+int TextWidth(const Lettering& text) {
+    int w = 0;
+    for (const Glyph* g : text.glyphs) {
+        w += GlyphWidth(*g) + 1;
+    }
+    return text.glyphs.empty() ? 0 : w - 1;
+}
+
+void DrawText(Canvas& canvas, int x, int y, const Lettering& text, std::uint8_t colour, int scale) {
+    for (const Glyph* g : text.glyphs) {
+        for (std::size_t row = 0; row < g->size(); ++row) {
+            for (std::size_t col = 0; col < (*g)[row].size(); ++col) {
+                if ((*g)[row][col] == '#') {
+                    canvas.FillRect(x + static_cast<int>(col) * scale,
                                     y + static_cast<int>(row) * scale, scale, scale, colour);
                 }
             }
         }
-        x += (glyphWidth(g) + 1) * scale;
+        x += (GlyphWidth(*g) + 1) * scale;
     }
 }
 
-Canvas glyphText(std::string_view text, std::uint8_t colour) {
-    Canvas out(std::max(1, textWidth(text)), kFontHeight);
-    drawText(out, 0, 0, text, colour);
+Canvas GlyphText(const Lettering& text, std::uint8_t colour) {
+    Canvas out(std::max(1, TextWidth(text)), kFontHeight);
+    DrawText(out, 0, 0, text, colour);
     return out;
 }
 

@@ -1,7 +1,9 @@
 // GIF89a writer: one global colour table, full-size frames, LZW packed by our own encoder.
 #pragma once
 
+#include "art/src/bytes.h"
 #include "art/src/canvas.h"
+#include "art/src/failure.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,9 +28,10 @@ struct GifPicture {
     std::vector<GifFrame> frames;
 };
 
-std::vector<std::uint8_t> encodeGif(const GifPicture& picture);
+// Fails for a picture no GIF can hold as given (palette size, frame size, pixel colours).
+Outcome<Bytes> EncodeGif(const GifPicture& picture);
 
 // The LZW code stream of one image, before it is cut into sub-blocks.
-std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize);
+std::vector<std::uint8_t> LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize);
 
 } // namespace art

@@ -6,32 +6,39 @@
 #include "art/src/sounds.h"
 #include "art/src/wave.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
+art::Outcome<void> Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        return art::Failure{"cannot make " + path.parent_path().string() + ": " + error.message()};
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
+        return art::Failure{"cannot write " + path.string()};
     }
+    return {};
 }
 
 // Decodes the stored music again and prints what matters for listening: the loudest sample and
 // the step across the loop's seam next to the largest step anywhere in the tune.
-void reportMusic(const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& pcm) {
+void ReportMusic(const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& pcm) {
     constexpr std::size_t kHeader = 12 + 8 + 50 + 12 + 8; // RIFF, fmt, fact, data headers
-    const std::vector<std::int16_t> back = art::decodeMsAdpcm(
+    const std::vector<std::int16_t> back = art::DecodeMsAdpcm(
         file.data() + kHeader, file.size() - kHeader, 2, 1024, art::kMusicFrames);
     int peak = 0, maxStep = 0;
     double err = 0, sig = 0;
@@ -52,6 +59,72 @@ void reportMusic(const std::vector<std::uint8_t>& file, const std::vector<std::i
                 back[n - 2], back[n - 1], back[0], back[1]);
 }
 
+// Every file the tool writes, under its path below the output root.
+struct StoredFile {
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
+};
+
+art::Outcome<std::vector<StoredFile>> MakePictures() {
+    art::Outcome<std::vector<art::NamedPicture>> pictures = art::GamePictures();
+    if (!pictures) {
+        return pictures.GetFailure();
+    }
+    std::vector<StoredFile> files;
+    for (const art::NamedPicture& p : pictures.Value()) {
+        art::Outcome<art::Bytes> gif = art::EncodeGif(p.picture);
+        if (!gif) {
+            return art::Failure{p.file + ": " + gif.GetFailure().why};
+        }
+        files.push_back({std::filesystem::path("pages") / "pictures" / p.file, gif.Value()});
+    }
+    return files;
+}
+
+std::vector<StoredFile> MakeSounds(const std::vector<std::int16_t>& tune) {
+    const std::filesystem::path dir = std::filesystem::path("pages") / "sounds";
+    return {{dir / "s1.wav", art::EncodeMsAdpcmWave(tune, 2, art::kRate, 1024)},
+            {dir / "eat2.wav", art::EncodePcmWave(art::EatSound(), art::kRate)},
+            {dir / "take2.wav", art::EncodePcmWave(art::AwardSound(), art::kRate)}};
+}
+
+art::Outcome<std::vector<StoredFile>> MakeProgramArt() {
+    art::Outcome<std::vector<std::uint8_t>> splash = art::SplashBitmap();
+    if (!splash) {
+        return art::Failure{"bitmap102.bmp: " + splash.GetFailure().why};
+    }
+    return std::vector<StoredFile>{
+        {std::filesystem::path("resources") / "icon128.ico", art::ApplicationIcon()},
+        {std::filesystem::path("resources") / "bitmap102.bmp", splash.Value()}};
+}
+
+// Every file, made in memory first: one that cannot be made stops the tool before it writes.
+art::Outcome<std::vector<StoredFile>> MakeAll(const std::vector<std::int16_t>& tune) {
+    art::Outcome<std::vector<StoredFile>> pictures = MakePictures();
+    if (!pictures) {
+        return pictures.GetFailure();
+    }
+    art::Outcome<std::vector<StoredFile>> programArt = MakeProgramArt();
+    if (!programArt) {
+        return programArt.GetFailure();
+    }
+    std::vector<StoredFile> files = MakeSounds(tune);
+    for (std::vector<StoredFile>* more : {&pictures.Value(), &programArt.Value()}) {
+        std::move(more->begin(), more->end(), std::back_inserter(files));
+    }
+    return files;
+}
+
+art::Outcome<void> SaveAll(const std::filesystem::path& root,
+                           const std::vector<StoredFile>& files) {
+    for (const StoredFile& file : files) {
+        if (art::Outcome<void> saved = Save(root / file.path, file.bytes); !saved) {
+            return saved;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,27 +132,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_ROOT [--report]\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path root = argv[1];
     const bool report = argc > 2 && std::string(argv[2]) == "--report";
-    try {
-        for (const art::NamedPicture& p : art::gamePictures()) {
-            save(root / "pages" / "pictures" / p.file, art::encodeGif(p.picture));
-        }
-        const std::vector<std::int16_t> tune = art::music();
-        const std::vector<std::uint8_t> s1 = art::encodeMsAdpcmWave(tune, 2, art::kRate, 1024);
-        save(root / "pages" / "sounds" / "s1.wav", s1);
-        save(root / "pages" / "sounds" / "eat2.wav",
-             art::encodePcmWave(art::eatSound(), art::kRate));
-        save(root / "pages" / "sounds" / "take2.wav",
-             art::encodePcmWave(art::awardSound(), art::kRate));
-        save(root / "resources" / "icon128.ico", art::applicationIcon());
-        save(root / "resources" / "bitmap102.bmp", art::splashBitmap());
-        if (report) {
-            reportMusic(s1, tune);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "marrowbay-art: %s\n", e.what());
+    const std::vector<std::int16_t> tune = art::Music();
+    const art::Outcome<std::vector<StoredFile>> files = MakeAll(tune);
+    const art::Outcome<void> saved = files ? SaveAll(argv[1], files.Value()) : files.GetFailure();
+    if (!saved) {
+        std::fprintf(stderr, "marrowbay-art: %s\n", saved.GetFailure().why.c_str());
         return 1;
+    }
+    if (report) {
+        // The sounds come first, the tune first of them.
+        ReportMusic(files.Value().front().bytes, tune);
     }
     return 0;
 }

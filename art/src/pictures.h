@@ -1,6 +1,8 @@
-// The game's pictures, drawn frame by frame from the code in pictures.cpp.
+// The game's pictures under their stored names, each drawn in pictures/ (the left-facing ones
+// mirrored here).
 #pragma once
 
+#include "art/src/failure.h"
 #include "art/src/gif.h"
 
 #include <string>
@@ -13,6 +15,7 @@ struct NamedPicture {
     GifPicture picture;
 };
 
-std::vector<NamedPicture> gamePictures();
+// Fails when a picture's text has a character the pixel face lacks.
+Outcome<std::vector<NamedPicture>> GamePictures();
 
 } // namespace art

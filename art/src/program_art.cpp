@@ -2,7 +2,7 @@
 
 #include "art/src/canvas.h"
 #include "art/src/font.h"
-#include "art/src/winres.h"
+#include "art/src/ico_bmp.h"
 
 #include <string_view>
 
@@ -10,11 +10,22 @@ namespace art {
 namespace {
 
 // The classic 16-colour palette, in its usual order.
-const Palette kSixteen = {
-    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xc0, 0xc0, 0xc0},
-    {0x80, 0x80, 0x80}, {0xff, 0x00, 0x00}, {0x00, 0xff, 0x00}, {0xff, 0xff, 0x00},
-    {0x00, 0x00, 0xff}, {0xff, 0x00, 0xff}, {0x00, 0xff, 0xff}, {0xff, 0xff, 0xff}};
+constexpr Palette16 kSixteen = {{{0x00, 0x00, 0x00},
+                                 {0x80, 0x00, 0x00},
+                                 {0x00, 0x80, 0x00},
+                                 {0x80, 0x80, 0x00},
+                                 {0x00, 0x00, 0x80},
+                                 {0x80, 0x00, 0x80},
+                                 {0x00, 0x80, 0x80},
+                                 {0xc0, 0xc0, 0xc0},
+                                 {0x80, 0x80, 0x80},
+                                 {0xff, 0x00, 0x00},
+                                 {0x00, 0xff, 0x00},
+                                 {0xff, 0xff, 0x00},
+                                 {0x00, 0x00, 0xff},
+                                 {0xff, 0x00, 0xff},
+                                 {0x00, 0xff, 0xff},
+                                 {0xff, 0xff, 0xff}}};
 
 enum : std::uint8_t {
     Black,
@@ -36,42 +47,42 @@ enum : std::uint8_t {
 };
 
 // On an icon canvas 0 means transparent, so palette index i is stored as i + 1.
-constexpr std::uint8_t ic(std::uint8_t paletteIndex) {
+constexpr std::uint8_t IconIndex(std::uint8_t paletteIndex) {
     return static_cast<std::uint8_t>(paletteIndex + 1);
 }
 
 // A cartoon dog's face seen from the front: cyan head, blue ears, red nose. Drawn at 32 x 32;
 // the 16 x 16 image is its own pixel map, since shrinking would blur the eyes away.
-Canvas iconLarge() {
+Canvas IconLarge() {
     Canvas c(32, 32);
     // Floppy ears.
-    c.ellipse({6.5, 13}, 5, 10, ic(Blue), 18);
-    c.ellipse({25.5, 13}, 5, 10, ic(Blue), -18);
+    c.Ellipse({6.5, 13}, 5, 10, IconIndex(Blue), 18);
+    c.Ellipse({25.5, 13}, 5, 10, IconIndex(Blue), -18);
     // Head and muzzle.
-    c.ellipse({16, 16}, 11, 11.5, ic(Cyan));
-    c.ellipse({16, 22.5}, 7.5, 5.5, ic(White));
+    c.Ellipse({16, 16}, 11, 11.5, IconIndex(Cyan));
+    c.Ellipse({16, 22.5}, 7.5, 5.5, IconIndex(White));
     // Eyes.
-    c.ellipse({11.5, 13}, 2.6, 3.2, ic(White));
-    c.ellipse({20.5, 13}, 2.6, 3.2, ic(White));
-    c.ellipse({12, 14}, 1.3, 1.8, ic(Black));
-    c.ellipse({20, 14}, 1.3, 1.8, ic(Black));
+    c.Ellipse({11.5, 13}, 2.6, 3.2, IconIndex(White));
+    c.Ellipse({20.5, 13}, 2.6, 3.2, IconIndex(White));
+    c.Ellipse({12, 14}, 1.3, 1.8, IconIndex(Black));
+    c.Ellipse({20, 14}, 1.3, 1.8, IconIndex(Black));
     // Brows.
-    c.line({9.5, 8.8}, {13, 8.2}, 1.0, ic(Blue));
-    c.line({19, 8.2}, {22.5, 8.8}, 1.0, ic(Blue));
+    c.Line({9.5, 8.8}, {13, 8.2}, 1.0, IconIndex(Blue));
+    c.Line({19, 8.2}, {22.5, 8.8}, 1.0, IconIndex(Blue));
     // Nose, mouth and tongue.
-    c.ellipse({16, 19.5}, 3.2, 2.3, ic(Red));
-    c.set(15, 18, ic(White));
-    c.line({16, 21.5}, {16, 24}, 1.0, ic(Navy));
-    c.line({16, 24}, {12.5, 25}, 1.0, ic(Navy));
-    c.line({16, 24}, {19.5, 25}, 1.0, ic(Navy));
-    c.ellipse({16, 27}, 2, 1.6, ic(Red));
-    c.outline(ic(Navy));
+    c.Ellipse({16, 19.5}, 3.2, 2.3, IconIndex(Red));
+    c.Set(15, 18, IconIndex(White));
+    c.Line({16, 21.5}, {16, 24}, 1.0, IconIndex(Navy));
+    c.Line({16, 24}, {12.5, 25}, 1.0, IconIndex(Navy));
+    c.Line({16, 24}, {19.5, 25}, 1.0, IconIndex(Navy));
+    c.Ellipse({16, 27}, 2, 1.6, IconIndex(Red));
+    c.Outline(IconIndex(Navy));
     return c;
 }
 
-Canvas iconSmall() {
+Canvas IconSmall() {
     Canvas c(16, 16);
-    c.pixmap(0, 0,
+    c.Pixmap(0, 0,
              {
                  "................",
                  ".NNN..NNNN..NNN.",
@@ -90,75 +101,101 @@ Canvas iconSmall() {
                  "......NNNN......",
                  "................",
              },
-             "NBCWKR", {ic(Navy), ic(Blue), ic(Cyan), ic(White), ic(Black), ic(Red)});
+             "NBCWKR",
+             {IconIndex(Navy), IconIndex(Blue), IconIndex(Cyan), IconIndex(White), IconIndex(Black),
+              IconIndex(Red)});
     return c;
 }
 
-// Title letters twice as fine as the small face: each pixel doubled with its corners rounded
-// (the Scale2x rule), then enlarged.
-Canvas smoothTitle(std::string_view text, int scale) {
-    const Canvas src = glyphText(text, 1);
-    Canvas two(src.width() * 2, src.height() * 2);
-    for (int y = 0; y < src.height(); ++y) {
-        for (int x = 0; x < src.width(); ++x) {
-            const std::uint8_t e = src.at(x, y);
-            const std::uint8_t b = src.at(x, y - 1);
-            const std::uint8_t d = src.at(x - 1, y);
-            const std::uint8_t f = src.at(x + 1, y);
-            const std::uint8_t h = src.at(x, y + 1);
-            std::uint8_t e0 = e, e1 = e, e2 = e, e3 = e;
-            if (b != h && d != f) {
-                e0 = d == b ? d : e;
-                e1 = b == f ? f : e;
-                e2 = d == h ? d : e;
-                e3 = h == f ? f : e;
-            }
-            two.set(2 * x, 2 * y, e0);
-            two.set(2 * x + 1, 2 * y, e1);
-            two.set(2 * x, 2 * y + 1, e2);
-            two.set(2 * x + 1, 2 * y + 1, e3);
+// Each pixel doubled with its corners rounded (the Scale2x rule).
+Canvas Scale2x(const Canvas& src) {
+    Canvas two(src.Width() * 2, src.Height() * 2);
+    for (int y = 0; y < src.Height(); ++y) {
+        for (int x = 0; x < src.Width(); ++x) {
+            const std::uint8_t e = src.At(x, y);
+            const std::uint8_t b = src.At(x, y - 1);
+            const std::uint8_t d = src.At(x - 1, y);
+            const std::uint8_t f = src.At(x + 1, y);
+            const std::uint8_t h = src.At(x, y + 1);
+            const bool corners = b != h && d != f;
+            two.Set(2 * x, 2 * y, corners && d == b ? d : e);
+            two.Set(2 * x + 1, 2 * y, corners && b == f ? f : e);
+            two.Set(2 * x, 2 * y + 1, corners && d == h ? d : e);
+            two.Set(2 * x + 1, 2 * y + 1, corners && h == f ? f : e);
         }
     }
-    Canvas out(two.width() * scale, two.height() * scale);
-    for (int y = 0; y < two.height(); ++y) {
-        for (int x = 0; x < two.width(); ++x) {
-            if (two.at(x, y) != 0) {
-                out.fillRect(x * scale, y * scale, scale, scale, White);
+    return two;
+}
+
+// Title letters twice as fine as the small face, then enlarged `scale` times, in white.
+Canvas SmoothTitle(const Lettering& text, int scale) {
+    const Canvas two = Scale2x(GlyphText(text, 1));
+    Canvas out(two.Width() * scale, two.Height() * scale);
+    for (int y = 0; y < two.Height(); ++y) {
+        for (int x = 0; x < two.Width(); ++x) {
+            if (two.At(x, y) != 0) {
+                out.FillRect(x * scale, y * scale, scale, scale, White);
             }
         }
     }
     return out;
 }
 
-} // namespace
+constexpr int kSplashWidth = 530;
+constexpr int kSplashHeight = 330;
 
-std::vector<std::uint8_t> applicationIcon() {
-    return encodeIco({{iconLarge(), kSixteen}, {iconSmall(), kSixteen}});
-}
+// The splash picture's texts, spelled in the pixel face.
+struct SplashTexts {
+    Lettering title, version, credit;
+    std::vector<Lettering> notice;
+};
 
-std::vector<std::uint8_t> splashBitmap() {
-    constexpr int kW = 530;
-    constexpr int kH = 330;
-    Canvas c(kW, kH, Black);
-    const Canvas title = smoothTitle("Marrowbay Game", 3);
-    const int titleX = (kW - title.width()) / 2;
-    c.draw(title, titleX, 48);
-    const int right = titleX + title.width();
-    drawText(c, right - textWidth("Ver 1.1") * 2, 48 + 7 * 6 + 14, "Ver 1.1", White, 2);
-    c.fillRect(40, 150, kW - 80, 1, White);
-    constexpr std::string_view kCredit = "by Marrowbay Studio - www.marrowbay.example";
-    drawText(c, (kW - textWidth(kCredit) * 2) / 2, 166, kCredit, White, 2);
+Outcome<SplashTexts> SpellSplashTexts() {
     constexpr std::string_view kNotice[] = {
         "This game is free to play and free to share with friends.",
         "Please pass it on whole, with this notice, and never for money.",
         "Copyright (C) Marrowbay Studio. All rights reserved.",
     };
+    Outcome<std::vector<Lettering>> spelled =
+        SpellOutAll({"Marrowbay Game", "Ver 1.1", "by Marrowbay Studio - www.marrowbay.example",
+                     kNotice[0], kNotice[1], kNotice[2]});
+    if (!spelled) {
+        return spelled.GetFailure();
+    }
+    std::vector<Lettering>& all = spelled.Value();
+    return SplashTexts{all[0], all[1], all[2], {all.begin() + 3, all.end()}};
+}
+
+// Title and version above a rule, the credit under it, the notice at the foot.
+Canvas DrawSplash(const SplashTexts& texts) {
+    Canvas c(kSplashWidth, kSplashHeight, Black);
+    const Canvas title = SmoothTitle(texts.title, 3);
+    const int titleX = (kSplashWidth - title.Width()) / 2;
+    c.Draw(title, titleX, 48);
+    const int right = titleX + title.Width();
+    DrawText(c, right - TextWidth(texts.version) * 2, 48 + 7 * 6 + 14, texts.version, White, 2);
+    c.FillRect(40, 150, kSplashWidth - 80, 1, White);
+    DrawText(c, (kSplashWidth - TextWidth(texts.credit) * 2) / 2, 166, texts.credit, White, 2);
     int y = 222;
-    for (std::string_view row : kNotice) {
-        drawText(c, (kW - textWidth(row)) / 2, y, row, White);
+    for (const Lettering& row : texts.notice) {
+        DrawText(c, (kSplashWidth - TextWidth(row)) / 2, y, row, White);
         y += 16;
     }
-    return encodeBmp4(c, kSixteen);
+    return c;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ApplicationIcon() {
+    return EncodeIco({{IconLarge(), kSixteen}, {IconSmall(), kSixteen}});
+}
+
+Outcome<std::vector<std::uint8_t>> SplashBitmap() {
+    Outcome<SplashTexts> texts = SpellSplashTexts();
+    if (!texts) {
+        return texts.GetFailure();
+    }
+    return EncodeBmp4(DrawSplash(texts.Value()), kSixteen);
 }
 
 } // namespace art

@@ -12,10 +12,10 @@ inline constexpr std::size_t kEatSamples = 38400;
 inline constexpr std::size_t kAwardSamples = 82176;
 
 // Background tune, interleaved stereo, kMusicFrames frames that repeat seamlessly.
-std::vector<std::int16_t> music();
+std::vector<std::int16_t> Music();
 // A creature caught the dog: chomps and a falling squeak.
-std::vector<std::int16_t> eatSound();
+std::vector<std::int16_t> EatSound();
 // An award was taken: a rising arpeggio into a fanfare.
-std::vector<std::int16_t> awardSound();
+std::vector<std::int16_t> AwardSound();
 
 } // namespace art

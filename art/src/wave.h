@@ -7,15 +7,15 @@
 namespace art {
 
 // Mono 16-bit PCM.
-std::vector<std::uint8_t> encodePcmWave(const std::vector<std::int16_t>& samples, int rate);
+std::vector<std::uint8_t> EncodePcmWave(const std::vector<std::int16_t>& samples, int rate);
 
 // Interleaved stereo (left, right, left, ...) as Microsoft ADPCM, 4 bits a sample, blocks of
 // `blockAlign` bytes; the last block holds only the frames that are left.
-std::vector<std::uint8_t> encodeMsAdpcmWave(const std::vector<std::int16_t>& interleaved,
+std::vector<std::uint8_t> EncodeMsAdpcmWave(const std::vector<std::int16_t>& interleaved,
                                             int channels, int rate, int blockAlign);
 
-// Decodes what encodeMsAdpcmWave wrote (the data chunk only), so the tool can check its own work.
-std::vector<std::int16_t> decodeMsAdpcm(const std::uint8_t* data, std::size_t size, int channels,
+// Decodes what EncodeMsAdpcmWave wrote (the data chunk only), so the tool can check its own work.
+std::vector<std::int16_t> DecodeMsAdpcm(const std::uint8_t* data, std::size_t size, int channels,
                                         int blockAlign, std::size_t frames);
 
 } // namespace art

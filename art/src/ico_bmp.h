@@ -4,19 +4,22 @@
 
 #include "art/src/canvas.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace art {
 
+using Palette16 = std::array<Rgb, 16>;
+
 struct IconImage {
-    Canvas image;    // colour indices 1..16 map to palette 0..15; 0 is transparent
-    Palette palette; // exactly 16 colours
+    Canvas image; // colour indices 1..16 map to palette 0..15; 0 is transparent
+    Palette16 palette;
 };
 
-std::vector<std::uint8_t> encodeIco(const std::vector<IconImage>& images);
+std::vector<std::uint8_t> EncodeIco(const std::vector<IconImage>& images);
 
 // Indices 0..15 straight into the 16-colour palette; uncompressed (BI_RGB).
-std::vector<std::uint8_t> encodeBmp4(const Canvas& image, const Palette& palette);
+std::vector<std::uint8_t> EncodeBmp4(const Canvas& image, const Palette16& palette);
 
 } // namespace art

@@ -11,7 +11,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
 
 // Sine of x radians.
-inline double sine(double x) {
+inline double Sine(double x) {
     x -= kTwoPi * std::floor(x / kTwoPi + 0.5); // now in [-pi, pi]
     if (x > kPi / 2) {
         x = kPi - x;
@@ -28,12 +28,12 @@ inline double sine(double x) {
     return sum;
 }
 
-inline double cosine(double x) {
-    return sine(x + kPi / 2);
+inline double Cosine(double x) {
+    return Sine(x + kPi / 2);
 }
 
 // e to the power x.
-inline double expo(double x) {
+inline double Expo(double x) {
     constexpr double kLn2 = 0.69314718055994530942;
     const double k = std::floor(x / kLn2 + 0.5);
     const double r = x - k * kLn2; // |r| <= ln2 / 2
@@ -47,22 +47,22 @@ inline double expo(double x) {
 }
 
 // Frequency of a MIDI note number (69 = A 440 Hz).
-inline double noteHz(double note) {
-    return 440.0 * expo((note - 69.0) / 12.0 * 0.69314718055994530942);
+inline double NoteHz(double note) {
+    return 440.0 * Expo((note - 69.0) / 12.0 * 0.69314718055994530942);
 }
 
 // Small deterministic noise source (xorshift), the same sequence on every machine.
 class Noise {
   public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-    std::uint32_t next() {
+    std::uint32_t Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
         return state_;
     }
     // Uniform in [-1, 1).
-    double bipolar() { return static_cast<double>(next()) / 2147483648.0 - 1.0; }
+    double Bipolar() { return static_cast<double>(Next()) / 2147483648.0 - 1.0; }
 
   private:
     std::uint32_t state_;
