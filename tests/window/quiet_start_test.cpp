@@ -18,13 +18,6 @@
 namespace marrowbay::testing {
 namespace {
 
-// What the web process, run as nobody when the program is run by root (as the test suite is),
-// says because it cannot open the session's accessibility bus; run by a player it does.
-bool IsRootOnlyAccessibilityNotice(const std::string& line) {
-    return line.find("WebKitWebProcess") != std::string::npos &&
-           line.find("Can't connect to a11y bus") != std::string::npos;
-}
-
 // A private sound server, ended with the test.
 class SoundServer {
   public:
@@ -97,7 +90,7 @@ TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
     std::ifstream in(errors);
     std::vector<std::string> said;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && !IsRootOnlyAccessibilityNotice(line)) {
+        if (!line.empty()) {
             said.push_back(line);
         }
     }
