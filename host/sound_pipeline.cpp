@@ -48,11 +48,6 @@ std::string SinkInUse(GstBin* bin) {
 
 } // namespace
 
-void ShutElement::operator()(GstElement* element) const {
-    gst_element_set_state(element, GST_STATE_NULL);
-    gst_object_unref(element);
-}
-
 ElementPtr OpenServerSink() {
     ElementPtr sink = Made(kServerSink);
     if (!sink) {
