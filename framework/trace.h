@@ -26,6 +26,7 @@ enum class TraceKind : std::size_t {
     kStatus,
     kPageOffScreen,
     kPageOnScreen,
+    kScreen,
     kSandboxOn,
     kSandboxOff,
     kBridgeRefused,
@@ -43,7 +44,7 @@ struct TraceKindEntry {
 };
 
 // In the order of TraceKind.
-inline constexpr std::array<TraceKindEntry, 16> kTraceKinds{{
+inline constexpr std::array<TraceKindEntry, 17> kTraceKinds{{
     // The main window's first drawing, <ms> after the Unix epoch.
     {TraceKind::kShown, "shown", "<ms>"},
     // The view was told to open an address.
@@ -59,6 +60,9 @@ inline constexpr std::array<TraceKindEntry, 16> kTraceKinds{{
     // The view taken off the screen while other windows cover the whole main window, and back.
     {TraceKind::kPageOffScreen, "page off-screen", ""},
     {TraceKind::kPageOnScreen, "page on-screen", ""},
+    // The screen the pages are told of: the whole of the monitor the main window is on, and its
+    // work area (host/page_screen).
+    {TraceKind::kScreen, "screen", "<width>x<height> <width>x<height>"},
     // Whether the engine's web processes run in their sandbox.
     {TraceKind::kSandboxOn, "sandbox on", ""},
     {TraceKind::kSandboxOff, "sandbox off", "<reason>"},
