@@ -229,7 +229,7 @@ gboolean CFrameWnd::OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* e
 
 gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
     // When the window first reached the screen, on the clock of the page's load time.
-    TraceLine("shown", std::to_string(g_get_real_time() / 1000));
+    TraceLine(TraceKind::kShown, std::to_string(g_get_real_time() / 1000));
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
     return FALSE;
 }

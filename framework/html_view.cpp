@@ -72,7 +72,7 @@ void CHtmlView::ShowPage(bool onScreen) {
     if (onScreen && pageHadFocus_) {
         gtk_widget_grab_focus(widget);
     }
-    TraceLine("page", onScreen ? "on-screen" : "off-screen");
+    TraceLine(onScreen ? TraceKind::kPageOnScreen : TraceKind::kPageOffScreen);
 }
 
 GObjectPtr<WebKitWebView> CHtmlView::CreateWebView() {
@@ -87,7 +87,7 @@ void CHtmlView::Navigate(const std::string& url) {
     if (!webView_) {
         return;
     }
-    TraceLine("navigate", url);
+    TraceLine(TraceKind::kNavigate, url);
     webkit_web_view_load_uri(webView_.get(), url.c_str());
 }
 
@@ -121,7 +121,7 @@ void TraceLoadEventTime(GObject* source, GAsyncResult* result, gpointer data) {
         adopt(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
     if (value) {
         GCharPtr time(jsc_value_to_string(value.get()));
-        TraceLine("loaded", std::string(time.get()) + ' ' + address.get());
+        TraceLine(TraceKind::kLoaded, std::string(time.get()) + ' ' + address.get());
     }
 }
 
@@ -130,7 +130,7 @@ void TraceLoadEventTime(GObject* source, GAsyncResult* result, gpointer data) {
 void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer) {
     const char* uri = webkit_web_view_get_uri(webView);
     if (event == WEBKIT_LOAD_STARTED) {
-        TraceLine("loading", uri ? uri : "");
+        TraceLine(TraceKind::kLoading, uri ? uri : "");
     } else if (event == WEBKIT_LOAD_FINISHED && TraceEnabled()) {
         webkit_web_view_evaluate_javascript(webView, kLoadEventTimeScript, -1, nullptr, nullptr,
                                             nullptr, TraceLoadEventTime, g_strdup(uri ? uri : ""));
@@ -140,7 +140,7 @@ void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpo
 gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
                                  gpointer self) {
     const std::string url = uri ? uri : "";
-    TraceLine("load-failed", url + " " + (error ? error->message : ""));
+    TraceLine(TraceKind::kLoadFailed, url + " " + (error ? error->message : ""));
     return static_cast<CHtmlView*>(self)->OnNavigateError(url, error) ? TRUE : FALSE;
 }
 

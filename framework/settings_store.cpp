@@ -203,10 +203,15 @@ std::optional<int> ParseWholeInt(std::string_view text) {
 
 } // namespace
 
+std::filesystem::path SettingsFilePath(const std::filesystem::path& configFolder,
+                                       std::string_view registryKey, std::string_view appName) {
+    return configFolder / registryKey / (std::string(appName) + ".ini");
+}
+
 CSettingsStore::CSettingsStore(std::filesystem::path configFolder, std::string_view registryKey,
                                std::string_view appName)
-    : keyFolder_(std::move(configFolder) / registryKey),
-      filePath_(keyFolder_ / (std::string(appName) + ".ini")) {}
+    : keyFolder_(configFolder / registryKey),
+      filePath_(SettingsFilePath(configFolder, registryKey, appName)) {}
 
 std::filesystem::path CSettingsStore::DefaultConfigFolder() {
     return g_get_user_config_dir();

@@ -15,9 +15,13 @@
 
 namespace marrowbay {
 
+// Where an application's settings are: <configFolder>/<registryKey>/<appName>.ini.
+std::filesystem::path SettingsFilePath(const std::filesystem::path& configFolder,
+                                       std::string_view registryKey, std::string_view appName);
+
 class CSettingsStore {
   public:
-    // The file is <configFolder>/<registryKey>/<appName>.ini.
+    // The file is SettingsFilePath(configFolder, registryKey, appName).
     CSettingsStore(std::filesystem::path configFolder, std::string_view registryKey,
                    std::string_view appName);
 

@@ -98,7 +98,7 @@ void CStatusBar::SetPaneText(int index, std::string_view text) {
     const std::string copy(text);
     gtk_label_set_text(GTK_LABEL(panes_[static_cast<std::size_t>(index)].label), copy.c_str());
     if (index == 0) {
-        TraceLine("status", copy);
+        TraceLine(TraceKind::kStatus, copy);
     }
 }
 

@@ -15,12 +15,17 @@ bool TraceEnabled() {
     return enabled;
 }
 
-void TraceLine(std::string_view kind, std::string_view text) {
+void TraceLine(TraceKind kind, std::string_view text) {
     if (!TraceEnabled()) {
         return;
     }
-    std::string line(kind);
-    line += ' ';
+    const TraceKindEntry& entry = TraceKindOf(kind);
+    std::string line(entry.words);
+    if (!entry.text.empty()) {
+        line += ' ';
+    } else {
+        text = {};
+    }
     for (char c : text) {
         if (c == '\n') {
             line += "\\n";

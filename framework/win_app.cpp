@@ -9,6 +9,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/gobject_ptr.h"
 #include "framework/message_box.h"
+#include "framework/settings_store.h"
 #include "framework/trace.h"
 #include "framework/window_system.h"
 
@@ -289,7 +290,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
 CommandLineHelp CWinApp::GetCommandLineHelp() const {
     CommandLineHelp help;
     if (!registryKey_.empty()) {
-        help.settingsFile = "$XDG_CONFIG_HOME/" + registryKey_ + "/" + appName_ + ".ini";
+        help.settingsFile = SettingsFilePath("$XDG_CONFIG_HOME", registryKey_, appName_).string();
     }
     return help;
 }

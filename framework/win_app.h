@@ -26,7 +26,7 @@ class CSingleDocTemplate;
 
 class CWinApp : public CCmdTarget {
   public:
-    // The application's name is string 57344 of the resources.
+    // The application's name is the resources' string AFX_IDS_APP_TITLE.
     explicit CWinApp(const ResourceSet& resources);
     ~CWinApp() override;
 

@@ -81,12 +81,12 @@ void ConfineWebProcesses(WebKitWebContext* context) {
         if (!told) {
             told = true;
             DebugLine("Web process sandbox off: " + *reason);
-            TraceLine("sandbox", "off " + *reason);
+            TraceLine(TraceKind::kSandboxOff, *reason);
         }
         return;
     }
     webkit_web_context_set_sandbox_enabled(context, TRUE);
-    TraceLine("sandbox", "on");
+    TraceLine(TraceKind::kSandboxOn);
 }
 
 // The pages need no network, and nothing of the engine's may reach it on their behalf: a page can

@@ -1,8 +1,8 @@
 #pragma once
 
-// The game's view: an HTML view on the game web view, which opens the Level I page (resource
-// number 130 of this program's file) each time the document starts afresh, and shows a short text
-// of its own for a page that cannot be loaded. Its pages see the monitor the window is on as their
+// The game's view: an HTML view on the game web view, which opens the Level I page (kFirstPageId
+// of this program's file) each time the document starts afresh, and shows a short text of its
+// own for a page that cannot be loaded. Its pages see the monitor the window is on as their
 // screen (page_screen.h), and the keys at the places of the game's letters as those letters
 // (position_keys.h).
 

@@ -109,9 +109,9 @@ void PageScreen::Update() {
         return;
     }
     shown_ = figures;
-    TraceLine("screen", std::to_string(figures.width) + "x" + std::to_string(figures.height) + " " +
-                            std::to_string(figures.availWidth) + "x" +
-                            std::to_string(figures.availHeight));
+    TraceLine(TraceKind::kScreen,
+              std::to_string(figures.width) + "x" + std::to_string(figures.height) + " " +
+                  std::to_string(figures.availWidth) + "x" + std::to_string(figures.availHeight));
     const std::string source =
         ScreenScript(figures.width, figures.height, figures.availWidth, figures.availHeight);
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_.get());

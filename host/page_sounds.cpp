@@ -90,7 +90,7 @@ struct PageSounds : std::enable_shared_from_this<PageSounds> {
             open = false;
             // What the page played ends with it.
             Stop();
-            TraceLine("bridge", "closed until the next page");
+            TraceLine(TraceKind::kBridgeClosed);
         }
     }
 
@@ -139,7 +139,7 @@ void Refuse(PageSounds* sounds, WebKitScriptMessageReply* reply, std::string_vie
     }
     sounds->closing = true;
     sounds->pending.reset();
-    TraceLine("bridge", "refused " + std::string(reason));
+    TraceLine(TraceKind::kBridgeRefused, reason);
     DebugLine("Refused a sound request (" + std::string(reason) + "); no more from this page");
 }
 

@@ -48,11 +48,6 @@ std::string SinkInUse(GstBin* bin) {
 
 } // namespace
 
-void ShutElement::operator()(GstElement* element) const {
-    gst_element_set_state(element, GST_STATE_NULL);
-    gst_object_unref(element);
-}
-
 ElementPtr OpenServerSink() {
     ElementPtr sink = Made(kServerSink);
     if (!sink) {
@@ -134,7 +129,7 @@ bool SoundPipeline::Start(ElementPtr sink) {
     }
     const std::string used = SinkInUse(GST_BIN(pipeline_.get()));
     silent_ = used == kSilentSink;
-    TraceLine("sound", "output " + (used.empty() ? std::string("unknown") : used));
+    TraceLine(TraceKind::kSoundOutput, used.empty() ? std::string("unknown") : used);
     return true;
 }
 
@@ -176,7 +171,7 @@ GstBusSyncReply SoundPipeline::OnMessage(GstBus*, GstMessage* message, gpointer 
         gst_message_parse_error(message, &raw, nullptr);
         const GErrorPtr error(raw);
         g_warning("Sound output failed: %s", error ? error->message : "unknown error");
-        TraceLine("sound", "failed");
+        TraceLine(TraceKind::kSoundFailed);
         self->failedNotice_();
     }
     gst_message_unref(message);

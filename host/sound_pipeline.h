@@ -6,6 +6,7 @@
 // its silent sink at the clock's pace. Every call may wait on the sound server for as long as the
 // server hangs: only the sound output's own thread (host/sound_output.h) makes them.
 
+#include "host/element_ptr.h"
 #include "host/wave_decoder.h"
 
 #include <atomic>
@@ -17,12 +18,6 @@
 #include <mutex>
 
 namespace marrowbay {
-
-// An element of ours: taken to the NULL state (its threads ended) before it goes.
-struct ShutElement {
-    void operator()(GstElement* element) const;
-};
-using ElementPtr = std::unique_ptr<GstElement, ShutElement>;
 
 // The sound server's sink, open (its connection made), or nullptr when no server answers or
 // GStreamer has no sink for one.

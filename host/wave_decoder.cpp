@@ -1,6 +1,7 @@
 #include "host/wave_decoder.h"
 
 #include "framework/gobject_ptr.h"
+#include "host/element_ptr.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -13,13 +14,6 @@ namespace {
 // Only there to end a decoder that stops answering; the stored sounds take milliseconds.
 constexpr GstClockTime kPatience = 20 * GST_SECOND;
 constexpr GstClockTime kPoll = 50 * GST_MSECOND;
-
-struct StopPipeline {
-    void operator()(GstElement* pipeline) const {
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
-    }
-};
 
 } // namespace
 
@@ -34,7 +28,7 @@ std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
                         "appsink name=out sync=false",
                         kDecodedChannels, kDecodedRate));
     GErrorOut error;
-    std::unique_ptr<GstElement, StopPipeline> pipeline(gst_parse_launch(description.get(), error));
+    ElementPtr pipeline(gst_parse_launch(description.get(), error));
     const GErrorPtr failure = error.take();
     if (!pipeline || failure) {
         g_warning("Cannot decode sounds: %s", failure ? failure->message : "no pipeline");

@@ -3,6 +3,7 @@
 #include "framework/build_config.h"
 #include "framework/gobject_ptr.h"
 #include "framework/trace.h"
+#include "host/resource_address.h"
 #include "host/web_sandbox.h"
 #include "host/web_sandbox_launcher.h"
 
@@ -127,15 +128,14 @@ std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
     }
     // The program's file by its path: once the program has a mount namespace of its own, its
     // running file belongs to the one it left, which a bind cannot take from.
-    GErrorOut error;
-    GCharPtr program(g_file_read_link("/proc/self/exe", error));
+    const auto program = ProgramFilePath();
     if (!program) {
-        return std::string("the program's own file is not known: ") + error.message();
+        return "the program's own file is not known";
     }
     // The small launcher starts in a few milliseconds; the program's own file, which loads the
     // whole toolkit and engine first, takes a tenth of a second or more, and the engine starts
     // bubblewrap twice before the first page (its D-Bus filter, then the web process).
-    launcher = SmallLauncherOf(program.get()).value_or(program.get());
+    launcher = SmallLauncherOf(*program).value_or(*program);
     // Only this process sees the launcher in bubblewrap's place; mounts made elsewhere still
     // reach it.
     if (unshare(CLONE_NEWNS) != 0 ||

@@ -4,7 +4,7 @@
 
 namespace marrowbay {
 
-// Accelerator table 128, the main frame's keys.
+// Accelerator table IDR_MAINFRAME, the main frame's keys.
 extern const AcceleratorTable kMainAccelerators;
 
 } // namespace marrowbay

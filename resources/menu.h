@@ -4,7 +4,7 @@
 
 namespace marrowbay {
 
-// Menu 128, the main frame's menu bar.
+// Menu IDR_MAINFRAME, the main frame's menu bar.
 extern const MenuTemplate kMainMenu;
 
 } // namespace marrowbay

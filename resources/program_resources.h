@@ -4,8 +4,8 @@
 
 namespace marrowbay {
 
-// Menu 128, accelerator table 128, the string table, dialog 100, icon 128 and
-// bitmap 102.
+// Menu, accelerator table and icon IDR_MAINFRAME, the string table, dialog IDD_ABOUTBOX and
+// bitmap IDB_SPLASH (resources/resource_ids.h).
 const ResourceSet& ProgramResources();
 
 } // namespace marrowbay

@@ -1,8 +1,8 @@
 #pragma once
 
 // Help > About: the application icon, the program's name and version and the maker's line, from
-// dialog template 100, closed with OK, Enter, Escape or the close box. Everything it does is the
-// framework's dialog behaviour.
+// dialog template IDD_ABOUTBOX, closed with OK, Enter, Escape or the close box. Everything it
+// does is the framework's dialog behaviour.
 
 #include "framework/dialog.h"
 #include "resources/resource_ids.h"

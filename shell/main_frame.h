@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window: maximized, caption "Marrowbay" whatever the document or page, no window menu
-// and no caption buttons, the menu bar and accelerators of resource 128, and a status bar with
+// and no caption buttons, the menu bar and accelerators of IDR_MAINFRAME, and a status bar with
 // the message pane and the CAP, NUM and SCRL indicators.
 
 #include "framework/frame_wnd.h"

@@ -90,7 +90,7 @@ bool CSplashWindow::FilterAppMessage(GdkEvent* event) {
 }
 
 void CSplashWindow::HideSplashWindow() {
-    TraceLine("splash hidden", NowMilliseconds());
+    TraceLine(TraceKind::kSplashHidden, NowMilliseconds());
     // What the picture covered is drawn now rather than at the next frame.
     const GObjectPtr<GtkWidget> owner = std::move(owner_);
     DestroyWindow();
@@ -188,7 +188,7 @@ void CSplashWindow::OnPictureCommitted(GdkFrameClock* clock) {
 void CSplashWindow::OnPictureShown(GdkFrameClock*) {
     frameWatch_.reset();
     timer_ = CallOnceAfter<&CSplashWindow::OnTimer>(kShowMilliseconds, this);
-    TraceLine("splash shown", NowMilliseconds());
+    TraceLine(TraceKind::kSplashShown, NowMilliseconds());
 }
 
 void CSplashWindow::OnTimer() {

@@ -8,6 +8,8 @@
 
 #include "tests/desktop/wayland_accessibility.h"
 #include "tests/desktop/wayland_desktop.h"
+#include "tests/support/program_facts.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/wayland_session.h"
 
 #include <functional>
@@ -190,7 +192,7 @@ void SplashAboveAndCentred() {
     lane->game = std::make_unique<WaylandProgram>();
     WaylandProgram& game = *lane->game;
     ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitForTrace("navigate "));
+    ASSERT_TRUE(game.WaitForTrace(TracePrefix(TraceKind::kNavigate)));
     bool centredOverMain = false;
     std::optional<Place> lastPlace;
     GObjectPtr<GdkPixbuf> kept;
@@ -231,8 +233,9 @@ void SplashAboveAndCentred() {
 void MainWindowMaximized() {
     ASSERT_TRUE(lane->game);
     WaylandProgram& game = *lane->game;
-    ASSERT_TRUE(game.WaitForPage(
-        [](const PageReport& r) { return r.event == "load" && r.fields.at("page") == "130"; }));
+    ASSERT_TRUE(game.WaitForPage([](const PageReport& r) {
+        return r.event == "load" && r.fields.at("page") == kFirstPageKey;
+    }));
     ASSERT_TRUE(WaitFor([&] { return !SplashOpen(game) && MainWindowOpen(game); }));
     double share = 1;
     GObjectPtr<GdkPixbuf> screen;

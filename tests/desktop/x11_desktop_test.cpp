@@ -9,6 +9,8 @@
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/launcher.h"
+#include "tests/support/program_facts.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
 #include <algorithm>
@@ -421,7 +423,7 @@ class X11Desktop : public ::testing::Test {
     // The splash screen has gone by itself (it lasts a few seconds) and the main window shows.
     static bool SplashGone() {
         const auto hidden = [](const std::string& line) {
-            return line.starts_with("splash hidden");
+            return IsTraceLine(line, TraceKind::kSplashHidden);
         };
         return (std::ranges::any_of(program_->Lines(), hidden) ||
                 program_->WaitForLine(hidden).has_value()) &&
@@ -447,7 +449,8 @@ TEST_F(X11Desktop, SplashAboveAndCentred) {
     const int height = gdk_pixbuf_get_height(splashPicture_.get());
     // Judged once the main window has drawn itself: a window just mapped shows what was on the
     // screen before it until it draws.
-    ASSERT_TRUE(program_->WaitForLine("shown ")) << "the main window never drew itself";
+    ASSERT_TRUE(program_->WaitForLine(TracePrefix(TraceKind::kShown)))
+        << "the main window never drew itself";
     int looksInARow = 0;
     std::string seen = "no main window";
     GObjectPtr<GdkPixbuf> shot;
@@ -548,7 +551,7 @@ TEST_F(X11Desktop, CaptionWithoutDeadButtons) {
 
 TEST_F(X11Desktop, KeyScores) {
     ASSERT_TRUE(SplashGone());
-    ASSERT_TRUE(WaitForReport([](const PageReport& r) { return r.Field("page") == "130"; }))
+    ASSERT_TRUE(WaitForReport([](const PageReport& r) { return r.Field("page") == kFirstPageKey; }))
         << "Level I did not report";
     if (!managerRunning_) {
         // No manager gives the focus: the server's follows the pointer, as on a bare X server.
@@ -559,7 +562,7 @@ TEST_F(X11Desktop, KeyScores) {
     }
     ASSERT_TRUE(Keys({"d"}));
     const auto scored = WaitForReport([](const PageReport& r) {
-        return r.event == "key" && r.Field("page") == "130" && r.Number("score") > 0;
+        return r.event == "key" && r.Field("page") == kFirstPageKey && r.Number("score") > 0;
     });
     ASSERT_TRUE(scored) << "the d key scored nothing";
     SaveShot(WholeScreen().get(), "scored");
@@ -569,15 +572,16 @@ TEST_F(X11Desktop, CtrlNRestarts) {
     ASSERT_TRUE(SplashGone());
     ASSERT_TRUE(Keys({"ctrl+n"}));
     const auto navigate = program_->WaitForLine([](const std::string& line) {
-        return line.starts_with("navigate res://") && line.ends_with("/130");
+        return line.starts_with(TracePrefix(TraceKind::kNavigate) + "res://") &&
+               line.ends_with("/" + kFirstPageKey);
     });
     ASSERT_TRUE(navigate) << "Ctrl+N opened no Level I";
     const auto loaded = program_->WaitForLine([](const std::string& line) {
-        return line.starts_with("loaded ") && line.ends_with("/130");
+        return IsTraceLine(line, TraceKind::kLoaded) && line.ends_with("/" + kFirstPageKey);
     });
     EXPECT_TRUE(loaded) << "Level I did not load again";
     EXPECT_TRUE(WaitForReport([](const PageReport& r) {
-        return r.event == "load" && r.Field("page") == "130" && r.Number("score") == 0;
+        return r.event == "load" && r.Field("page") == kFirstPageKey && r.Number("score") == 0;
     })) << "the new Level I did not report";
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/page_sounds.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/program_facts.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -48,20 +49,20 @@ TEST_F(BridgeRefusalTest, AnythingButARequestLineClosesThePagesWayIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Load(Address("130")));
+        ASSERT_TRUE(Load(Address(kFirstPageKey)));
         EXPECT_EQ(Run(PostThenRequest(c.message).c_str()), "refused,not taken");
         EXPECT_EQ(PageSoundPlaying(view()).address, "");
     }
     // The next page has the way in again: its sound element plays. The sound is decoded on a
     // page of its own first: the run's first decoding starts GStreamer, which may take longer
     // than the page waits before it asks for its music, and that newer request would rightly win.
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     EXPECT_EQ(Run(R"js(
         const address = new URL('Eat2.wav', document.baseURI).href;
         return await window.webkit.messageHandlers.marrowbaySound.postMessage('load ' + address) > 0;
     )js"),
               "true");
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     EXPECT_EQ(Run(R"js(
         const sound = document.all.sound;
         const playing = new Promise(resolve => sound.addEventListener('playing', resolve, {once: true}));
@@ -74,7 +75,7 @@ TEST_F(BridgeRefusalTest, AnythingButARequestLineClosesThePagesWayIn) {
 }
 
 TEST_F(BridgeRefusalTest, OnlyStoredSoundsArePlayed) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     const std::string other = "res:///nonexistent/marrowbay/Eat2.wav";
     // A sound of another file, a page of this one, a name not stored: each answered with an
     // error, and the page may go on asking.

@@ -7,6 +7,7 @@
 #include "tests/support/game_view_fixture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/process.h"
+#include "tests/support/program_facts.h"
 
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,7 @@ class StoredPageTest : public ConfinementTest {
 };
 
 TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     // The page runs as before: its music plays through the media bridge, its timers given as text
     // run, its pictures draw.
     EXPECT_EQ(Run(AwaitInPage("document.all.sound.src.endsWith('/S1.wav') && "
@@ -164,7 +165,8 @@ TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
     const std::string outside = server_.Url("/");
     Run(("window.testMarker = 'kept'; location.href = '" + outside + "';").c_str());
     ASSERT_TRUE(AwaitRefused(outside));
-    EXPECT_EQ(Run("return location.href + ' ' + window.testMarker;"), Address("130") + " kept");
+    EXPECT_EQ(Run("return location.href + ' ' + window.testMarker;"),
+              Address(kFirstPageKey) + " kept");
     // A page of ours still opens after it, and nothing has been loaded from outside meanwhile.
     Run("location.href = 'Level2.html';");
     ASSERT_TRUE(WaitForLoad());
@@ -174,7 +176,7 @@ TEST_F(StoredPageTest, ALevelPageRunsWholeButReachesNothingOutside) {
 }
 
 TEST_F(StoredPageTest, TheInformationPagesLoadInTheirFramesAndStayInside) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     EXPECT_EQ(Run(AwaitInPage("!document.all.sound.paused").c_str()), "true");
     // The level page's link leads to the frameset, whose three frames load.
     Run("document.links[0].click();");

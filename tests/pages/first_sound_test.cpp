@@ -4,6 +4,7 @@
 
 #include "host/page_sounds.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/program_facts.h"
 #include "tests/support/web_view.h"
 
 #include <condition_variable>
@@ -61,7 +62,7 @@ using FirstSoundTest = GameViewFixture;
 
 TEST_F(FirstSoundTest, ThePageIsServedWhileItsFirstSoundsDecode) {
     RegistryHold hold;
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     // Asked for at once after the load, the effect and then the music; the page and the program
     // answer meanwhile, and nothing plays before the sounds are there.
     EXPECT_EQ(Run(R"js(
@@ -95,7 +96,7 @@ TEST_F(FirstSoundTest, ThePageIsServedWhileItsFirstSoundsDecode) {
 }
 
 TEST_F(FirstSoundTest, AStopWhileTheSoundDecodesWins) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     RegistryHold hold;
     // A sound no other test here asks for, so it is surely still decoding when the stop comes.
     EXPECT_EQ(Run(R"js(

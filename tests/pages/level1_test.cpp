@@ -1,6 +1,7 @@
 // Level I: the two phases, eating, the award, lost lives, the end of a game and completion.
 
 #include "tests/support/game_page.h"
+#include "tests/support/program_facts.h"
 #include "tests/support/start_tables.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(Eating, From8To10WithoutAStepAt9DoesNotComplete) {
     page.TickWith({{"Layer5", Draw::Left}});
     EXPECT_TRUE(page.Alerts().empty());
     EXPECT_EQ(page.Field("Eaten"), "10");
-    EXPECT_EQ(page.CurrentKey(), "130");
+    EXPECT_EQ(page.CurrentKey(), kFirstPageKey);
 }
 
 TEST(Eating, TheCatsAndBigDinosaursStayDeadlyInPhaseTwo) {

@@ -3,6 +3,7 @@
 #include "host/page_sounds.h"
 #include "host/resource_store.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/program_facts.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,8 +40,8 @@ std::string AwaitPlaying(const char* name) {
 }
 
 TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo) {
-    ASSERT_TRUE(Load(Address("130")));
-    const auto stored = LookupResource("130");
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
+    const auto stored = LookupResource(kFirstPageKey);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(MainResourceBytes(), stored->Contents());
 
@@ -92,7 +93,7 @@ TEST_F(GameViewTest, LevelOneByNumberShowsTheDogPlaysTheMusicAndLeadsToLevelTwo)
 // Going back from the information pages starts the game's page anew, its music with it: the
 // page's state ends when it is left, and no copy of it kept aside comes back without its sound.
 TEST_F(GameViewTest, BackFromTheInformationPagesLoadsTheGameAnewWithItsMusic) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
     Run(R"js(
         window.testLeft = true;
@@ -104,7 +105,7 @@ TEST_F(GameViewTest, BackFromTheInformationPagesLoadsTheGameAnewWithItsMusic) {
     ASSERT_TRUE(webkit_web_view_can_go_back(view()));
     webkit_web_view_go_back(view());
     ASSERT_TRUE(WaitForLoad());
-    EXPECT_EQ(webkit_web_view_get_uri(view()), Address("130"));
+    EXPECT_EQ(webkit_web_view_get_uri(view()), Address(kFirstPageKey));
     EXPECT_EQ(Run("return [String(window.testLeft), document.all.score.value].join();"),
               "undefined,0 Points");
     EXPECT_EQ(Run(AwaitPlaying("S1.wav").c_str()), "playing");
@@ -112,7 +113,7 @@ TEST_F(GameViewTest, BackFromTheInformationPagesLoadsTheGameAnewWithItsMusic) {
 }
 
 TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     const std::string byNumber = MainResourceBytes();
     // The engine can deadlock when a page is left while its first sound is still being set up,
     // so the music must be running before the next navigation.
@@ -150,7 +151,7 @@ TEST_F(GameViewTest, LevelOneByNumberAndByNameIsTheSamePage) {
 // sharp at a whole scale, and links underlined straight through, so that the engine does not
 // shape their text again on every update of the board.
 TEST_F(GameViewTest, LevelPagesTakeTheHostsStyleSheet) {
-    for (const char* page : {"130", "Level2.html"}) {
+    for (const std::string& page : {kFirstPageKey, std::string("Level2.html")}) {
         ASSERT_TRUE(Load(Address(page))) << page;
         EXPECT_EQ(Run(R"js(
             const links = [...document.links].map(a => getComputedStyle(a).textDecorationSkipInk);

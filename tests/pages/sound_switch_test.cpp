@@ -4,6 +4,7 @@
 
 #include "host/page_sounds.h"
 #include "tests/support/game_view_fixture.h"
+#include "tests/support/program_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class SoundSwitchTest : public GameViewFixture {
 };
 
 TEST_F(SoundSwitchTest, QuickChangesOfTheSoundKeepThePageAnswering) {
-    ASSERT_TRUE(Load(Address("130")));
+    ASSERT_TRUE(Load(Address(kFirstPageKey)));
     EXPECT_EQ(Run(R"js(
         const sound = document.all.sound;
         // Each source replaced after none to a few frames, as quick key presses would.
@@ -53,7 +54,7 @@ TEST_F(SoundSwitchTest, QuickChangesOfTheSoundKeepThePageAnswering) {
 
 TEST_F(SoundSwitchTest, APageIsLeftWhileItsFirstSoundIsStarting) {
     for (int round = 0; round < 10 && !hung(); ++round) {
-        ASSERT_TRUE(Load(Address("130"))) << "round " << round;
+        ASSERT_TRUE(Load(Address(kFirstPageKey))) << "round " << round;
         // The page has just given its element the music; leave at once.
         ASSERT_TRUE(Load(Address("Level2.html"))) << "round " << round;
         EXPECT_EQ(Run("document.all.sound.src = 'Eat2.wav'; return 'answers';"), "answers")

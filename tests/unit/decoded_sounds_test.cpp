@@ -3,6 +3,7 @@
 // cleanly.
 
 #include "host/decoded_sounds.h"
+#include "tests/support/program_facts.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(DecodedSounds, AnswersComeOnTheMainLoopOncePerAskAndThenAtOnce) {
             });
     };
     // Nothing is decoded yet: none of these waits for GStreamer here.
-    const char* asked[] = {"S1.wav", "Eat2.wav", "S1.wav", "130"};
+    const char* asked[] = {"S1.wav", "Eat2.wav", "S1.wav", testing::kFirstPageKey.c_str()};
     for (const char* key : asked) {
         EXPECT_FALSE(ask(key).has_value()) << key;
     }
@@ -63,7 +64,7 @@ TEST(DecodedSounds, AnswersComeOnTheMainLoopOncePerAskAndThenAtOnce) {
     std::vector<std::string> s1Order;
     for (const Answer& answer : answers) {
         EXPECT_EQ(answer.thread, std::this_thread::get_id()) << answer.key;
-        if (answer.key == std::string("130")) {
+        if (answer.key == testing::kFirstPageKey) {
             EXPECT_EQ(answer.sound, nullptr) << "a page is no sound";
             continue;
         }
@@ -93,7 +94,7 @@ TEST(DecodedSounds, AnswersComeOnTheMainLoopOncePerAskAndThenAtOnce) {
     const auto known = ask("Eat2.wav");
     ASSERT_TRUE(known.has_value());
     EXPECT_NE(*known, nullptr);
-    const auto refused = ask("130");
+    const auto refused = ask(testing::kFirstPageKey.c_str());
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(*refused, nullptr);
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -107,9 +108,13 @@ TEST(DecodedSoundsDeathTest, TheProgramEndsCleanlyWhileASoundDecodes) {
     // it still held is used after it went.
     EXPECT_EXIT(
         {
-            for (const char* key : {"S1.wav", "Take2.wav", "Eat2.wav"}) {
-                const auto stored = LookupResource(key);
-                if (!stored || FindDecodedSound(*stored, [](auto) { std::abort(); })) {
+            for (const CatalogueEntry& entry : ResourceCatalogue()) {
+                const auto stored = LoadCatalogueEntry(entry);
+                if (!stored) {
+                    std::exit(2);
+                }
+                if (stored->kind == ContentKind::Sound &&
+                    FindDecodedSound(*stored, [](auto) { std::abort(); })) {
                     std::exit(2);
                 }
             }

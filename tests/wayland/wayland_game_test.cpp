@@ -9,6 +9,8 @@
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "shell/splash_placement.h"
+#include "tests/support/program_facts.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/wayland_session.h"
 
 #include <chrono>
@@ -82,9 +84,10 @@ class WaylandGame : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(program_.Started());
-        ASSERT_TRUE(program_.WaitForTrace("loaded "));
-        ASSERT_TRUE(program_.WaitForPage(
-            [](const PageReport& r) { return r.event == "load" && r.fields.at("page") == "130"; }));
+        ASSERT_TRUE(program_.WaitForTrace(TracePrefix(TraceKind::kLoaded)));
+        ASSERT_TRUE(program_.WaitForPage([](const PageReport& r) {
+            return r.event == "load" && r.fields.at("page") == kFirstPageKey;
+        }));
         ASSERT_TRUE(SplashGone()) << "the splash screen stays";
         ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }))
             << "the main window has no focus";
@@ -113,13 +116,13 @@ TEST(WaylandStart, NativeClientWithTheSplashScreenThenLevelOne) {
     ASSERT_TRUE(program.Started());
     // The splash screen comes before the first page is opened: the picture, whole, in the middle
     // of the main window, above it.
-    ASSERT_TRUE(program.WaitForTrace("navigate "));
+    ASSERT_TRUE(program.WaitForTrace(TracePrefix(TraceKind::kNavigate)));
     ASSERT_TRUE(SplashSeen()) << "no splash screen";
     Screenshot("wayland-splash");
 
-    ASSERT_TRUE(program.WaitForTrace("loaded "));
+    ASSERT_TRUE(program.WaitForTrace(TracePrefix(TraceKind::kLoaded)));
     ASSERT_TRUE(program.WaitForPage([](const PageReport& r) { return r.event == "load"; }));
-    EXPECT_EQ(program.Latest().fields.at("page"), "130");
+    EXPECT_EQ(program.Latest().fields.at("page"), kFirstPageKey);
     EXPECT_EQ(program.Latest().Number("score"), 0);
     EXPECT_EQ(program.Latest().Number("lifes"), 5);
     const auto main = WaitForWindow(kMainTitle);
@@ -173,7 +176,7 @@ TEST_F(WaylandGame, CtrlNBringsThePageBackToItsStart) {
     ASSERT_TRUE(fresh) << "Ctrl+N did not start a new game";
     EXPECT_EQ(fresh->Number("score"), 0);
     EXPECT_EQ(fresh->Number("keys"), 0);
-    EXPECT_EQ(fresh->fields.at("page"), "130");
+    EXPECT_EQ(fresh->fields.at("page"), kFirstPageKey);
     // The accelerator's key never reached the page; the next d does, once.
     EXPECT_EQ(StepRight(), 1);
 }

@@ -4,6 +4,7 @@
 // while the page still posts, reach the page.
 
 #include "tests/support/program_session.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -51,27 +52,26 @@ window.addEventListener('load', function () {
 struct Case {
     const char* name;
     std::string script;
-    const char* refusal; // the trace line that names it
+    const char* reason; // what the trace line of the refusal names
 };
 
 class BridgeFlood : public ::testing::TestWithParam<int> {};
 
 TEST_P(BridgeFlood, RefusedInTheTraceWhileTheKeysStillReachThePage) {
     const Case cases[] = {
-        {"oversized", Attack("'load ' + 'a'.repeat(16 * 1024 * 1024)", 1),
-         "bridge refused too long"},
-        {"flood", Attack("'play 1 0.000 ' + address", 2000), "bridge refused busy"},
+        {"oversized", Attack("'load ' + 'a'.repeat(16 * 1024 * 1024)", 1), "too long"},
+        {"flood", Attack("'play 1 0.000 ' + address", 2000), "busy"},
     };
     const Case& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
     ProgramSession session(kPolicy, c.script, true);
     ASSERT_TRUE(session.Started());
     const auto refused = session.WaitForTrace(
-        [&](const std::string& line) { return line.starts_with("bridge refused"); });
+        [&](const std::string& line) { return IsTraceLine(line, TraceKind::kBridgeRefused); });
     ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(*refused, c.refusal);
+    EXPECT_EQ(TraceText(*refused, TraceKind::kBridgeRefused), c.reason);
     EXPECT_TRUE(session.WaitForTrace(
-        [](const std::string& line) { return line == "bridge closed until the next page"; }));
+        [](const std::string& line) { return IsTraceLine(line, TraceKind::kBridgeClosed); }));
 
     // The page goes on posting until "q" reaches it; every key typed meanwhile arrives.
     ASSERT_TRUE(session.PassTheSplashScreen());

@@ -6,6 +6,7 @@
 // holds for the splash picture the program draws over its main window.
 
 #include "tests/support/program_session.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
 #include <algorithm>
@@ -267,15 +268,14 @@ TEST(CrispSprites, TheSplashPictureIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScal
     for (int run = 0; run < 3 && !looked; ++run) {
         ProgramSession game("function (mover) { return 0.1; }", {}, true, {{"GDK_SCALE", "2"}});
         ASSERT_TRUE(game.Started());
-        ASSERT_TRUE(
-            game.WaitForTrace([](const std::string& l) { return l.starts_with("splash shown"); }));
+        ASSERT_TRUE(game.WaitForTrace(
+            [](const std::string& l) { return IsTraceLine(l, TraceKind::kSplashShown); }));
         const auto screen = Capture(game, "crisp-splash");
         const long capturedBy = g_get_real_time() / 1000;
         ASSERT_TRUE(screen);
-        const auto hidden =
-            game.WaitForTrace([](const std::string& l) { return l.starts_with("splash hidden"); });
-        looked =
-            hidden && std::stol(hidden->substr(std::string("splash hidden ").size())) > capturedBy;
+        const auto hidden = game.WaitForTrace(
+            [](const std::string& l) { return IsTraceLine(l, TraceKind::kSplashHidden); });
+        looked = hidden && std::stol(TraceText(*hidden, TraceKind::kSplashHidden)) > capturedBy;
         if (!looked) {
             continue;
         }

@@ -4,6 +4,7 @@
 // place, so the dog's route is known; an eaten fish walks out of the wall so the dog can meet it
 // again. Screenshots along the way are kept in MARROWBAY_SCREENSHOT_DIR when it is set.
 
+#include "tests/support/program_facts.h"
 #include "tests/support/program_session.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ProgramSession game(kPolicy);
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    EXPECT_EQ(game.Latest().Field("page"), "130");
+    EXPECT_EQ(game.Latest().Field("page"), kFirstPageKey);
 
     ASSERT_TRUE(game.PassTheSplashScreen());
     LetItShow(game);

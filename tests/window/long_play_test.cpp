@@ -5,6 +5,8 @@
 // reported beside them, not asserted: memory figures belong to the benchmarks.
 
 #include "tests/support/launcher.h"
+#include "tests/support/program_facts.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
 #include <algorithm>
@@ -173,15 +175,16 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     // Waits for the "loaded" line of the page whose address ends in key.
     const auto loaded = [&](const std::string& key) {
         const auto line = run.WaitForLine([&](const std::string& l) {
-            return l.starts_with("loaded ") || l.starts_with("load-failed ");
+            return IsTraceLine(l, TraceKind::kLoaded) || IsTraceLine(l, TraceKind::kLoadFailed);
         });
-        const bool ok = line && line->starts_with("loaded ") && line->ends_with("/" + key);
+        const bool ok =
+            line && IsTraceLine(*line, TraceKind::kLoaded) && line->ends_with("/" + key);
         EXPECT_TRUE(ok) << "after " << loads << " pages, waiting for " << key << ": "
                         << line.value_or("no line");
         loads += ok;
         return ok;
     };
-    ASSERT_TRUE(loaded("130"));
+    ASSERT_TRUE(loaded(kFirstPageKey));
     const unsigned long window = FindWindowNamed("Marrowbay");
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
@@ -189,7 +192,7 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     std::vector<Sample> samples;
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
         ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
-        ASSERT_TRUE(loaded("130")) << "cycle " << cycle;
+        ASSERT_TRUE(loaded(kFirstPageKey)) << "cycle " << cycle;
         if (cycle % kLevelEvery == 0) {
             ASSERT_TRUE(Xdotool({"key", "l"}));
             ASSERT_TRUE(loaded("Level2.html")) << "cycle " << cycle;

@@ -5,6 +5,8 @@
 #include "framework/build_config.h"
 #include "tests/support/launcher.h"
 #include "tests/support/process.h"
+#include "tests/support/program_facts.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
 #include <algorithm>
@@ -129,12 +131,12 @@ class MainWindow : public ::testing::Test {
 
     // Starts the program and waits for its window and the first page.
     unsigned long Start(ProgramRun& run) {
-        first_ = run.WaitForLine("navigate ").value_or("");
+        first_ = run.WaitForLine(TracePrefix(TraceKind::kNavigate)).value_or("");
         EXPECT_FALSE(first_.empty());
         const unsigned long window = FindWindowNamed("Marrowbay");
         EXPECT_NE(window, 0u);
         // "loaded <time> <address>"
-        const std::string loaded = run.WaitForLine("loaded ").value_or("");
+        const std::string loaded = run.WaitForLine(TracePrefix(TraceKind::kLoaded)).value_or("");
         EXPECT_EQ(loaded.substr(loaded.find(' ') + 1), first_);
         return window;
     }
@@ -202,7 +204,7 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     ASSERT_TRUE(address.has_value()) << first_;
     EXPECT_EQ(address->scheme, "res");
     EXPECT_EQ(address->file, fs::canonical(run.Path()).string());
-    EXPECT_EQ(address->key, "130");
+    EXPECT_EQ(address->key, kFirstPageKey);
     EXPECT_FALSE(address->hasFragmentOrQuery);
 
     // The level page has a title of its own, and it has loaded: the caption stays.
@@ -229,7 +231,7 @@ TEST_F(MainWindow, LoadsNoGLDriverIntoItsOwnProcess) {
 
 TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
     ProgramRun run;
-    ASSERT_TRUE(run.WaitForLine("navigate "));
+    ASSERT_TRUE(run.WaitForLine(TracePrefix(TraceKind::kNavigate)));
     const unsigned long window = FindWindowNamed("Marrowbay");
     ASSERT_NE(window, 0u);
     const ScreenArea screen = CaptureScreen().area;
@@ -256,7 +258,7 @@ TEST(MainWindowFramedByItsManager, ShowsOneTitleBarTheManagers) {
     WindowManager manager({"fvwm3"}, {{"FVWM_USERDIR", settings.string()}});
     ASSERT_TRUE(manager.Running());
     ProgramRun run;
-    ASSERT_TRUE(run.WaitForLine("loaded "));
+    ASSERT_TRUE(run.WaitForLine(TracePrefix(TraceKind::kLoaded)));
     const unsigned long window = FindWindowNamed("Marrowbay");
     ASSERT_NE(window, 0u);
     EXPECT_TRUE(WaitUntil([&] {
@@ -278,18 +280,18 @@ TEST_F(MainWindow, CtrlNOpensTheFirstPageAgainAndCtrlShiftNDoesNot) {
     ASSERT_NE(window, 0u);
 
     ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
-    EXPECT_EQ(run.WaitForLine("navigate "), first_);
+    EXPECT_EQ(run.WaitForLine(TracePrefix(TraceKind::kNavigate)), first_);
 
     // Opening the menu afterwards marks the point by which both keys have been handled.
     const std::size_t before = run.Lines().size();
     ASSERT_TRUE(Xdotool({"key", "ctrl+shift+n", "ctrl+n", "F10", "Down"}));
-    ASSERT_TRUE(run.WaitForLine("status Create a new document"));
-    const auto navigations =
-        std::count_if(run.Lines().begin() + static_cast<std::ptrdiff_t>(before), run.Lines().end(),
-                      [](const std::string& line) { return line.starts_with("navigate "); });
+    ASSERT_TRUE(run.WaitForLine(TracePrefix(TraceKind::kStatus) + "Create a new document"));
+    const auto navigations = std::count_if(
+        run.Lines().begin() + static_cast<std::ptrdiff_t>(before), run.Lines().end(),
+        [](const std::string& line) { return IsTraceLine(line, TraceKind::kNavigate); });
     EXPECT_EQ(navigations, 1);
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    EXPECT_TRUE(run.WaitForLine("status Ready"));
+    EXPECT_TRUE(run.WaitForLine(TracePrefix(TraceKind::kStatus) + "Ready"));
     EXPECT_EQ(WindowTitle(window), "Marrowbay");
 }
 
@@ -407,13 +409,14 @@ TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
     const auto address = ParseAddress(first_);
     ASSERT_TRUE(address.has_value()) << first_;
     EXPECT_EQ(address->file, fs::canonical(copy).string()) << first_;
-    EXPECT_EQ(address->key, "130");
+    EXPECT_EQ(address->key, kFirstPageKey);
     EXPECT_FALSE(address->hasFragmentOrQuery) << first_;
     // The engine asked for it as it is and the page was served: nothing failed on the way.
-    EXPECT_EQ(
-        std::ranges::count_if(
-            run.Lines(), [](const std::string& line) { return line.starts_with("load-failed "); }),
-        0);
+    EXPECT_EQ(std::ranges::count_if(run.Lines(),
+                                    [](const std::string& line) {
+                                        return IsTraceLine(line, TraceKind::kLoadFailed);
+                                    }),
+              0);
 }
 
 TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) {
@@ -440,12 +443,13 @@ TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) 
         }
 
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window), "key", "ctrl+n"}));
-        EXPECT_EQ(run.WaitForLine("navigate "), first_);
-        const std::string loaded = run.WaitForLine("loaded ").value_or("");
+        EXPECT_EQ(run.WaitForLine(TracePrefix(TraceKind::kNavigate)), first_);
+        const std::string loaded = run.WaitForLine(TracePrefix(TraceKind::kLoaded)).value_or("");
         EXPECT_EQ(loaded.substr(loaded.find(' ') + 1), first_);
-        EXPECT_EQ(std::ranges::count_if(
-                      run.Lines(),
-                      [](const std::string& line) { return line.starts_with("load-failed "); }),
+        EXPECT_EQ(std::ranges::count_if(run.Lines(),
+                                        [](const std::string& line) {
+                                            return IsTraceLine(line, TraceKind::kLoadFailed);
+                                        }),
                   0);
     }
 }

@@ -4,6 +4,7 @@
 // window covering the whole frame takes the page off the screen, not its timers nor its keys; a
 // page that cannot be loaded gives way to the program's own short text, which names no path.
 
+#include "framework/build_config.h"
 #include "framework/document.h"
 #include "host/resource_address.h"
 #include "shell/main_frame.h"
@@ -70,7 +71,7 @@ TEST_F(PageInput, AcceleratorKeysAreUsedUpAndTheGameKeysReachThePage) {
 TEST_F(PageInput, CtrlNOpensTheFirstPageAgainWithoutAQuestion) {
     const auto program = ProgramFilePath();
     ASSERT_TRUE(program.has_value());
-    const std::string first = FormResourceAddress(*program, 130);
+    const std::string first = FormResourceAddress(*program, kFirstPageId);
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
     EXPECT_TRUE(PumpUntil([&] {
         const char* uri = webkit_web_view_get_uri(WebView());

@@ -4,6 +4,7 @@
 // XDG folder.
 
 #include "tests/support/launcher.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
 #include <chrono>
@@ -87,7 +88,7 @@ TEST_F(ProgramArguments, ReadableFileStartsTheGameAndIsFile1AtExit) {
     std::ofstream(File("level.mrw")) << "kept as it is";
     WriteIni("[Recent File List]\nFile1=/older\n[Settings]\nPreviewPages=2\n");
     ProgramRun program({}, {File("level.mrw").string()});
-    ASSERT_TRUE(program.WaitForLine("navigate res://"));
+    ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kNavigate) + "res://"));
     const unsigned long window = WindowTitledMarrowbay();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(SendCloseRequest(window));
@@ -112,7 +113,7 @@ TEST_F(ProgramArguments, FileThatCannotBeOpenedIsReportedAndTheProgramEnds) {
     const auto status = program.WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);
-    EXPECT_FALSE(program.WaitForLine("navigate "));
+    EXPECT_FALSE(program.WaitForLine(TracePrefix(TraceKind::kNavigate)));
 }
 
 TEST_F(ProgramArguments, UnregserverRemovesTheSettingsShowsTheMessageAndEnds) {
@@ -127,7 +128,7 @@ TEST_F(ProgramArguments, UnregserverRemovesTheSettingsShowsTheMessageAndEnds) {
     EXPECT_FALSE(fs::exists(Ini()));
     EXPECT_FALSE(fs::exists(KeyFolder()));
     EXPECT_TRUE(fs::exists(folder_ / "config"));
-    EXPECT_FALSE(program.WaitForLine("navigate "));
+    EXPECT_FALSE(program.WaitForLine(TracePrefix(TraceKind::kNavigate)));
 }
 
 TEST_F(ProgramArguments, UnregisterWithEmbeddingEndsWithoutAMessage) {
@@ -165,7 +166,7 @@ TEST_F(ProgramArguments, EveryWayOutKeepsTheSettingsItCouldNotFullyRead) {
         WriteIni(settings);
         ProgramRun program({}, c.arguments);
         if (c.end == End::Close) {
-            ASSERT_TRUE(program.WaitForLine("navigate res://"));
+            ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kNavigate) + "res://"));
             const unsigned long window = WindowTitledMarrowbay();
             ASSERT_NE(window, 0u);
             ASSERT_TRUE(SendCloseRequest(window)); // the way File > Exit goes too
@@ -176,7 +177,7 @@ TEST_F(ProgramArguments, EveryWayOutKeepsTheSettingsItCouldNotFullyRead) {
         }
         ASSERT_TRUE(program.WaitForExit().has_value());
         if (c.end != End::Close) {
-            EXPECT_FALSE(program.WaitForLine("navigate "));
+            EXPECT_FALSE(program.WaitForLine(TracePrefix(TraceKind::kNavigate)));
         }
         const std::string ini = ReadFile(Ini());
         EXPECT_NE(ini.find("[Recent File List]\n"), std::string::npos) << ini;

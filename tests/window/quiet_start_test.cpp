@@ -6,6 +6,7 @@
 
 #include "tests/support/launcher.h"
 #include "tests/support/process.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
 #include <csignal>
@@ -76,7 +77,7 @@ TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
         options.errorFile = errors;
         ProgramRun program({}, {}, options);
         ASSERT_GT(program.Pid(), 0);
-        ASSERT_TRUE(program.WaitForLine("loaded"));
+        ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kLoaded)));
         const unsigned long window = FindWindowNamed("Marrowbay");
         ASSERT_NE(window, 0u);
         EXPECT_TRUE(WaitUntil(&SoundServer::Playing)) << "no music";

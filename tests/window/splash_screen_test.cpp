@@ -12,6 +12,7 @@
 #include "shell/splash_placement.h"
 #include "shell/splash_window.h"
 #include "tests/support/app_session.h"
+#include "tests/support/trace_lines.h"
 
 #include <algorithm>
 #include <chrono>
@@ -429,13 +430,15 @@ bool ProgramShowsSplash(const std::vector<std::string>& arguments) {
         return false;
     }
     ProgramRun program({}, arguments);
-    if (!program.WaitForLine("shown ") || !program.WaitForLine("loaded ")) {
+    if (!program.WaitForLine(TracePrefix(TraceKind::kShown)) ||
+        !program.WaitForLine(TracePrefix(TraceKind::kLoaded))) {
         ADD_FAILURE() << "the program did not start";
         return false;
     }
     const unsigned long mainWindow = FindWindowNamed("Marrowbay");
-    const bool traced = std::ranges::any_of(
-        program.Lines(), [](const std::string& line) { return line.starts_with("splash shown"); });
+    const bool traced = std::ranges::any_of(program.Lines(), [](const std::string& line) {
+        return IsTraceLine(line, TraceKind::kSplashShown);
+    });
     // Drawn with the main window's first picture: there by now, when there is one.
     return mainWindow != 0 &&
            (traced || PixelsDifferingFromPicture(ExpectedSplashBox(mainWindow, picture.get()),
@@ -504,7 +507,8 @@ TEST(SplashStacking, AnotherProgramsWindowActivatedWhileItShowsIsNotCoveredByIt)
     bool seenTogether = false;
     for (int run = 0; run < 3 && !seenTogether; ++run) {
         ProgramRun program;
-        ASSERT_TRUE(program.WaitForLine("splash shown")) << "no splash screen";
+        ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kSplashShown)))
+            << "no splash screen";
         const unsigned long mainWindow = FindWindowNamed("Marrowbay");
         ASSERT_NE(mainWindow, 0u) << "no main window";
         ASSERT_TRUE(ScreenShowsSplashOver(mainWindow, picture.get()))

@@ -10,6 +10,7 @@
 #include "tests/desktop/wayland_accessibility.h"
 #include "tests/support/launcher.h"
 #include "tests/support/temp_folder_test.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/web_view.h"
 #include "tests/support/x_window.h"
 
@@ -54,18 +55,28 @@ class ScopedEnvironment {
     std::optional<std::string> old_;
 };
 
+// The sandbox's trace line whole: on, or off with its reason.
 std::string SandboxLine(ProgramRun& run) {
-    return run.WaitForLine("sandbox ").value_or("(no sandbox line)");
+    return run
+        .WaitForLine([](const std::string& line) {
+            return IsTraceLine(line, TraceKind::kSandboxOn) ||
+                   IsTraceLine(line, TraceKind::kSandboxOff);
+        })
+        .value_or("(no sandbox line)");
+}
+
+std::string SandboxOff(const std::string& reason) {
+    return TracePrefix(TraceKind::kSandboxOff) + reason;
 }
 
 bool PageLoaded(ProgramRun& run) {
-    return run.WaitForLine("loaded ").has_value();
+    return run.WaitForLine(TracePrefix(TraceKind::kLoaded)).has_value();
 }
 
 TEST(WebSandbox, OnWhereTheMachineAllowsIt) {
     ProgramRun run;
     const auto& reason = WebSandboxUnavailableReason();
-    EXPECT_EQ(SandboxLine(run), reason ? "off " + *reason : "on");
+    EXPECT_EQ(SandboxLine(run), reason ? SandboxOff(*reason) : TracePrefix(TraceKind::kSandboxOn));
     EXPECT_TRUE(PageLoaded(run));
 }
 
@@ -73,7 +84,7 @@ TEST(WebSandbox, OffWithItsReasonWhereBubblewrapIsMissing) {
     // The program finds the sandbox's tools on the search path; here they are not on it.
     const ScopedEnvironment path("PATH", "/nonexistent");
     ProgramRun run;
-    EXPECT_EQ(SandboxLine(run), "off bubblewrap (bwrap) is not installed");
+    EXPECT_EQ(SandboxLine(run), SandboxOff("bubblewrap (bwrap) is not installed"));
     EXPECT_TRUE(PageLoaded(run));
 }
 
@@ -398,8 +409,8 @@ TEST_F(WebProcessPowers, OffWithItsReasonWhereALentPathIsOutOfReach) {
         SCOPED_TRACE(environment.front().first);
         const auto run = RunAsNobody(Path(""), files, environment);
         ASSERT_NE(run, nullptr);
-        EXPECT_EQ(SandboxLine(*run), "off the web process would be lent " + unreachable +
-                                         ", which this user cannot reach");
+        EXPECT_EQ(SandboxLine(*run), SandboxOff("the web process would be lent " + unreachable +
+                                                ", which this user cannot reach"));
         EXPECT_TRUE(PageLoaded(*run));
     }
 }
