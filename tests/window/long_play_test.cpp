@@ -48,8 +48,8 @@ struct Usage {
     // Files under /proc and /sys: the engine's memory pressure monitor opens a few of these once,
     // some seconds after start, and keeps them, whatever the pages do.
     int systemFiles = 0;
-    // Threads other than GLib's shared pools' ("pool-..."), which grow by several while a loaded
-    // machine keeps their tasks waiting and shrink again later, whatever the pages do.
+    // Threads other than the pools that start late and grow to a bound of their own, whatever the
+    // pages do (`IsPoolThread`).
     int threads = 0;
     std::string threadNames; // every thread's name, with its count, for a failure's message
     // The files that are not under /proc and /sys.
@@ -57,6 +57,14 @@ struct Usage {
     long pssKiB = 0;
     long rssKiB = 0;
 };
+
+// GLib's shared pools ("pool-..."), which grow by several while a loaded machine keeps their tasks
+// waiting and shrink later; the script engine's garbage collector helpers and JIT worker, started
+// the first time it collects or compiles in parallel, as many as the machine's cores allow.
+bool IsPoolThread(const std::string& name) {
+    return name.starts_with("pool-") || name == "HeapHelper" || name == "Collector Thread" ||
+           name == "JITWorker";
+}
 
 Usage Measure(int pid) {
     Usage usage;
@@ -75,7 +83,7 @@ Usage Measure(int pid) {
         std::string name;
         std::getline(std::ifstream(it->path() / "comm"), name);
         ++names[name];
-        usage.threads += !name.starts_with("pool-");
+        usage.threads += !IsPoolThread(name);
     }
     for (const auto& [name, count] : names) {
         usage.threadNames += name + " x" + std::to_string(count) + "; ";
