@@ -7,6 +7,7 @@
 #include "framework/gobject_ptr.h"
 
 #include <glib-object.h>
+#include <type_traits>
 #include <utility>
 
 namespace marrowbay {
@@ -91,19 +92,37 @@ class MainLoopSource {
         }
         id_ = 0;
     }
+    // Called from the source's own last call, which ends it: nothing is left to remove, and the
+    // owner may start another.
+    void forget() { id_ = 0; }
     explicit operator bool() const { return id_ != 0; }
 
   private:
     guint id_ = 0;
 };
 
-// Calls Method of self once, after the given time: CallOnceAfter<&C::OnTimer>(5000, this).
-template <auto Method, typename C> MainLoopSource CallOnceAfter(guint milliseconds, C* self) {
-    static constexpr auto call = [](gpointer data) -> gboolean {
-        (static_cast<C*>(data)->*Method)();
+// A source's call of Method of self: once when Method returns nothing, again while it returns
+// true.
+template <auto Method, typename C> gboolean CallMember(gpointer self) {
+    if constexpr (std::is_void_v<decltype((static_cast<C*>(self)->*Method)())>) {
+        (static_cast<C*>(self)->*Method)();
         return G_SOURCE_REMOVE;
-    };
-    return MainLoopSource(g_timeout_add(milliseconds, call, self));
+    } else {
+        return (static_cast<C*>(self)->*Method)() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+    }
+}
+
+// Calls Method of self after the given time (again each time while it returns true):
+// CallOnceAfter<&C::OnTimer>(5000, this).
+template <auto Method, typename C> MainLoopSource CallOnceAfter(guint milliseconds, C* self) {
+    return MainLoopSource(g_timeout_add(milliseconds, CallMember<Method, C>, self));
+}
+
+// Calls Method of self when the main loop has nothing more urgent to do:
+// CallWhenIdle<&C::OnIdle>(this), or at another priority.
+template <auto Method, typename C>
+MainLoopSource CallWhenIdle(C* self, gint priority = G_PRIORITY_DEFAULT_IDLE) {
+    return MainLoopSource(g_idle_add_full(priority, CallMember<Method, C>, self, nullptr));
 }
 
 } // namespace marrowbay
