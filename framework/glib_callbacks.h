@@ -104,11 +104,12 @@ class MainLoopSource {
 // A source's call of Method of self: once when Method returns nothing, again while it returns
 // true.
 template <auto Method, typename C> gboolean CallMember(gpointer self) {
-    if constexpr (std::is_void_v<decltype((static_cast<C*>(self)->*Method)())>) {
-        (static_cast<C*>(self)->*Method)();
+    C& object = *static_cast<C*>(self);
+    if constexpr (std::is_void_v<std::invoke_result_t<decltype(Method), C&>>) {
+        (object.*Method)();
         return G_SOURCE_REMOVE;
     } else {
-        return (static_cast<C*>(self)->*Method)() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        return (object.*Method)() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
     }
 }
 
