@@ -58,7 +58,7 @@ template <auto Method, typename C>
 SignalConnection Connect(gpointer instance, const char* signal, C* self, bool after = false) {
     const gulong id =
         g_signal_connect_data(instance, signal, G_CALLBACK(MemberCall<Method>::Call), self, nullptr,
-                              after ? G_CONNECT_AFTER : static_cast<GConnectFlags>(0));
+                              after ? G_CONNECT_AFTER : G_CONNECT_DEFAULT);
     return SignalConnection(instance, id);
 }
 
@@ -113,9 +113,10 @@ template <auto Method, typename C> gboolean CallMember(gpointer self) {
     }
 }
 
-// Calls Method of self after the given time (again each time while it returns true):
-// CallOnceAfter<&C::OnTimer>(5000, this).
+// Calls Method of self once, after the given time: CallOnceAfter<&C::OnTimer>(5000, this).
 template <auto Method, typename C> MainLoopSource CallOnceAfter(guint milliseconds, C* self) {
+    static_assert(std::is_void_v<std::invoke_result_t<decltype(Method), C&>>,
+                  "a call once answers nothing");
     return MainLoopSource(g_timeout_add(milliseconds, CallMember<Method, C>, self));
 }
 
