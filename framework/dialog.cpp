@@ -78,12 +78,6 @@ void SetLabelFont(GtkWidget* label, const PangoFontDescription* font) {
 
 CDialog::CDialog(unsigned templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 
-CDialog::~CDialog() {
-    if (GtkWidget* dialog = GetSafeHwnd()) {
-        g_signal_handlers_disconnect_by_data(dialog, this);
-    }
-}
-
 int CDialog::DoModal() {
     CWinApp* app = AfxGetApp();
     const DialogTemplate* dialogTemplate =
@@ -119,7 +113,8 @@ int CDialog::DoModal() {
         g_main_loop_run(loop_.get());
         loop_.reset();
     }
-    g_signal_handlers_disconnect_by_data(dialog, this);
+    // Destroyed from here, the dialog does not end as cancelled.
+    signals_.clear();
     DestroyWindow();
     controls_.clear();
     return result_;
@@ -163,10 +158,10 @@ bool CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, GtkWindow
         gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
         gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
     }
-    g_signal_connect(dialog, "delete-event", G_CALLBACK(OnDeleteEvent), this);
-    g_signal_connect(dialog, "destroy", G_CALLBACK(OnDestroy), this);
+    signals_.push_back(Connect<&CDialog::OnDeleteEvent>(dialog, "delete-event", this));
+    signals_.push_back(Connect<&CDialog::OnDestroy>(dialog, "destroy", this));
     style_ = dialogTemplate.style;
-    g_signal_connect_after(dialog, "realize", G_CALLBACK(OnRealize), this);
+    signals_.push_back(ConnectAfter<&CDialog::OnRealize>(dialog, "realize", this));
 
     const FontPtr font = DialogFont(dialog, dialogTemplate);
     baseUnits_ = MeasureBaseUnits(dialog, font.get());
@@ -247,45 +242,42 @@ GtkWidget* CDialog::CreateControl(const DialogControl& control, const PangoFontD
         gtk_widget_set_size_request(widget, place.width, place.height);
         gtk_widget_set_can_focus(widget, control.style.tabStop);
         g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(control.id));
-        g_signal_connect(widget, "clicked", G_CALLBACK(OnButtonClicked), this);
+        signals_.push_back(Connect<&CDialog::OnButtonClicked>(widget, "clicked", this));
         break;
     }
     return widget;
 }
 
-void CDialog::OnButtonClicked(GtkButton* button, gpointer self) {
-    auto* dialog = static_cast<CDialog*>(self);
+void CDialog::OnButtonClicked(GtkButton* button) {
     switch (GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), kControlIdKey))) {
     case IDOK:
-        dialog->OnOK();
+        OnOK();
         break;
     case IDCANCEL:
-        dialog->OnCancel();
+        OnCancel();
         break;
     default:
         break;
     }
 }
 
-gboolean CDialog::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean CDialog::OnDeleteEvent(GtkWidget*, GdkEvent*) {
     // The close box and Escape (which GtkDialog turns into a close request) mean Cancel.
-    static_cast<CDialog*>(self)->OnCancel();
+    OnCancel();
     return TRUE;
 }
 
-void CDialog::OnRealize(GtkWidget* widget, gpointer self) {
+void CDialog::OnRealize(GtkWidget* widget) {
     // A modal dialog frame: a caption with the close box, and no sizing, minimizing or
     // maximizing.
-    const DialogStyle& style = static_cast<CDialog*>(self)->style_;
     SetWindowManagerHints(gtk_widget_get_window(widget),
-                          {.caption = style.caption, .closeBox = style.systemMenu});
+                          {.caption = style_.caption, .closeBox = style_.systemMenu});
 }
 
-void CDialog::OnDestroy(GtkWidget*, gpointer self) {
+void CDialog::OnDestroy(GtkWidget*) {
     // Destroyed from outside (with its owner): the run ends as cancelled.
-    auto* dialog = static_cast<CDialog*>(self);
-    if (!dialog->ended_) {
-        dialog->EndDialog(IDCANCEL);
+    if (!ended_) {
+        EndDialog(IDCANCEL);
     }
 }
 

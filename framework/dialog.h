@@ -4,6 +4,7 @@
 // their dialog units give in the template's font, run modally over its owner.
 
 #include "framework/dialog_template.h"
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 #include "framework/wnd.h"
 
@@ -16,7 +17,6 @@ class CDialog : public CWnd {
   public:
     // parent nullptr: the application's main window owns the dialog.
     explicit CDialog(unsigned templateId, CWnd* parent = nullptr);
-    ~CDialog() override;
 
     // Creates the dialog, runs it until it ends and destroys it: IDOK, IDCANCEL or what
     // EndDialog was given; -1 when the template is missing or the dialog could not be made.
@@ -35,10 +35,10 @@ class CDialog : public CWnd {
     bool CreateFromTemplate(const DialogTemplate& dialogTemplate, GtkWindow* owner);
     GtkWidget* CreateControl(const DialogControl& control, const PangoFontDescription* font);
 
-    static void OnButtonClicked(GtkButton* button, gpointer self);
-    static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnDestroy(GtkWidget*, gpointer self);
-    static void OnRealize(GtkWidget* widget, gpointer self);
+    void OnButtonClicked(GtkButton* button);
+    gboolean OnDeleteEvent(GtkWidget*, GdkEvent*);
+    void OnDestroy(GtkWidget*);
+    void OnRealize(GtkWidget* widget);
 
     unsigned templateId_;
     CWnd* parent_;
@@ -47,6 +47,7 @@ class CDialog : public CWnd {
     GObjectPtr<GtkCssProvider> buttonCss_;
     std::vector<GtkWidget*> controls_;            // owned by the dialog
     OwnedPtr<GMainLoop, g_main_loop_unref> loop_; // the modal loop while it runs
+    std::vector<SignalConnection> signals_;       // of the dialog and its buttons, while it runs
     int result_ = -1;
     bool ended_ = false;
 };

@@ -105,22 +105,12 @@ CFrameWnd::CFrameWnd() {
 }
 
 CFrameWnd::~CFrameWnd() {
-    if (idleMessageSource_ != 0) {
-        g_source_remove(idleMessageSource_);
-    }
-    if (closeSource_ != 0) {
-        g_source_remove(closeSource_);
-    }
-    if (keymap_ != nullptr) {
-        g_signal_handlers_disconnect_by_data(keymap_, this);
-    }
     view_.reset();
     menu_.reset();
-    if (GtkWidget* window = GetSafeHwnd()) {
-        g_signal_handlers_disconnect_by_data(window, this);
-        if (!destroyed_) {
-            gtk_widget_destroy(window);
-        }
+    // Destroyed from here, the window tells the frame nothing any more.
+    signals_.clear();
+    if (GtkWidget* window = GetSafeHwnd(); window != nullptr && !destroyed_) {
+        gtk_widget_destroy(window);
     }
 }
 
@@ -146,11 +136,11 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
         gtk_window_set_icon(GTK_WINDOW(window), icon.get());
     }
     ApplyStyle(cs);
-    g_signal_connect(window, "delete-event", G_CALLBACK(OnDeleteEvent), this);
-    g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
-    g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
+    signals_.push_back(Connect<&CFrameWnd::OnDeleteEvent>(window, "delete-event", this));
+    signals_.push_back(Connect<&CFrameWnd::OnDestroy>(window, "destroy", this));
+    signals_.push_back(ConnectAfter<&CFrameWnd::OnRealize>(window, "realize", this));
     if (TraceEnabled()) {
-        g_signal_connect(window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
+        firstDraw_ = Connect<&CFrameWnd::OnFirstDraw>(window, "draw", this);
     }
 
     clientBox_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -162,7 +152,7 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
     gtk_widget_show(clientBox_);
 
     keymap_ = gdk_keymap_get_for_display(gtk_widget_get_display(window));
-    g_signal_connect(keymap_, "state-changed", G_CALLBACK(OnKeymapChanged), this);
+    signals_.push_back(Connect<&CFrameWnd::OnKeymapChanged>(keymap_, "state-changed", this));
 
     if (OnCreate(context) == -1) {
         DestroyWindow();
@@ -187,7 +177,8 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
         captionBar_ = NewCaptionBar(cs.title);
         gtk_window_set_titlebar(window, captionBar_);
         gtk_widget_add_events(GTK_WIDGET(window), GDK_PROPERTY_CHANGE_MASK);
-        g_signal_connect(window, "property-notify-event", G_CALLBACK(OnFrameExtentsChanged), this);
+        signals_.push_back(
+            Connect<&CFrameWnd::OnFrameExtentsChanged>(window, "property-notify-event", this));
     }
     // Without a window menu there is no close box either; GTK then also drops the close function
     // from the window manager's hints, which the frame gives back once realized.
@@ -197,8 +188,8 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
     }
 }
 
-void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
-    const std::uint32_t style = static_cast<CFrameWnd*>(self)->style_.style;
+void CFrameWnd::OnRealize(GtkWidget* widget) {
+    const std::uint32_t style = style_.style;
     SetWindowManagerHints(gtk_widget_get_window(widget),
                           {.frame = !DrawsOwnCaption(style),
                            .resizable = (style & WS_THICKFRAME) != 0,
@@ -214,23 +205,20 @@ void CFrameWnd::OnRealize(GtkWidget* widget, gpointer self) {
                            .maximizable = (style & (WS_MAXIMIZEBOX | WS_MAXIMIZE)) != 0});
 }
 
-gboolean CFrameWnd::OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event,
-                                          gpointer self) {
-    auto* frame = static_cast<CFrameWnd*>(self);
+gboolean CFrameWnd::OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event) {
     if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") &&
-        frame->captionBar_ != nullptr) {
+        captionBar_ != nullptr) {
         // One title bar: where the window manager frames the window with a caption of its own,
         // whatever the hints asked, the frame draws none beside it.
-        gtk_widget_set_visible(frame->captionBar_,
-                               !ManagerDrawsCaption(gtk_widget_get_window(widget)));
+        gtk_widget_set_visible(captionBar_, !ManagerDrawsCaption(gtk_widget_get_window(widget)));
     }
     return FALSE;
 }
 
-gboolean CFrameWnd::OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
+gboolean CFrameWnd::OnFirstDraw(GtkWidget*, cairo_t*) {
     // When the window first reached the screen, on the clock of the page's load time.
     TraceLine(TraceKind::kShown, std::to_string(g_get_real_time() / 1000));
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
+    firstDraw_.reset();
     return FALSE;
 }
 
@@ -239,7 +227,7 @@ int CFrameWnd::OnCreate(CCreateContext* context) {
         return -1;
     }
     // Shown once the derived frame has made its status bar.
-    idleMessageSource_ = g_idle_add(ShowIdleMessage, this);
+    idleMessageSource_ = CallWhenIdle<&CFrameWnd::ShowIdleMessage>(this);
     return 0;
 }
 
@@ -373,8 +361,8 @@ void CFrameWnd::EndModalState() {
         menu_->SetHeld(false);
     }
     // Once the code that ran the modal window has gone on: it may still use the frame.
-    if (modalDepth_ == 0 && closeWhenModeless_ && closeSource_ == 0) {
-        closeSource_ = g_idle_add(CloseWhenModeless, this);
+    if (modalDepth_ == 0 && closeWhenModeless_ && !closeSource_) {
+        closeSource_ = CallWhenIdle<&CFrameWnd::CloseWhenModeless>(this);
     }
 }
 
@@ -409,13 +397,11 @@ void CFrameWnd::CloseOverModalWindows() {
     g_list_free(windows);
 }
 
-gboolean CFrameWnd::CloseWhenModeless(gpointer self) {
-    auto* frame = static_cast<CFrameWnd*>(self);
-    frame->closeSource_ = 0;
-    if (!frame->InModalState()) {
-        frame->OnClose();
+void CFrameWnd::CloseWhenModeless() {
+    closeSource_.forget();
+    if (!InModalState()) {
+        OnClose();
     }
-    return G_SOURCE_REMOVE;
 }
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI& ui) {
@@ -458,34 +444,29 @@ void CFrameWnd::OnMenuClosed() {
     SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
-gboolean CFrameWnd::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<CFrameWnd*>(self)->OnClose();
+gboolean CFrameWnd::OnDeleteEvent(GtkWidget*, GdkEvent*) {
+    OnClose();
     return TRUE; // the frame destroys itself when it may close
 }
 
-void CFrameWnd::OnDestroy(GtkWidget*, gpointer self) {
-    auto* frame = static_cast<CFrameWnd*>(self);
-    frame->destroyed_ = true;
-    frame->clientBox_ = nullptr;
-    frame->captionBar_ = nullptr;
+void CFrameWnd::OnDestroy(GtkWidget*) {
+    destroyed_ = true;
+    clientBox_ = nullptr;
+    captionBar_ = nullptr;
     CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->GetMainWnd() == frame) {
+    if (app != nullptr && app->GetMainWnd() == this) {
         app->OnMainWindowDestroyed();
     }
 }
 
-void CFrameWnd::OnKeymapChanged(GdkKeymap*, gpointer self) {
-    auto* frame = static_cast<CFrameWnd*>(self);
-    if (frame->statusBar_ != nullptr && !frame->destroyed_) {
-        frame->statusBar_->UpdateIndicators();
+void CFrameWnd::OnKeymapChanged(GdkKeymap*) {
+    if (statusBar_ != nullptr && !destroyed_) {
+        statusBar_->UpdateIndicators();
     }
 }
 
-gboolean CFrameWnd::ShowIdleMessage(gpointer self) {
-    auto* frame = static_cast<CFrameWnd*>(self);
-    frame->idleMessageSource_ = 0;
-    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-    return G_SOURCE_REMOVE;
+void CFrameWnd::ShowIdleMessage() {
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
 } // namespace marrowbay

@@ -5,12 +5,14 @@
 // application, in that order.
 
 #include "framework/accelerator.h"
+#include "framework/glib_callbacks.h"
 #include "framework/menu_bar.h"
 #include "framework/wnd.h"
 
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace marrowbay {
 
@@ -93,15 +95,14 @@ class CFrameWnd : public CWnd, private MenuOwner {
     void OnMenuSelect(unsigned id) override;
     void OnMenuClosed() override;
 
-    static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnDestroy(GtkWidget*, gpointer self);
-    static void OnRealize(GtkWidget*, gpointer self);
-    static gboolean OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event,
-                                          gpointer self);
-    static gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer);
-    static void OnKeymapChanged(GdkKeymap*, gpointer self);
-    static gboolean ShowIdleMessage(gpointer self);
-    static gboolean CloseWhenModeless(gpointer self);
+    gboolean OnDeleteEvent(GtkWidget*, GdkEvent*);
+    void OnDestroy(GtkWidget*);
+    void OnRealize(GtkWidget* widget);
+    gboolean OnFrameExtentsChanged(GtkWidget* widget, GdkEventProperty* event);
+    gboolean OnFirstDraw(GtkWidget*, cairo_t*);
+    void OnKeymapChanged(GdkKeymap*);
+    void ShowIdleMessage();
+    void CloseWhenModeless();
 
     CREATESTRUCT style_;
     GtkWidget* clientBox_ = nullptr;  // owned by the window
@@ -111,8 +112,11 @@ class CFrameWnd : public CWnd, private MenuOwner {
     std::unique_ptr<CView> view_;
     CStatusBar* statusBar_ = nullptr;
     GdkKeymap* keymap_ = nullptr;
-    guint idleMessageSource_ = 0;
-    guint closeSource_ = 0;
+    // The window's and the keymap's handlers, all gone before the frame destroys its window.
+    std::vector<SignalConnection> signals_;
+    SignalConnection firstDraw_;
+    MainLoopSource idleMessageSource_;
+    MainLoopSource closeSource_;
     int modalDepth_ = 0;
     bool closeWhenModeless_ = false;
     bool destroyed_ = false;

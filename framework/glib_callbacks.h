@@ -7,6 +7,7 @@
 #include "framework/gobject_ptr.h"
 
 #include <glib-object.h>
+#include <type_traits>
 #include <utility>
 
 namespace marrowbay {
@@ -57,7 +58,7 @@ template <auto Method, typename C>
 SignalConnection Connect(gpointer instance, const char* signal, C* self, bool after = false) {
     const gulong id =
         g_signal_connect_data(instance, signal, G_CALLBACK(MemberCall<Method>::Call), self, nullptr,
-                              after ? G_CONNECT_AFTER : static_cast<GConnectFlags>(0));
+                              after ? G_CONNECT_AFTER : G_CONNECT_DEFAULT);
     return SignalConnection(instance, id);
 }
 
@@ -91,19 +92,39 @@ class MainLoopSource {
         }
         id_ = 0;
     }
+    // Called from the source's own last call, which ends it: nothing is left to remove, and the
+    // owner may start another.
+    void forget() { id_ = 0; }
     explicit operator bool() const { return id_ != 0; }
 
   private:
     guint id_ = 0;
 };
 
+// A source's call of Method of self: once when Method returns nothing, again while it returns
+// true.
+template <auto Method, typename C> gboolean CallMember(gpointer self) {
+    C& object = *static_cast<C*>(self);
+    if constexpr (std::is_void_v<std::invoke_result_t<decltype(Method), C&>>) {
+        (object.*Method)();
+        return G_SOURCE_REMOVE;
+    } else {
+        return (object.*Method)() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+    }
+}
+
 // Calls Method of self once, after the given time: CallOnceAfter<&C::OnTimer>(5000, this).
 template <auto Method, typename C> MainLoopSource CallOnceAfter(guint milliseconds, C* self) {
-    static constexpr auto call = [](gpointer data) -> gboolean {
-        (static_cast<C*>(data)->*Method)();
-        return G_SOURCE_REMOVE;
-    };
-    return MainLoopSource(g_timeout_add(milliseconds, call, self));
+    static_assert(std::is_void_v<std::invoke_result_t<decltype(Method), C&>>,
+                  "a call once answers nothing");
+    return MainLoopSource(g_timeout_add(milliseconds, CallMember<Method, C>, self));
+}
+
+// Calls Method of self when the main loop has nothing more urgent to do:
+// CallWhenIdle<&C::OnIdle>(this), or at another priority.
+template <auto Method, typename C>
+MainLoopSource CallWhenIdle(C* self, gint priority = G_PRIORITY_DEFAULT_IDLE) {
+    return MainLoopSource(g_idle_add_full(priority, CallMember<Method, C>, self, nullptr));
 }
 
 } // namespace marrowbay

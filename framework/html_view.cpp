@@ -16,15 +16,12 @@ constexpr char kScriptDialogKey[] = "marrowbay-script-dialog";
 
 CHtmlView::~CHtmlView() {
     // An alert still open is answered before the engine goes.
-    for (GtkWidget* box : std::vector<GtkWidget*>(alertBoxes_)) {
-        gtk_widget_destroy(box);
+    std::vector<GtkWidget*> open;
+    for (const AlertBox& alert : alertBoxes_) {
+        open.push_back(alert.box);
     }
-    for (gpointer instance :
-         {static_cast<gpointer>(webView_.get()),
-          GetParentFrame() ? static_cast<gpointer>(GetParentFrame()->GetSafeHwnd()) : nullptr}) {
-        if (instance != nullptr) {
-            g_signal_handlers_disconnect_by_data(instance, this);
-        }
+    for (GtkWidget* box : open) {
+        gtk_widget_destroy(box);
     }
 }
 
@@ -37,22 +34,24 @@ int CHtmlView::OnCreate(CCreateContext* context) {
         return -1;
     }
     gtk_container_add(GetContentContainer(), GTK_WIDGET(webView_.get()));
-    g_signal_connect(webView_.get(), "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged),
-                     this);
-    g_signal_connect(webView_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(webView_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
-    g_signal_connect(webView_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
+    WebKitWebView* webView = webView_.get();
+    signals_.push_back(
+        Connect<&CHtmlView::OnMouseTargetChanged>(webView, "mouse-target-changed", this));
+    signals_.push_back(Connect<&CHtmlView::OnLoadChanged>(webView, "load-changed", this));
+    signals_.push_back(Connect<&CHtmlView::OnLoadFailed>(webView, "load-failed", this));
+    signals_.push_back(Connect<&CHtmlView::OnScriptDialog>(webView, "script-dialog", this));
     // The engine notices a minimized window by itself, a covered one not: the window is told to
     // report how much of it can be seen.
     if (GtkWidget* window = GetParentFrame() ? GetParentFrame()->GetSafeHwnd() : nullptr) {
         gtk_widget_add_events(window, GDK_VISIBILITY_NOTIFY_MASK);
-        g_signal_connect(window, "visibility-notify-event", G_CALLBACK(OnVisibilityNotify), this);
+        signals_.push_back(
+            Connect<&CHtmlView::OnVisibilityNotify>(window, "visibility-notify-event", this));
     }
     return 0;
 }
 
-gboolean CHtmlView::OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event, gpointer self) {
-    static_cast<CHtmlView*>(self)->ShowPage(event->state != GDK_VISIBILITY_FULLY_OBSCURED);
+gboolean CHtmlView::OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event) {
+    ShowPage(event->state != GDK_VISIBILITY_FULLY_OBSCURED);
     return FALSE;
 }
 
@@ -97,18 +96,16 @@ void CHtmlView::OnStatusTextChange(const std::string& text) {
     }
 }
 
-void CHtmlView::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
-                                     gpointer self) {
-    auto* view = static_cast<CHtmlView*>(self);
+void CHtmlView::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint) {
     const char* link = webkit_hit_test_result_context_is_link(hit)
                            ? webkit_hit_test_result_get_link_uri(hit)
                            : nullptr;
     std::string text = link ? link : "";
     // Moving within the page reports the target again and again; the text changes only between
     // links and from a link to none.
-    if (text != view->statusText_) {
-        view->statusText_ = text;
-        view->OnStatusTextChange(text);
+    if (text != statusText_) {
+        statusText_ = text;
+        OnStatusTextChange(text);
     }
 }
 
@@ -127,7 +124,7 @@ void TraceLoadEventTime(GObject* source, GAsyncResult* result, gpointer data) {
 
 } // namespace
 
-void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer) {
+void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event) {
     const char* uri = webkit_web_view_get_uri(webView);
     if (event == WEBKIT_LOAD_STARTED) {
         TraceLine(TraceKind::kLoading, uri ? uri : "");
@@ -137,23 +134,22 @@ void CHtmlView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpo
     }
 }
 
-gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
-                                 gpointer self) {
+gboolean CHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error) {
     const std::string url = uri ? uri : "";
     TraceLine(TraceKind::kLoadFailed, url + " " + (error ? error->message : ""));
-    return static_cast<CHtmlView*>(self)->OnNavigateError(url, error) ? TRUE : FALSE;
+    return OnNavigateError(url, error) ? TRUE : FALSE;
 }
 
 bool CHtmlView::OnNavigateError(const std::string&, const GError*) {
     return false; // the engine shows its own error page
 }
 
-gboolean CHtmlView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+gboolean CHtmlView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog) {
     // The pages use only alerts; the engine keeps its own confirm and prompt dialogs.
     if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_ALERT) {
         return FALSE;
     }
-    static_cast<CHtmlView*>(self)->ShowAlert(dialog);
+    ShowAlert(dialog);
     return TRUE;
 }
 
@@ -163,10 +159,11 @@ void CHtmlView::ShowAlert(WebKitScriptDialog* dialog) {
     // and the frame's modal state its menu and commands, as for any of the shell's modal windows.
     const char* message = webkit_script_dialog_get_message(dialog);
     GtkWidget* box = AfxCreateMessageBox(message != nullptr ? message : "");
-    g_object_set_data(G_OBJECT(box), kScriptDialogKey, webkit_script_dialog_ref(dialog));
+    g_object_set_data_full(
+        G_OBJECT(box), kScriptDialogKey, webkit_script_dialog_ref(dialog),
+        +[](gpointer kept) { webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(kept)); });
     g_signal_connect(box, "response", G_CALLBACK(OnAlertResponse), nullptr);
-    g_signal_connect(box, "destroy", G_CALLBACK(OnAlertDestroyed), this);
-    alertBoxes_.push_back(box);
+    alertBoxes_.push_back({box, Connect<&CHtmlView::OnAlertDestroyed>(box, "destroy", this)});
     if (CFrameWnd* frame = GetParentFrame()) {
         frame->BeginModalState();
     }
@@ -178,17 +175,15 @@ void CHtmlView::OnAlertResponse(GtkDialog* box, gint, gpointer) {
     gtk_widget_destroy(GTK_WIDGET(box));
 }
 
-void CHtmlView::OnAlertDestroyed(GtkWidget* box, gpointer self) {
+void CHtmlView::OnAlertDestroyed(GtkWidget* box) {
     // However the box went (answered, or with its owner), the page's script goes on.
-    auto* dialog =
-        static_cast<WebKitScriptDialog*>(g_object_steal_data(G_OBJECT(box), kScriptDialogKey));
-    if (dialog != nullptr) {
+    if (auto* dialog =
+            static_cast<WebKitScriptDialog*>(g_object_get_data(G_OBJECT(box), kScriptDialogKey))) {
         webkit_script_dialog_close(dialog);
-        webkit_script_dialog_unref(dialog);
+        g_object_set_data(G_OBJECT(box), kScriptDialogKey, nullptr);
     }
-    auto* view = static_cast<CHtmlView*>(self);
-    if (std::erase(view->alertBoxes_, box) > 0) {
-        if (CFrameWnd* frame = view->GetParentFrame()) {
+    if (std::erase_if(alertBoxes_, [box](const AlertBox& alert) { return alert.box == box; }) > 0) {
+        if (CFrameWnd* frame = GetParentFrame()) {
             frame->EndModalState();
         }
     }

@@ -11,6 +11,7 @@
 // leaves to the engine a page's title, its requests to move, resize or close the window, its
 // requests for new windows, and its confirm and prompt dialogs.
 
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 #include "framework/view.h"
 
@@ -40,23 +41,28 @@ class CHtmlView : public CView {
     virtual bool OnNavigateError(const std::string& url, const GError* error);
 
   private:
-    static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
-                                     gpointer self);
+    // An open alert box, owned by GTK as a top level.
+    struct AlertBox {
+        GtkWidget* box;
+        SignalConnection destroyed;
+    };
+
+    void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint);
     // Only for the trace of loads (framework/trace.h).
-    static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
-                                 gpointer self);
-    static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+    void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event);
+    gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error);
+    gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog);
     static void OnAlertResponse(GtkDialog* box, gint, gpointer);
-    static void OnAlertDestroyed(GtkWidget* box, gpointer self);
-    static gboolean OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event, gpointer self);
+    void OnAlertDestroyed(GtkWidget* box);
+    gboolean OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event);
     void ShowAlert(WebKitScriptDialog* dialog);
     void ShowPage(bool onScreen);
 
     GObjectPtr<WebKitWebView> webView_;
+    std::vector<SignalConnection> signals_; // the engine's and the frame window's
     std::string statusText_;
-    std::vector<GtkWidget*> alertBoxes_; // open alert boxes, owned by GTK as top levels
-    bool pageHadFocus_ = false;          // the page had the keyboard when it went off the screen
+    std::vector<AlertBox> alertBoxes_;
+    bool pageHadFocus_ = false; // the page had the keyboard when it went off the screen
 };
 
 } // namespace marrowbay

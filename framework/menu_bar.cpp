@@ -83,39 +83,26 @@ MenuBar::MenuBar(const MenuTemplate& menu, MenuOwner& owner)
             GtkWidget* item = NewAccessibleMenuItem(label.mnemonicLabel.c_str());
             ShowShortcut(item, label.shortcutText);
             g_object_set_data(G_OBJECT(item), kCommandKey, GUINT_TO_POINTER(entry.command));
-            g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), this);
-            g_signal_connect(item, "select", G_CALLBACK(OnItemSelect), this);
-            g_signal_connect(item, "button-press-event", G_CALLBACK(OnItemButton), this);
-            g_signal_connect(item, "button-release-event", G_CALLBACK(OnItemButton), this);
-            g_signal_connect(item, "mnemonic-activate", G_CALLBACK(OnItemMnemonic), this);
-            g_signal_connect(item, kAccessibleClickSignal, G_CALLBACK(OnItemAccessibleClick), this);
+            signals_.push_back(Connect<&MenuBar::OnItemActivate>(item, "activate", this));
+            signals_.push_back(Connect<&MenuBar::OnItemSelect>(item, "select", this));
+            signals_.push_back(Connect<&MenuBar::OnItemButton>(item, "button-press-event", this));
+            signals_.push_back(Connect<&MenuBar::OnItemButton>(item, "button-release-event", this));
+            signals_.push_back(Connect<&MenuBar::OnItemMnemonic>(item, "mnemonic-activate", this));
+            signals_.push_back(
+                Connect<&MenuBar::OnItemAccessibleClick>(item, kAccessibleClickSignal, this));
             gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
             items_.emplace(entry.command, ItemState{item});
-            connected_.push_back(retain(item));
         }
-        g_signal_connect(submenu, "show", G_CALLBACK(OnPopupShow), this);
-        g_signal_connect(submenu, "activate-current", G_CALLBACK(OnActivateCurrent), this);
+        signals_.push_back(Connect<&MenuBar::OnPopupShow>(submenu, "show", this));
+        signals_.push_back(Connect<&MenuBar::OnActivateCurrent>(submenu, "activate-current", this));
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(barItem), submenu);
         barItems_.push_back(barItem);
-        g_signal_connect(barItem, "select", G_CALLBACK(OnPopupSelect), this);
+        signals_.push_back(Connect<&MenuBar::OnPopupSelect>(barItem, "select", this));
         gtk_menu_shell_append(GTK_MENU_SHELL(bar_.get()), barItem);
-        connected_.push_back(retain(submenu));
-        connected_.push_back(retain(barItem));
     }
-    g_signal_connect_after(bar_.get(), "deactivate", G_CALLBACK(OnBarDeactivate), this);
-    g_signal_connect(bar_.get(), "enter-notify-event", G_CALLBACK(OnBarEnter), this);
-    connected_.push_back(retain(bar_.get()));
+    signals_.push_back(ConnectAfter<&MenuBar::OnBarDeactivate>(bar_.get(), "deactivate", this));
+    signals_.push_back(Connect<&MenuBar::OnBarEnter>(bar_.get(), "enter-notify-event", this));
     gtk_widget_show_all(bar_.get());
-}
-
-MenuBar::~MenuBar() {
-    if (accessibleSource_ != 0) {
-        g_source_remove(accessibleSource_);
-    }
-    // The window may be gone already; our references keep the widgets for this last step.
-    for (const GObjectPtr<GtkWidget>& widget : connected_) {
-        g_signal_handlers_disconnect_by_data(widget.get(), this);
-    }
 }
 
 GtkWidget* MenuBar::Item(unsigned id) const {
@@ -188,24 +175,23 @@ void MenuBar::UpdatePopup(GtkWidget* menu) {
     updating_ = false;
 }
 
-void MenuBar::OnItemActivate(GtkMenuItem* item, gpointer self) {
-    auto* bar = static_cast<MenuBar*>(self);
-    if (bar->updating_ || !bar->IsWidgetEnabled(GTK_WIDGET(item))) {
+void MenuBar::OnItemActivate(GtkMenuItem* item) {
+    if (updating_ || !IsWidgetEnabled(GTK_WIDGET(item))) {
         return;
     }
-    bar->owner_.OnMenuCommand(CommandOf(GTK_WIDGET(item)));
+    owner_.OnMenuCommand(CommandOf(GTK_WIDGET(item)));
 }
 
-void MenuBar::OnItemSelect(GtkMenuItem* item, gpointer self) {
-    static_cast<MenuBar*>(self)->owner_.OnMenuSelect(CommandOf(GTK_WIDGET(item)));
+void MenuBar::OnItemSelect(GtkMenuItem* item) {
+    owner_.OnMenuSelect(CommandOf(GTK_WIDGET(item)));
 }
 
-void MenuBar::OnPopupSelect(GtkMenuItem*, gpointer self) {
-    static_cast<MenuBar*>(self)->owner_.OnMenuSelect(0);
+void MenuBar::OnPopupSelect(GtkMenuItem*) {
+    owner_.OnMenuSelect(0);
 }
 
-void MenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
-    static_cast<MenuBar*>(self)->UpdatePopup(menu);
+void MenuBar::OnPopupShow(GtkWidget* menu) {
+    UpdatePopup(menu);
     // On Wayland, GTK leaves a popup opened from the keyboard without a highlighted item, and
     // the popup then passes letters and Enter on to the bar, where they do nothing; the first
     // item highlighted, they choose items as on X11.
@@ -219,27 +205,27 @@ void MenuBar::OnPopupShow(GtkWidget* menu, gpointer self) {
     }
 }
 
-void MenuBar::OnBarDeactivate(GtkMenuShell*, gpointer self) {
-    static_cast<MenuBar*>(self)->owner_.OnMenuClosed();
+void MenuBar::OnBarDeactivate(GtkMenuShell*) {
+    owner_.OnMenuClosed();
 }
 
-gboolean MenuBar::OnItemButton(GtkWidget* item, GdkEvent*, gpointer self) {
+gboolean MenuBar::OnItemButton(GtkWidget* item, GdkEvent*) {
     // A click on a grayed item leaves the menu open and does nothing.
-    return !static_cast<MenuBar*>(self)->IsWidgetEnabled(item);
+    return !IsWidgetEnabled(item);
 }
 
-gboolean MenuBar::OnItemMnemonic(GtkWidget* item, gboolean, gpointer self) {
-    return !static_cast<MenuBar*>(self)->IsWidgetEnabled(item);
+gboolean MenuBar::OnItemMnemonic(GtkWidget* item, gboolean) {
+    return !IsWidgetEnabled(item);
 }
 
-void MenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean, gpointer self) {
+void MenuBar::OnActivateCurrent(GtkMenuShell* menu, gboolean) {
     GtkWidget* current = gtk_menu_shell_get_selected_item(menu);
-    if (current != nullptr && !static_cast<MenuBar*>(self)->IsWidgetEnabled(current)) {
+    if (current != nullptr && !IsWidgetEnabled(current)) {
         g_signal_stop_emission_by_name(menu, "activate-current");
     }
 }
 
-gboolean MenuBar::OnBarEnter(GtkWidget*, GdkEvent* event, gpointer) {
+gboolean MenuBar::OnBarEnter(GtkWidget*, GdkEvent* event) {
     // While a popup is open, the pointer entering another bar item opens that item's popup. A
     // crossing without a time is none the pointer made: GDK makes one up where it last saw the
     // pointer whenever the window's layout changes, as when Alt+H highlights Help. Followed, it
@@ -248,43 +234,41 @@ gboolean MenuBar::OnBarEnter(GtkWidget*, GdkEvent* event, gpointer) {
     return gdk_event_get_time(event) == GDK_CURRENT_TIME ? TRUE : FALSE;
 }
 
-gboolean MenuBar::OnItemAccessibleClick(GtkWidget* item, gpointer self) {
-    auto* bar = static_cast<MenuBar*>(self);
+gboolean MenuBar::OnItemAccessibleClick(GtkWidget* item) {
     // Refused, as GTK refuses it, for an item that cannot be chosen: held under a modal window,
     // hidden, or grayed by its command's state of this moment (its popup may not have opened).
     if (!gtk_widget_is_sensitive(item) || !gtk_widget_get_visible(item)) {
         return FALSE;
     }
-    bar->UpdatePopup(gtk_widget_get_parent(item));
-    if (!bar->IsWidgetEnabled(item)) {
+    UpdatePopup(gtk_widget_get_parent(item));
+    if (!IsWidgetEnabled(item)) {
         return FALSE;
     }
     // An open popup closes, as after a choice by key.
-    gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar->bar_.get()));
-    bar->accessibleChoices_.push_back(CommandOf(item));
-    if (bar->accessibleSource_ == 0) {
-        bar->accessibleSource_ = g_idle_add(RunAccessibleChoice, bar);
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar_.get()));
+    accessibleChoices_.push_back(CommandOf(item));
+    if (!accessibleSource_) {
+        accessibleSource_ = CallWhenIdle<&MenuBar::RunAccessibleChoice>(this);
     }
     return TRUE;
 }
 
-gboolean MenuBar::RunAccessibleChoice(gpointer self) {
-    auto* bar = static_cast<MenuBar*>(self);
-    if (bar->accessibleChoices_.empty()) {
-        bar->accessibleSource_ = 0;
-        return G_SOURCE_REMOVE;
+bool MenuBar::RunAccessibleChoice() {
+    if (accessibleChoices_.empty()) {
+        accessibleSource_.forget();
+        return false;
     }
-    const unsigned id = bar->accessibleChoices_.front();
-    bar->accessibleChoices_.pop_front();
+    const unsigned id = accessibleChoices_.front();
+    accessibleChoices_.pop_front();
     // A modal window opened since the click holds the bar: the command is dropped.
-    GtkWidget* item = bar->Item(id);
-    if (item != nullptr && gtk_widget_is_sensitive(item) && bar->IsItemEnabled(id)) {
+    GtkWidget* item = Item(id);
+    if (item != nullptr && gtk_widget_is_sensitive(item) && IsItemEnabled(id)) {
         // The command may run a modal window's loop and the window may close meanwhile: the bar
         // is not touched after it. The next turn runs the next choice or ends this source (a
         // bar destroyed meanwhile has removed it).
-        bar->owner_.OnMenuCommand(id);
+        owner_.OnMenuCommand(id);
     }
-    return G_SOURCE_CONTINUE;
+    return true;
 }
 
 } // namespace marrowbay

@@ -7,6 +7,7 @@
 // answered, from the main loop, as a choice by key or mouse would.
 
 #include "framework/cmd_target.h"
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 #include "framework/menu_template.h"
 
@@ -35,7 +36,6 @@ class MenuBar {
     MenuBar(const MenuTemplate& menu, MenuOwner& owner);
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
-    ~MenuBar();
 
     GtkWidget* Widget() const { return bar_.get(); }
     GtkWidget* Item(unsigned id) const;
@@ -59,27 +59,27 @@ class MenuBar {
     void UpdatePopup(GtkWidget* menu);
     bool IsWidgetEnabled(GtkWidget* item) const;
 
-    static void OnItemActivate(GtkMenuItem* item, gpointer self);
-    static void OnItemSelect(GtkMenuItem* item, gpointer self);
-    static void OnPopupSelect(GtkMenuItem* item, gpointer self);
-    static void OnPopupShow(GtkWidget* menu, gpointer self);
-    static void OnBarDeactivate(GtkMenuShell* shell, gpointer self);
-    static gboolean OnItemButton(GtkWidget* item, GdkEvent* event, gpointer self);
-    static gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling, gpointer self);
-    static void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide, gpointer self);
-    static gboolean OnBarEnter(GtkWidget* bar, GdkEvent* event, gpointer);
-    static gboolean OnItemAccessibleClick(GtkWidget* item, gpointer self);
-    static gboolean RunAccessibleChoice(gpointer self);
+    void OnItemActivate(GtkMenuItem* item);
+    void OnItemSelect(GtkMenuItem* item);
+    void OnPopupSelect(GtkMenuItem* item);
+    void OnPopupShow(GtkWidget* menu);
+    void OnBarDeactivate(GtkMenuShell* shell);
+    gboolean OnItemButton(GtkWidget* item, GdkEvent* event);
+    gboolean OnItemMnemonic(GtkWidget* item, gboolean cycling);
+    void OnActivateCurrent(GtkMenuShell* menu, gboolean forceHide);
+    gboolean OnBarEnter(GtkWidget* bar, GdkEvent* event);
+    gboolean OnItemAccessibleClick(GtkWidget* item);
+    bool RunAccessibleChoice();
 
     MenuOwner& owner_;
     GObjectPtr<GtkWidget> bar_;
-    // Every widget with a handler of ours, kept alive until the handlers are gone.
-    std::vector<GObjectPtr<GtkWidget>> connected_;
+    // Every handler of ours; the window may be gone already, each keeps its widget until then.
+    std::vector<SignalConnection> signals_;
     std::map<unsigned, ItemState> items_;
     std::vector<GtkWidget*> barItems_; // owned by the bar
     bool updating_ = false;            // setting a check mark emits "activate"; that is no choice
     std::deque<unsigned> accessibleChoices_; // commands chosen through the accessibility tree
-    guint accessibleSource_ = 0;             // runs them from the main loop
+    MainLoopSource accessibleSource_;        // runs them from the main loop
 };
 
 } // namespace marrowbay

@@ -7,6 +7,7 @@
 #include "framework/file_access.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 #include "framework/message_box.h"
 #include "framework/settings_store.h"
@@ -115,14 +116,12 @@ bool CWinApp::InitInstance() {
 
 int CWinApp::Run() {
     if (mainWnd_ != nullptr) {
-        std::array<guint, kCloseSignals.size()> sources{};
+        std::array<MainLoopSource, kCloseSignals.size()> sources;
         for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            sources[i] = g_unix_signal_add(kCloseSignals[i], OnCloseSignal, nullptr);
+            sources[i] =
+                MainLoopSource(g_unix_signal_add(kCloseSignals[i], OnCloseSignal, nullptr));
         }
         gtk_main();
-        for (const guint source : sources) {
-            g_source_remove(source);
-        }
     }
     return ExitInstance();
 }

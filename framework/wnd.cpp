@@ -4,13 +4,6 @@
 
 namespace marrowbay {
 
-CWnd::~CWnd() {
-    if (widget_) {
-        // Handlers of derived windows carry their object as data; none may outlive it.
-        g_signal_handlers_disconnect_by_data(widget_.get(), this);
-    }
-}
-
 void CWnd::Attach(GtkWidget* widget, unsigned id) {
     widget_ = adoptSink(widget);
     id_ = id;

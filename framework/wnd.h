@@ -37,7 +37,9 @@ enum class ShowCommand { Hide, Show, Maximized };
 
 class CWnd : public CCmdTarget {
   public:
-    ~CWnd() override;
+    // Derived windows hold their handlers in connections of their own (framework/glib_callbacks.h),
+    // so none outlives its object.
+    ~CWnd() override = default;
 
     GtkWidget* GetSafeHwnd() const { return widget_.get(); }
     unsigned GetDlgCtrlID() const { return id_; }

@@ -33,18 +33,6 @@ PageScreen::PageScreen(WebKitWebView* view) : view_(retain(view)) {
     Update();
 }
 
-PageScreen::~PageScreen() {
-    if (window_) {
-        g_signal_handlers_disconnect_by_data(window_.get(), this);
-    }
-    if (screen_) {
-        g_signal_handlers_disconnect_by_data(screen_.get(), this);
-    }
-    if (clock_) {
-        g_signal_handlers_disconnect_by_data(clock_.get(), this);
-    }
-}
-
 void PageScreen::Follow(GtkWidget* window) {
     if (window_ || window == nullptr) {
         return;
@@ -52,41 +40,41 @@ void PageScreen::Follow(GtkWidget* window) {
     window_ = retain(window);
     screen_ = retain(gtk_widget_get_screen(window));
     // On X11 a move, a resize and the window's first placement all come as configure events.
-    g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), this);
-    g_signal_connect(screen_.get(), "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
+    signals_.push_back(Connect<&PageScreen::OnConfigure>(window, "configure-event", this));
+    signals_.push_back(
+        Connect<&PageScreen::OnMonitorsChanged>(screen_.get(), "monitors-changed", this));
     if (gtk_widget_get_realized(window)) {
-        OnRealize(window, this);
+        OnRealize(window);
     } else {
-        g_signal_connect_after(window, "realize", G_CALLBACK(OnRealize), this);
+        signals_.push_back(ConnectAfter<&PageScreen::OnRealize>(window, "realize", this));
     }
     Update();
 }
 
-void PageScreen::OnRealize(GtkWidget* window, gpointer self) {
-    auto* screen = static_cast<PageScreen*>(self);
+void PageScreen::OnRealize(GtkWidget* window) {
     // A Wayland compositor says which output a surface is on only once it shows there, after the
     // configure of its new size; GDK then draws no new frame of its own accord. The page's next
     // frame comes within a tick, and asking costs nothing there (on X11 it would cost a round
     // trip each frame, and the configure events tell already).
     GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
-    if (screen->clock_ || clock == nullptr || IsX11Display(gtk_widget_get_display(window))) {
+    if (clock_ || clock == nullptr || IsX11Display(gtk_widget_get_display(window))) {
         return;
     }
-    screen->clock_ = retain(clock);
-    g_signal_connect(clock, "after-paint", G_CALLBACK(OnAfterPaint), self);
+    clock_ = retain(clock);
+    signals_.push_back(Connect<&PageScreen::OnAfterPaint>(clock, "after-paint", this));
 }
 
-void PageScreen::OnAfterPaint(GdkFrameClock*, gpointer self) {
-    static_cast<PageScreen*>(self)->Update();
+void PageScreen::OnAfterPaint(GdkFrameClock*) {
+    Update();
 }
 
-gboolean PageScreen::OnConfigure(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<PageScreen*>(self)->Update();
+gboolean PageScreen::OnConfigure(GtkWidget*, GdkEvent*) {
+    Update();
     return FALSE;
 }
 
-void PageScreen::OnMonitorsChanged(GdkScreen*, gpointer self) {
-    static_cast<PageScreen*>(self)->Update();
+void PageScreen::OnMonitorsChanged(GdkScreen*) {
+    Update();
 }
 
 void PageScreen::Update() {

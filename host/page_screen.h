@@ -6,9 +6,11 @@
 // start gives every page the monitor's figures, and when the window moves to another monitor, or
 // the monitors change, the page shown is given the new ones at once.
 
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 
 #include <gtk/gtk.h>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 namespace marrowbay {
@@ -19,7 +21,6 @@ class PageScreen {
     explicit PageScreen(WebKitWebView* view);
     PageScreen(const PageScreen&) = delete;
     PageScreen& operator=(const PageScreen&) = delete;
-    ~PageScreen();
 
     // From now on the monitor of this top-level window (the view's own) counts.
     void Follow(GtkWidget* window);
@@ -34,10 +35,10 @@ class PageScreen {
     };
 
     void Update();
-    static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnMonitorsChanged(GdkScreen*, gpointer self);
-    static void OnRealize(GtkWidget* window, gpointer self);
-    static void OnAfterPaint(GdkFrameClock*, gpointer self);
+    gboolean OnConfigure(GtkWidget*, GdkEvent*);
+    void OnMonitorsChanged(GdkScreen*);
+    void OnRealize(GtkWidget* window);
+    void OnAfterPaint(GdkFrameClock*);
 
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GtkWidget> window_;
@@ -45,6 +46,8 @@ class PageScreen {
     GObjectPtr<GdkFrameClock> clock_;
     OwnedPtr<WebKitUserScript, webkit_user_script_unref> script_;
     Figures shown_;
+    // Of the window, its screen and its frame clock; last, so that they go first.
+    std::vector<SignalConnection> signals_;
 };
 
 } // namespace marrowbay

@@ -1,5 +1,6 @@
 #include "host/page_sounds.h"
 
+#include "framework/glib_callbacks.h"
 #include "framework/gobject_ptr.h"
 #include "framework/trace.h"
 #include "host/bridge_message.h"
@@ -32,11 +33,8 @@ struct SoundChange {
     double offset = 0.0;
 };
 
-gboolean OnTurnEnd(gpointer data);
-
 struct PageSounds : std::enable_shared_from_this<PageSounds> {
     GObjectPtr<WebKitUserContentManager> content;
-    gulong messageHandler = 0;
     SoundOutput output;
     PageSoundState state;
 
@@ -46,7 +44,6 @@ struct PageSounds : std::enable_shared_from_this<PageSounds> {
     // being decoded plays only if nothing came after its request.
     std::uint64_t changes = 0;
     unsigned messagesThisTurn = 0;
-    guint turnEnd = 0;
 
     // Whether the page can reach the handler. A page whose message is refused loses it until the
     // next page starts: the engine then drops whatever else it sends, queued or new, without
@@ -59,19 +56,26 @@ struct PageSounds : std::enable_shared_from_this<PageSounds> {
     GObjectPtr<JSCContext> lengthContext;
     GObjectPtr<JSCValue> lengthOf;
 
-    ~PageSounds() {
-        if (content && messageHandler) {
-            g_signal_handler_disconnect(content.get(), messageHandler);
-        }
-        if (turnEnd) {
-            g_source_remove(turnEnd);
-        }
-    }
+    // Last, so that they go first: nothing calls in while the rest goes.
+    MainLoopSource turnEnd;
+    SignalConnection messages;
 
     void ScheduleTurnEnd() {
         if (!turnEnd) {
-            turnEnd = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnTurnEnd, this, nullptr);
+            // At the priority the engine hands over its messages, so it runs in the same turn as
+            // the batch that scheduled it.
+            turnEnd = CallWhenIdle<&PageSounds::EndTurn>(this, G_PRIORITY_HIGH_IDLE);
         }
+    }
+
+    // The end of a turn of the main loop.
+    void EndTurn() {
+        turnEnd.forget();
+        messagesThisTurn = 0;
+        if (closing) {
+            Close();
+        }
+        Apply();
     }
 
     void Open() {
@@ -115,19 +119,6 @@ struct PageSounds : std::enable_shared_from_this<PageSounds> {
         state = {};
     }
 };
-
-// The end of a turn of the main loop: at the priority the engine hands over its messages, so it
-// runs in the same turn as the batch that scheduled it.
-gboolean OnTurnEnd(gpointer data) {
-    auto* sounds = static_cast<PageSounds*>(data);
-    sounds->turnEnd = 0;
-    sounds->messagesThisTurn = 0;
-    if (sounds->closing) {
-        sounds->Close();
-    }
-    sounds->Apply();
-    return G_SOURCE_REMOVE;
-}
 
 // reason: a fixed text of the program's, never part of the message. The first refusal is traced
 // and closes the page's way in; what still comes before it is closed is refused unread and
@@ -271,9 +262,12 @@ void ConnectPageSounds(WebKitWebView* view, WebKitUserContentManager* content) {
     g_object_set_data_full(
         G_OBJECT(view), kDataKey, owned.release(),
         +[](gpointer data) { delete static_cast<std::shared_ptr<PageSounds>*>(data); });
-    sounds->messageHandler = g_signal_connect(
-        content, (std::string("script-message-with-reply-received::") + kPageSoundHandler).c_str(),
-        G_CALLBACK(OnMessage), sounds);
+    sounds->messages = SignalConnection(
+        content,
+        g_signal_connect(
+            content,
+            (std::string("script-message-with-reply-received::") + kPageSoundHandler).c_str(),
+            G_CALLBACK(OnMessage), sounds));
     sounds->Open();
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), sounds);
 }

@@ -167,10 +167,9 @@ void SoundPipeline::Flush() {
 GstBusSyncReply SoundPipeline::OnMessage(GstBus*, GstMessage* message, gpointer data) {
     auto* self = static_cast<SoundPipeline*>(data);
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR && !self->failed_.exchange(true)) {
-        GError* raw = nullptr;
-        gst_message_parse_error(message, &raw, nullptr);
-        const GErrorPtr error(raw);
-        g_warning("Sound output failed: %s", error ? error->message : "unknown error");
+        GErrorOut error;
+        gst_message_parse_error(message, error, nullptr);
+        g_warning("Sound output failed: %s", error ? error.message() : "unknown error");
         TraceLine(TraceKind::kSoundFailed);
         self->failedNotice_();
     }
