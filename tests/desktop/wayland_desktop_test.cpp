@@ -378,13 +378,18 @@ void AboutBoxOpensAndCloses() {
     // it for a while after it closed) and two pictures in a row differ by less than the sprites'
     // own animation.
     GObjectPtr<GdkPixbuf> before = lane->desktop.Screenshot();
-    ASSERT_TRUE(WaitFor([&] {
+    const bool settled = WaitFor([&] {
         GObjectPtr<GdkPixbuf> next = lane->desktop.Screenshot();
         const bool still = before && next && Different(before.get(), next.get()) < kAnimation &&
                            BoxFacePixels(next.get()) < kNoBoxFace;
         before = std::move(next);
         return still;
-    })) << "the screen does not settle without a box";
+    });
+    if (!settled) {
+        KeepScreenshot(before.get(), ShotName("about-box-unsettled"));
+    }
+    ASSERT_TRUE(settled) << "the screen does not settle without a box: "
+                         << (before ? BoxFacePixels(before.get()) : -1) << " pixels of faces";
     ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
         << "no Help > About menu item";
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box window";
