@@ -559,6 +559,8 @@ void CloseRequestCloses() {
 // the splash picture does not hold.
 constexpr Rgb kOtherColour{0xff, 0x00, 0xff};
 constexpr char kOtherWindowFlag[] = "--other-program-window";
+// Pixels of the splash's place that the other window covers at least, to be judged over it.
+constexpr long kOtherShown = 2'000;
 
 bool Near(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
@@ -620,7 +622,7 @@ void SplashNotAboveOtherProgram() {
                 }
             }
         }
-        if (otherShown.empty() && colour >= kSplashGone) {
+        if (otherShown.empty() && colour >= kOtherShown) {
             otherShown = std::move(now);
             otherPixels = colour;
             seen = "the other window showed over " + std::to_string(colour) +
