@@ -4,7 +4,7 @@
 // manager's stacking and the windows' properties; keys and clicks are real, through the X server.
 // The page hook (tests/pages/hook) reports the score. Screenshots go to MARROWBAY_SCREENSHOT_DIR
 // when set. The tests run in order on one program run, which the close request ends; then a second
-// start meets another program's window over its splash, and a third a missing file.
+// start meets a missing file, and a third another program's window over its splash.
 
 #include "framework/gobject_ptr.h"
 #include "resources/program_resources.h"
@@ -841,6 +841,46 @@ TEST_F(X11Desktop, CloseRequestCloses) {
     EXPECT_EQ(*status, 0);
 }
 
+TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
+    // A second start, with a file that is not there: its message comes before the main window is
+    // shown, and so before the splash screen, which is drawn in the main window. Seen: the box
+    // alone, with the keyboard (also where no manager gives it), answering Return.
+    program_.reset();
+    program_ = Start({folder_ + "/no such game.mby"}, "program-missing-file.err");
+    ASSERT_TRUE(program_->Pid() > 0);
+    // Away from where the box comes: keys must not depend on the pointer.
+    ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
+    std::string seen = "no message box";
+    std::optional<ShownWindow> box;
+    GObjectPtr<GdkPixbuf> shot;
+    const bool alone = WaitUntil([&] {
+        const auto ours = OurWindows();
+        box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
+        if (!box) {
+            return false;
+        }
+        const bool keyboard = HasKeyboard(box->id);
+        seen = std::to_string(ours.size()) + " windows of the program shown, the keyboard " +
+               (keyboard ? "on the box" : "elsewhere");
+        if (ours.size() != 1 || !keyboard) {
+            return false;
+        }
+        shot = WholeScreen();
+        std::string pixels;
+        const bool shown = OnScreen(shot.get(), box->id, &pixels);
+        seen += ", the box: " + pixels;
+        return shown;
+    });
+    SaveShot(shot.get(), "missing-file");
+    EXPECT_TRUE(alone) << "the missing file's message was not seen alone with the keyboard: "
+                       << seen;
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(Keys({"Return"}));
+    const auto status = program_->WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "Return did not answer the box";
+    EXPECT_NE(*status, 0);
+}
+
 // The share of the pixels of the other program's window, where it overlaps the splash, that show
 // it (white) and that show the splash picture instead.
 struct Overlap {
@@ -954,46 +994,6 @@ TEST_F(X11Desktop, SplashNotAboveOtherProgram) {
     });
     SaveShot(shot.get(), "splash-other-program");
     EXPECT_TRUE(otherOnTop && !covered) << "the splash showed above the other program: " << seen;
-}
-
-TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
-    // A second start, with a file that is not there: its message comes before the main window is
-    // shown, and so before the splash screen, which is drawn in the main window. Seen: the box
-    // alone, with the keyboard (also where no manager gives it), answering Return.
-    program_.reset();
-    program_ = Start({folder_ + "/no such game.mby"}, "program-missing-file.err");
-    ASSERT_TRUE(program_->Pid() > 0);
-    // Away from where the box comes: keys must not depend on the pointer.
-    ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
-    std::string seen = "no message box";
-    std::optional<ShownWindow> box;
-    GObjectPtr<GdkPixbuf> shot;
-    const bool alone = WaitUntil([&] {
-        const auto ours = OurWindows();
-        box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
-        if (!box) {
-            return false;
-        }
-        const bool keyboard = HasKeyboard(box->id);
-        seen = std::to_string(ours.size()) + " windows of the program shown, the keyboard " +
-               (keyboard ? "on the box" : "elsewhere");
-        if (ours.size() != 1 || !keyboard) {
-            return false;
-        }
-        shot = WholeScreen();
-        std::string pixels;
-        const bool shown = OnScreen(shot.get(), box->id, &pixels);
-        seen += ", the box: " + pixels;
-        return shown;
-    });
-    SaveShot(shot.get(), "missing-file");
-    EXPECT_TRUE(alone) << "the missing file's message was not seen alone with the keyboard: "
-                       << seen;
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(Keys({"Return"}));
-    const auto status = program_->WaitForExit();
-    ASSERT_TRUE(status.has_value()) << "Return did not answer the box";
-    EXPECT_NE(*status, 0);
 }
 
 TEST_F(X11Desktop, NoToolkitCriticals) {
