@@ -8,6 +8,7 @@
 
 #include "tests/desktop/wayland_accessibility.h"
 #include "tests/desktop/wayland_desktop.h"
+#include "tests/support/known_fault.h"
 #include "tests/support/program_facts.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/wayland_session.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -710,6 +712,28 @@ void NoToolkitCriticals() {
     EXPECT_EQ(complaints, std::vector<std::string>{});
 }
 
+// What the compositors of the lane do that the program cannot change: Wayland lets a client place
+// no window of its own, so where a compositor puts a dialog is its choice.
+constexpr KnownFault kKnownFaults[] = {
+    {"sway", "one-title-bar",
+     "sway keeps its own title on a tiled window, and tells a GTK 3 client \"maximized\", not "
+     "\"tiled\", which a maximized window on GNOME is told too: the program cannot tell that its "
+     "own caption is one too many"},
+    {"sway", "about-box-centred",
+     "sway centres the box's surface and puts its own title above it: high by that title"},
+    {"mutter", "about-box-centred", "mutter places dialogs by its own rule, near the top"},
+    {"gnome-shell", "about-box-centred",
+     "GNOME Shell attaches modal dialogs below the main window's title, by its own rule"},
+    {"weston", "about-box-centred", "weston places dialogs by its own rule"},
+    {"cage", "about-box-centred", "cage places dialogs by its own rule"},
+};
+
+// Each check's known fault on this desktop, for the table.
+std::map<std::string, std::string>& KnownFaultsSeen() {
+    static std::map<std::string, std::string> seen;
+    return seen;
+}
+
 // The lane's table for this desktop: each check's result, with the reason of a skip.
 void PrintTable(const std::string& suite) {
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
@@ -718,7 +742,11 @@ void PrintTable(const std::string& suite) {
         const ::testing::TestSuite& checks = *tests.GetTestSuite(i);
         for (int j = 0; j < checks.total_test_count(); ++j) {
             const ::testing::TestResult& result = *checks.GetTestInfo(j)->result();
-            std::string seen = result.Skipped() ? "skipped" : result.Failed() ? "FAILED" : "passed";
+            const auto known = KnownFaultsSeen().find(checks.GetTestInfo(j)->name());
+            std::string seen = result.Skipped()                   ? "skipped"
+                               : result.Failed()                  ? "FAILED"
+                               : known != KnownFaultsSeen().end() ? known->second
+                                                                  : "passed";
             if (result.Skipped() && result.total_part_count() > 0) {
                 seen += ": " + std::string(result.GetTestPartResult(0).message());
             }
@@ -729,10 +757,18 @@ void PrintTable(const std::string& suite) {
 
 class Check : public ::testing::Test {
   public:
-    explicit Check(std::function<void()> body) : body_(std::move(body)) {}
-    void TestBody() override { body_(); }
+    Check(std::string name, std::function<void()> body)
+        : name_(std::move(name)), body_(std::move(body)) {}
+    void TestBody() override {
+        KnownFaultWatch watch(FindKnownFault(kKnownFaults, lane->desktop.Name(), name_));
+        body_();
+        if (const std::string known = watch.End(); !known.empty()) {
+            KnownFaultsSeen()[name_] = known;
+        }
+    }
 
   private:
+    std::string name_;
     std::function<void()> body_;
 };
 
@@ -812,8 +848,9 @@ int main(int argc, char** argv) {
         {"no-toolkit-criticals", NoToolkitCriticals},
     };
     for (const auto& [name, body] : checks) {
-        ::testing::RegisterTest(suite.c_str(), name, nullptr, nullptr, __FILE__, __LINE__,
-                                [body = body]() -> ::testing::Test* { return new Check(body); });
+        ::testing::RegisterTest(
+            suite.c_str(), name, nullptr, nullptr, __FILE__, __LINE__,
+            [name = name, body = body]() -> ::testing::Test* { return new Check(name, body); });
     }
     const int result = RUN_ALL_TESTS();
     lane = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/gobject_ptr.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
+#include "tests/support/known_fault.h"
 #include "tests/support/launcher.h"
 #include "tests/support/program_facts.h"
 #include "tests/support/trace_lines.h"
@@ -374,6 +375,21 @@ const std::map<std::string, std::string>& CheckNames() {
     return names;
 }
 
+// What the window managers of the lane do that the program cannot change.
+constexpr KnownFault kKnownFaults[] = {
+    {"i3", "about-box-centred",
+     "i3 frames the box with its title bar but publishes no frame extents, so the box is placed "
+     "as if it had none: it sits low by half that title"},
+    {"fvwm3", "caption-without-dead-buttons",
+     "fvwm3's default configuration draws its own title with window menu, minimize, maximize and "
+     "close buttons and reads no hint that would take them off (the program's own caption is "
+     "dropped, so there is one title bar)"},
+    {"fvwm3", "one-title-bar",
+     "one title bar, fvwm3's, but with its minimize, maximize and close buttons"},
+    {"fvwm3", "about-box-centred",
+     "fvwm3 puts the window, not its frame, where it is asked: the box sits high by its title"},
+};
+
 constexpr char kStillPolicy[] = "function (mover) { return mover === null ? 0.5 : 0.1; }";
 constexpr char kCredit[] = "Marrowbay Game \n\n By www.marrowbay.example";
 
@@ -452,13 +468,23 @@ class X11Desktop : public ::testing::Test {
             ASSERT_TRUE(managerRunning_) << ChosenDesktop().command[0] << " did not start";
         }
         ASSERT_TRUE(program_ && program_->Pid() > 0) << "the program did not start";
+        watch_.emplace(FindKnownFault(kKnownFaults, ChosenDesktop().name, CheckName()));
     }
 
     void TearDown() override {
+        const std::string known = watch_ ? watch_->End() : "";
+        watch_.reset();
+        results_[CheckName()] = HasFailure()     ? "FAILED"
+                                : IsSkipped()    ? "skipped"
+                                : !known.empty() ? known
+                                                 : "passed";
+    }
+
+    // The running test's name in the lane's table.
+    static std::string CheckName() {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const auto name = CheckNames().find(test);
-        results_[name == CheckNames().end() ? test : name->second] =
-            HasFailure() ? "FAILED" : "passed";
+        return name == CheckNames().end() ? test : name->second;
     }
 
     static std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments,
@@ -585,6 +611,7 @@ class X11Desktop : public ::testing::Test {
     // The about box and the main window, frames included, as the about box showed.
     static inline std::optional<Box> aboutBox_;
     static inline std::optional<Box> mainBox_;
+    std::optional<KnownFaultWatch> watch_;
 };
 
 TEST_F(X11Desktop, SplashAboveAndCentred) {
