@@ -726,6 +726,13 @@ constexpr KnownFault kKnownFaults[] = {
      "GNOME Shell attaches modal dialogs below the main window's title, by its own rule"},
     {"weston", "about-box-centred", "weston places dialogs by its own rule"},
     {"cage", "about-box-centred", "cage places dialogs by its own rule"},
+    // Not yet understood, and not the splash's: the same with /Embedding.
+    {"cage", "splash-above-and-centred",
+     "headless cage here fails its output test on every frame (\"Basic output test failed for "
+     "HEADLESS-1\") and the window stays at its first size, 800x650, half redrawn"},
+    {"cage", "main-window-maximized",
+     "headless cage here leaves the window at its first size, 800x650, in the top-left corner of "
+     "its 1280x720 screen, half redrawn"},
 };
 
 // Each check's known fault on this desktop, for the table.
