@@ -5,6 +5,11 @@
 # compositor and the command both run as the unprivileged user "nobody" (MARROWBAY_SWAY_USER).
 # The command finds WAYLAND_DISPLAY and SWAYSOCK set, DISPLAY unset, and MARROWBAY_TEST_TMP a
 # folder of its own. MARROWBAY_SCREEN overrides the output's size (default 1024x768).
+# MARROWBAY_DESKTOP=cage runs the kiosk compositor cage instead, built on the same library, in
+# the same way: it shows its programs one at a time, each filling its screen (1280x720, which it
+# does not let be changed), and lists no windows, so its session keeps the accessibility bus,
+# where the tests find them. SWAYSOCK is empty there, and no keyboard is plugged in: cage takes
+# none from programs.
 set -u
 user=${MARROWBAY_SWAY_USER:-nobody}
 tmp=$(mktemp -d)
@@ -12,11 +17,18 @@ mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/runtime" "$tmp
 chmod 700 "$tmp/runtime"
 size=${MARROWBAY_SCREEN:-1024x768}
 size=${size%x*x*}
+compositor=sway
+[ "${MARROWBAY_DESKTOP:-}" = cage ] && compositor=cage
 # exec runs once the compositor is up: its Wayland and IPC sockets exist and take clients.
 cat >"$tmp/sway.conf" <<EOF
 xwayland disable
 output * resolution $size position 0 0
 exec sh -c 'printf "%s %s\\n" "\$WAYLAND_DISPLAY" "\$SWAYSOCK" > "$tmp/ready.part" && mv "$tmp/ready.part" "$tmp/ready"'
+EOF
+# cage runs its one program once it is up, and ends with it: this one says so and stays.
+cat >"$tmp/cage-ready.sh" <<EOF
+printf "%s\\n" "\$WAYLAND_DISPLAY" > "$tmp/ready.part" && mv "$tmp/ready.part" "$tmp/ready"
+exec sleep 2147483647
 EOF
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -34,10 +46,15 @@ for needed in "$1" "${MARROWBAY_PROGRAM:-$1}" "${MARROWBAY_TEST_KEYBOARD:-$1}"; 
 done
 session_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK
     HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
-    XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" MARROWBAY_TEST_TMP="$tmp/work"
-    GTK_A11Y=none NO_AT_BRIDGE=1)
+    XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" MARROWBAY_TEST_TMP="$tmp/work")
+start=(sway --config "$tmp/sway.conf")
+if [ "$compositor" = cage ]; then
+    start=(cage -- sh "$tmp/cage-ready.sh")
+else
+    session_env+=(GTK_A11Y=none NO_AT_BRIDGE=1)
+fi
 "${as_user[@]}" "${session_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-    WLR_LIBINPUT_NO_DEVICES=1 sway --config "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
+    WLR_LIBINPUT_NO_DEVICES=1 "${start[@]}" >"$tmp/sway.log" 2>&1 &
 sway=$!
 keyboard=""
 # shellcheck disable=SC2317 # run by the EXIT trap
@@ -55,7 +72,7 @@ for _ in $(seq 1200); do
     sleep 0.05
 done
 if [ ! -s "$tmp/ready" ]; then
-    echo "sway did not start:" >&2
+    echo "$compositor did not start:" >&2
     cat "$tmp/sway.log" >&2
     exit 1
 fi
@@ -66,8 +83,11 @@ read -r wayland_display swaysock <"$tmp/ready"
 # the session: MARROWBAY_TEST_KEYBOARD (tests/wayland/keyboard) types the lines written to the
 # FIFO $MARROWBAY_KEYBOARD_IN and answers each in $MARROWBAY_KEYBOARD_OUT. Without it, a wtype
 # sleeping for weeks keeps a keyboard plugged in.
+# cage offers no virtual keyboard: its session has none.
 keyboard_env=()
-if [ -n "${MARROWBAY_TEST_KEYBOARD:-}" ]; then
+if [ "$compositor" = cage ]; then
+    :
+elif [ -n "${MARROWBAY_TEST_KEYBOARD:-}" ]; then
     mkfifo -m 600 "$tmp/keyboard.in"
     : >"$tmp/keyboard.out"
     chown "$user:" "$tmp/keyboard.in" "$tmp/keyboard.out" 2>/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on a private headless Wayland desktop, inside its own D-Bus session with fresh
-# per-user folders: wayland-session.sh sway|weston|mutter|kwin COMMAND...
+# per-user folders: wayland-session.sh sway|weston|mutter|kwin|gnome-shell|cage COMMAND...
 # The command finds WAYLAND_DISPLAY set, DISPLAY unset, MARROWBAY_DESKTOP the desktop's name and
 # MARROWBAY_TEST_TMP a folder of its own; per desktop also what the tests need to reach it:
 #   sway    SWAYSOCK and the session's keyboard (tests/sway-session.sh starts all of it)
@@ -10,8 +10,12 @@
 #           XTEST keys are the desktop's own: headless mutter takes no screenshot
 #   kwin    its ScreenShot2 D-Bus interface without a permission prompt, and
 #           MARROWBAY_COMPOSITOR_LOG, where the window lists of its scripts are printed
-# weston, mutter and KWin run as the caller (root included); sway refuses root and runs as an
-# unprivileged user (tests/sway-session.sh).
+#   gnome-shell  nested like mutter, with the session's bus standing in for the system bus, out
+#           of the overview it starts in (as a player leaves it to start the game), and
+#           without the banner that warns of a session run as root
+#   cage    the session's keyboard, as sway's (tests/sway-session.sh starts it)
+# weston, mutter, GNOME Shell and KWin run as the caller (root included); sway and cage refuse
+# root and run as an unprivileged user (tests/sway-session.sh).
 set -u
 desktop=${1:-}
 shift
@@ -20,13 +24,13 @@ size=1024x768
 width=${size%x*}
 height=${size#*x}
 
-if [ "$desktop" = sway ]; then
-    MARROWBAY_DESKTOP=sway MARROWBAY_SCREEN=$size exec "$here/../sway-session.sh" "$@"
+if [ "$desktop" = sway ] || [ "$desktop" = cage ]; then
+    MARROWBAY_DESKTOP=$desktop MARROWBAY_SCREEN=$size exec "$here/../sway-session.sh" "$@"
 fi
 case "$desktop" in
-weston | mutter | kwin) ;;
+weston | mutter | kwin | gnome-shell) ;;
 *)
-    echo "usage: $0 sway|weston|mutter|kwin COMMAND..." >&2
+    echo "usage: $0 sway|weston|mutter|kwin|gnome-shell|cage COMMAND..." >&2
     exit 2
     ;;
 esac
@@ -94,7 +98,7 @@ EOF
     helpers+=($!)
     extra=(MARROWBAY_WESTON_SCREENSHOTS="$tmp/shots")
     ;;
-mutter)
+mutter | gnome-shell)
     display=:$((100 + RANDOM % 800))
     for _ in $(seq 50); do
         [ -e "/tmp/.X11-unix/X${display#:}" ] || break
@@ -103,8 +107,13 @@ mutter)
     Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
     helpers+=($!)
     wait_for Xvfb "${helpers[0]}" env DISPLAY="$display" xdpyinfo >/dev/null 2>&1
-    DISPLAY=$display MUTTER_DEBUG_DUMMY_MODE_SPECS=$size mutter --nested --wayland --no-x11 \
-        --wayland-display="$socket" >"$log" 2>&1 &
+    shell=(mutter)
+    if [ "$desktop" = gnome-shell ]; then
+        shell=(env DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" gnome-shell)
+        gsettings set org.gnome.desktop.notifications show-banners false
+    fi
+    DISPLAY=$display MUTTER_DEBUG_DUMMY_MODE_SPECS=$size "${shell[@]}" --nested --wayland \
+        --no-x11 --wayland-display="$socket" >"$log" 2>&1 &
     helpers+=($!)
     extra=(MARROWBAY_NESTED_DISPLAY="$display")
     ;;
@@ -125,6 +134,24 @@ if [ "$desktop" = kwin ]; then
     wait_for "KWin's screenshots" "$compositor" \
         gdbus introspect --session --dest org.kde.KWin --object-path /org/kde/KWin/ScreenShot2 \
         --only-properties >/dev/null 2>&1
+fi
+if [ "$desktop" = gnome-shell ]; then
+    # shellcheck disable=SC2317 # called through wait_for
+    overview() { # Get, or Set VALUE
+        gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+            --method "org.freedesktop.DBus.Properties.$1" org.gnome.Shell OverviewActive "${@:2}" \
+            2>/dev/null
+    }
+    # shellcheck disable=SC2317
+    overview_shown() { overview Get | grep -q true; }
+    # shellcheck disable=SC2317
+    overview_hidden() {
+        overview Set '<false>' >/dev/null
+        overview Get | grep -q false
+    }
+    # Shown once its start-up animation has run; told to hide until it says it has.
+    wait_for "GNOME Shell's overview" "$compositor" overview_shown
+    wait_for "GNOME Shell without its overview" "$compositor" overview_hidden
 fi
 env -u DISPLAY WAYLAND_DISPLAY="$socket" MARROWBAY_DESKTOP="$desktop" "${extra[@]}" "$@"
 status=$?

@@ -9,7 +9,7 @@ add_executable(wayland_desktop_test
                ${CMAKE_CURRENT_LIST_DIR}/wayland_accessibility.cpp)
 target_link_libraries(wayland_desktop_test PRIVATE marrowbay_resources marrowbay_test_support
                       GTest::gtest PkgConfig::ATSPI)
-foreach(desktop IN ITEMS sway weston mutter kwin)
+foreach(desktop IN ITEMS sway weston mutter kwin gnome-shell cage)
     add_test(NAME desktop.wayland_${desktop}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland-session.sh ${desktop}
                      $<TARGET_FILE:wayland_desktop_test>)

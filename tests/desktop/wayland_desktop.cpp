@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 #include <glib/gstdio.h>
@@ -139,7 +140,7 @@ for (let i = 0; i < windows.length; ++i) {
     const drawn = c.x > g.x || c.y > g.y || c.width < g.width || c.height < g.height;
     print("TAG " + JSON.stringify({caption: w.caption, noBorder: w.noBorder || !drawn,
         closeable: w.closeable, minimizable: w.minimizable, maximizable: w.maximizable,
-        x: g.x, y: g.y, width: g.width, height: g.height}));
+        x: g.x, y: g.y, width: g.width, height: g.height, clientY: c.y}));
 }
 print("TAG end");
 )";
@@ -172,6 +173,7 @@ std::optional<KwinWindow> ParseKwinWindow(const std::string& json) {
     window.y = IntProperty(object.get(), "y");
     window.width = IntProperty(object.get(), "width");
     window.height = IntProperty(object.get(), "height");
+    window.clientY = IntProperty(object.get(), "clientY");
     return window;
 }
 
@@ -229,7 +231,8 @@ std::optional<WaylandDesktop> WaylandDesktop::FromEnvironment() {
     const std::string name = Environment("MARROWBAY_DESKTOP");
     for (const auto& [known, kind] :
          {std::pair{"sway", Compositor::Sway}, std::pair{"weston", Compositor::Weston},
-          std::pair{"mutter", Compositor::Mutter}, std::pair{"kwin", Compositor::Kwin}}) {
+          std::pair{"mutter", Compositor::Mutter}, std::pair{"kwin", Compositor::Kwin},
+          std::pair{"gnome-shell", Compositor::GnomeShell}, std::pair{"cage", Compositor::Cage}}) {
         if (name == known) {
             return WaylandDesktop(name, kind);
         }
@@ -241,10 +244,12 @@ GObjectPtr<GdkPixbuf> WaylandDesktop::Screenshot() const {
     const std::string path = WorkFile("screen.png");
     switch (kind_) {
     case Compositor::Sway:
+    case Compositor::Cage:
         return RunTool({"grim", path}) ? LoadAndRemove(path) : nullptr;
     case Compositor::Weston:
         return WestonScreenshot();
     case Compositor::Mutter:
+    case Compositor::GnomeShell:
         return NestedScreenshot();
     case Compositor::Kwin:
         return KwinScreenshot();
@@ -253,7 +258,7 @@ GObjectPtr<GdkPixbuf> WaylandDesktop::Screenshot() const {
 }
 
 bool WaylandDesktop::Type(const std::vector<std::string>& keys) const {
-    if (kind_ == Compositor::Mutter) {
+    if (Nested()) {
         std::vector<std::string> argv{
             "env",     "DISPLAY=" + Environment("MARROWBAY_NESTED_DISPLAY"),
             "xdotool", "key",
@@ -273,12 +278,15 @@ bool WaylandDesktop::Type(const std::vector<std::string>& keys) const {
     return TypeKeysWayland(line);
 }
 
-std::vector<KwinWindow> KwinWindows() {
+namespace {
+
+// Runs a KWin script whose lines print "TAG ..." and last "TAG end"; the rest of each line
+// before the end, as KWin's log holds them. Each call's tag tells its lines from earlier ones'.
+std::vector<std::string> KwinScriptLines(std::string script) {
     static int calls = 0;
-    const std::string tag = "marrowbay-windows-" + std::to_string(++calls);
+    const std::string tag = "marrowbay-script-" + std::to_string(++calls);
     const std::string log = Environment("MARROWBAY_COMPOSITOR_LOG");
-    const std::string path = WorkFile("kwin-windows.js");
-    std::string script = kKwinListScript;
+    const std::string path = WorkFile("kwin-script.js");
     for (std::size_t at; (at = script.find("TAG")) != std::string::npos;) {
         script.replace(at, 3, tag);
     }
@@ -292,11 +300,11 @@ std::vector<KwinWindow> KwinWindows() {
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return RunTool(argv);
     };
-    std::vector<KwinWindow> windows;
+    std::vector<std::string> lines;
     const auto loaded =
         dbus("/Scripting", "org.kde.kwin.Scripting.loadScript", {path, tag}); // "(7,)"
     if (log.empty() || !loaded) {
-        return windows;
+        return lines;
     }
     std::string id;
     for (char c : *loaded) {
@@ -306,7 +314,7 @@ std::vector<KwinWindow> KwinWindows() {
     const std::string prefix = "js: " + tag + " ";
     for (int attempt = 0; attempt < 600; ++attempt) {
         std::ifstream in(log);
-        windows.clear();
+        lines.clear();
         bool ended = false;
         for (std::string line; std::getline(in, line);) {
             if (!line.starts_with(prefix)) {
@@ -315,8 +323,8 @@ std::vector<KwinWindow> KwinWindows() {
             const std::string rest = line.substr(prefix.size());
             if (rest == "end") {
                 ended = true;
-            } else if (auto window = ParseKwinWindow(rest)) {
-                windows.push_back(std::move(*window));
+            } else {
+                lines.push_back(rest);
             }
         }
         if (ended) {
@@ -325,7 +333,41 @@ std::vector<KwinWindow> KwinWindows() {
         g_usleep(50'000);
     }
     dbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", {tag});
+    return lines;
+}
+
+} // namespace
+
+std::vector<KwinWindow> KwinWindows() {
+    std::vector<KwinWindow> windows;
+    for (const std::string& line : KwinScriptLines(kKwinListScript)) {
+        if (auto window = ParseKwinWindow(line)) {
+            windows.push_back(std::move(*window));
+        }
+    }
     return windows;
+}
+
+bool KwinCloseWindow(const std::string& caption) {
+    std::string quoted;
+    for (char c : caption) {
+        quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    }
+    const std::string script = R"(
+const windows = workspace.stackingOrder || workspace.clientList();
+let closed = false;
+for (let i = 0; i < windows.length; ++i) {
+    if (windows[i].normalWindow && windows[i].caption === ")" +
+                               quoted + R"(") {
+        windows[i].closeWindow();
+        closed = true;
+    }
+}
+print("TAG " + (closed ? "closed" : "none"));
+print("TAG end");
+)";
+    const std::vector<std::string> lines = KwinScriptLines(script);
+    return !lines.empty() && lines.back() == "closed";
 }
 
 Rgb PixelAt(const GdkPixbuf* picture, int x, int y) {
@@ -445,7 +487,7 @@ std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf*
     return best;
 }
 
-double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty) {
+double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty, int top) {
     const int w = Width(screen);
     const int h = Height(screen);
     int samples = 0;
@@ -455,14 +497,30 @@ double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty) {
         matching += Close(PixelAt(screen, x, y), PixelAt(empty, x, y)) ? 1 : 0;
     };
     for (int x = 0; x < w; ++x) {
-        look(x, 0);
+        look(x, top);
         look(x, h - 1);
     }
-    for (int y = 1; y + 1 < h; ++y) {
+    for (int y = top + 1; y + 1 < h; ++y) {
         look(0, y);
         look(w - 1, y);
     }
     return samples == 0 ? 1 : static_cast<double>(matching) / samples;
+}
+
+int RowsAboveMenuBar(const GdkPixbuf* screen, Area area) {
+    constexpr int kInset = 24; // past the pointer, which the nested compositors draw at 0,0
+    constexpr int kEnd = 64;
+    const int bottom = std::min(area.y + area.height, Height(screen));
+    int row = std::max(area.y, 0);
+    for (; row < bottom; ++row) {
+        const Rgb first = PixelAt(screen, area.x + kInset, row);
+        for (int x = area.x + kInset + 1; x < area.x + kInset + kEnd && x < Width(screen); ++x) {
+            if (!Close(first, PixelAt(screen, x, row))) {
+                return row - area.y;
+            }
+        }
+    }
+    return row - area.y;
 }
 
 std::optional<Area> AreaOnDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty) {
@@ -536,8 +594,10 @@ bool IsBoxFace(Rgb pixel) {
     return least >= kLight && most - least <= kGrey;
 }
 
+int topBarRows = 0;
+
 int FaceTop(const GdkPixbuf* screen) {
-    return Height(screen) / 10;
+    return topBarRows + Height(screen) / 10;
 }
 
 int FaceBottom(const GdkPixbuf* screen) {
@@ -554,6 +614,70 @@ long BoxFacePixels(const GdkPixbuf* screen) {
         }
     }
     return face;
+}
+
+void KeepBelowTopBar(int rows) {
+    topBarRows = rows;
+}
+
+std::optional<Area> NewBoxOutline(const GdkPixbuf* screen, const GdkPixbuf* before) {
+    const int width = std::min(Width(screen), Width(before));
+    const int top = FaceTop(screen);
+    const int bottom = std::min(FaceBottom(screen), Height(before));
+    if (bottom <= top || width <= 0) {
+        return std::nullopt;
+    }
+    std::vector<char> fresh(static_cast<std::size_t>(width) * (bottom - top), 0);
+    auto at = [&](int x, int y) -> char& {
+        return fresh[static_cast<std::size_t>(y - top) * width + x];
+    };
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < width; ++x) {
+            at(x, y) = IsBoxFace(PixelAt(screen, x, y)) && !IsBoxFace(PixelAt(before, x, y));
+        }
+    }
+    // Rows and columns at least this full of new face are the box's; a sprite that moved
+    // meanwhile leaves a few dozen at most.
+    auto dense = [&](int from, int to, const std::function<int(int)>& count, int least) {
+        std::pair<int, int> span{-1, -1};
+        for (int i = from; i < to; ++i) {
+            if (count(i) >= least) {
+                span.first = span.first < 0 ? i : span.first;
+                span.second = i;
+            }
+        }
+        return span;
+    };
+    constexpr int kBoxRow = 150;
+    const auto rows = dense(
+        top, bottom,
+        [&](int y) { return static_cast<int>(std::count(&at(0, y), &at(0, y) + width, 1)); },
+        kBoxRow);
+    if (rows.first < 0) {
+        return std::nullopt;
+    }
+    const auto columns = dense(
+        0, width,
+        [&](int x) {
+            int n = 0;
+            for (int y = rows.first; y <= rows.second; ++y) {
+                n += at(x, y);
+            }
+            return n;
+        },
+        (rows.second - rows.first + 1) / 2);
+    if (columns.first < 0) {
+        return std::nullopt;
+    }
+    const auto inside = dense(
+        rows.first, rows.second + 1,
+        [&](int y) {
+            return static_cast<int>(
+                std::count(&at(columns.first, y), &at(columns.second, y) + 1, 1));
+        },
+        (columns.second - columns.first + 1) / 2);
+    return Area{columns.first, inside.first, columns.second - columns.first + 1,
+                inside.second - inside.first + 1};
 }
 
 std::optional<Area> NewBoxFace(const GdkPixbuf* screen, const GdkPixbuf* before) {

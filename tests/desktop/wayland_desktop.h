@@ -14,7 +14,7 @@
 
 namespace marrowbay::testing {
 
-enum class Compositor { Sway, Weston, Mutter, Kwin };
+enum class Compositor { Sway, Weston, Mutter, Kwin, GnomeShell, Cage };
 
 class WaylandDesktop {
   public:
@@ -28,8 +28,11 @@ class WaylandDesktop {
     GObjectPtr<GdkPixbuf> Screenshot() const;
 
     // Whether keys can be typed here: sway has the session's virtual keyboard, the nested mutter
-    // takes its host X server's keys; weston and KWin offer a program no keyboard.
-    bool CanType() const { return kind_ == Compositor::Sway || kind_ == Compositor::Mutter; }
+    // and GNOME Shell take their host X server's keys; weston, KWin and cage offer a program no
+    // keyboard.
+    bool CanType() const { return kind_ == Compositor::Sway || Nested(); }
+    // Whether the compositor is mutter, bare or as GNOME Shell, nested in an X server.
+    bool Nested() const { return kind_ == Compositor::Mutter || kind_ == Compositor::GnomeShell; }
     // Types keys into the focused window, in order, by their X keysym names, a chord as
     // "ctrl+n"; true once the desktop has taken them.
     bool Type(const std::vector<std::string>& keys) const;
@@ -49,8 +52,12 @@ struct KwinWindow {
     bool closeable = false;
     bool minimizable = false;
     bool maximizable = false;
-    int x = 0, y = 0, width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0; // its frame, KWin's caption included
+    int clientY = 0;                         // where the window's own surface begins
 };
+// Asks KWin to close the window with this caption, as its own close does; false when it has no
+// such window.
+bool KwinCloseWindow(const std::string& caption);
 // KWin's windows, in its stacking order (bottom first) where its scripts are told it; empty when
 // it gave no list.
 std::vector<KwinWindow> KwinWindows();
@@ -83,8 +90,8 @@ std::optional<Place> FindPartOfPicture(const GdkPixbuf* screen, const GdkPixbuf*
                                        double least, const GdkPixbuf* empty);
 
 // The share (0..1) of the pixels of the screen's outermost rows and columns that are the same as
-// on the empty desktop.
-double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty);
+// on the empty desktop; its top row is this one (below a panel).
+double EdgeShareOfDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty, int top = 0);
 
 // The smallest rectangle holding every pixel that differs from the empty desktop; nullopt when
 // none does.
@@ -92,6 +99,10 @@ struct Area {
     int x = 0, y = 0, width = 0, height = 0;
 };
 std::optional<Area> AreaOnDesktop(const GdkPixbuf* screen, const GdkPixbuf* empty);
+
+// How many rows at the area's top hold nothing at their left end: a title bar the window draws
+// itself, if any, and the menu bar's top margin, down to the menu bar's first title.
+int RowsAboveMenuBar(const GdkPixbuf* screen, Area area);
 
 // The share (0..1) of the area's pixels that are the same on both screens.
 double ShareSameIn(const GdkPixbuf* a, const GdkPixbuf* b, Area area);
@@ -108,6 +119,12 @@ long BoxFacePixels(const GdkPixbuf* screen);
 // The smallest rectangle holding every pixel of a box's face on the screen that was not one on
 // the screen before: where a box opened; nullopt when none did.
 std::optional<Area> NewBoxFace(const GdkPixbuf* screen, const GdkPixbuf* before);
+// The box that opened, as the rectangle of the rows and columns that are mostly new face: the
+// box's own edges, its title bar included, without the sprites that moved meanwhile.
+std::optional<Area> NewBoxOutline(const GdkPixbuf* screen, const GdkPixbuf* before);
+// The desktop keeps this many rows at the screen's top for its bar (GNOME Shell's): faces of
+// boxes are looked for below it.
+void KeepBelowTopBar(int rows);
 // Of the pixels of the area that the picture at this place would cover, how many there are and
 // how many of them show it.
 struct Overlap {

@@ -1,13 +1,15 @@
 // The real program (MARROWBAY_PROGRAM) on one X11 desktop, named by MARROWBAY_DESKTOP: openbox,
-// xfwm4, metacity, mutter, kwin, or none (a bare X server). Each test is one check of what a
-// player sees, judged from outside: the whole screen's pixels, the window manager's stacking and
-// the windows' properties; keys and clicks are real, through the X server. The page hook
-// (tests/pages/hook) reports the score. Screenshots go to MARROWBAY_SCREENSHOT_DIR when set.
-// The tests run in order on one program run; the last starts a second with a missing file.
+// xfwm4, metacity, mutter, kwin, gnome-shell, i3, fvwm3, or none (a bare X server). Each test is
+// one check of what a player sees, judged from outside: the whole screen's pixels, the window
+// manager's stacking and the windows' properties; keys and clicks are real, through the X server.
+// The page hook (tests/pages/hook) reports the score. Screenshots go to MARROWBAY_SCREENSHOT_DIR
+// when set. The tests run in order on one program run, which the close request ends; then a second
+// start meets a missing file, and a third another program's window over its splash.
 
 #include "framework/gobject_ptr.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
+#include "tests/support/known_fault.h"
 #include "tests/support/launcher.h"
 #include "tests/support/program_facts.h"
 #include "tests/support/trace_lines.h"
@@ -38,7 +40,14 @@ using Clock = std::chrono::steady_clock;
 struct Desktop {
     std::string name;
     std::vector<std::string> command; // empty: no window manager
+    // A tiling manager fills the screen with the window and never calls it maximized.
+    bool tiles = false;
 };
+
+// i3 without a configuration of its own asks the first-run questions; this one is its default
+// behaviour (title bars, dialogs and splash screens floating) without the bar and autostarts.
+constexpr char kI3Config[] =
+    "# i3 config file (v4)\nfont pango:monospace 8\nfloating_modifier Mod1\n";
 
 const Desktop& ChosenDesktop() {
     static const std::vector<Desktop> desktops = {
@@ -47,6 +56,9 @@ const Desktop& ChosenDesktop() {
         {"metacity", {"metacity", "--sm-disable"}},
         {"mutter", {"mutter", "--x11", "--replace", "--sm-disable"}},
         {"kwin", {"kwin_x11", "--replace"}},
+        {"gnome-shell", {"gnome-shell", "--x11", "--replace", "--sm-disable"}},
+        {"i3", {"i3", "-c", Environment("MARROWBAY_TEST_TMP") + "/i3.config"}, true},
+        {"fvwm3", {"fvwm3"}},
         {"none", {}},
     };
     static const Desktop unknown{"", {}};
@@ -92,6 +104,32 @@ std::optional<Box> ClientBox(unsigned long window) {
     return box;
 }
 
+// The window and its ancestors below the root window, innermost first: the last is the
+// manager's frame round it, or the window itself.
+std::vector<unsigned long> WindowAndAncestors(unsigned long window) {
+    std::vector<unsigned long> chain;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return chain;
+    }
+    while (window != 0 && window != PointerRoot) {
+        chain.push_back(window);
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            break;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        window = parent == root ? 0 : parent;
+    }
+    XCloseDisplay(display);
+    return chain;
+}
+
 // Whether the keys typed go to the window: the X focus is on it or on a window inside it (the
 // toolkit's own focus window).
 bool HasKeyboard(unsigned long window) {
@@ -102,26 +140,20 @@ bool HasKeyboard(unsigned long window) {
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    bool inside = false;
-    while (focus != 0 && focus != PointerRoot && !inside) {
-        inside = focus == window;
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
-            break;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        focus = parent == root ? 0 : parent;
-    }
     XCloseDisplay(display);
-    return inside;
+    const std::vector<unsigned long> chain = WindowAndAncestors(focus);
+    return std::find(chain.begin(), chain.end(), window) != chain.end();
 }
 
-// The box the player sees of a window: its client box with the frame the manager drew round it.
+// The window's top-level ancestor: the manager's frame round it, or the window itself.
+unsigned long FrameWindow(unsigned long window) {
+    const std::vector<unsigned long> chain = WindowAndAncestors(window);
+    return chain.empty() ? window : chain.back();
+}
+
+// The box the player sees of a window: its client box with the frame the manager drew round it,
+// as the manager announces it (a compositing manager's frame window also holds shadows and
+// invisible borders), else as its frame window stands.
 std::optional<Box> OuterBox(unsigned long window) {
     std::optional<Box> box = ClientBox(window);
     const std::vector<long> frame = PropertyNumbers(window, "_NET_FRAME_EXTENTS");
@@ -130,6 +162,8 @@ std::optional<Box> OuterBox(unsigned long window) {
         box->y -= static_cast<int>(frame[2]);
         box->width += static_cast<int>(frame[0] + frame[1]);
         box->height += static_cast<int>(frame[2] + frame[3]);
+    } else if (box) {
+        box = ClientBox(FrameWindow(window)).value_or(*box);
     }
     return box;
 }
@@ -266,6 +300,61 @@ bool OpenTestDisplay() {
     return open;
 }
 
+// The main window as the screen shows it once the splash has gone: its client box, its box with
+// the manager's frame, and the whole screen.
+struct CaptionLook {
+    Box client;
+    Box outer;
+    GObjectPtr<GdkPixbuf> shot;
+};
+
+constexpr int kEnd = 64;  // the width of each end of a caption looked at
+constexpr int kInset = 4; // the frame's border
+
+// How many rows of the window's top hold nothing at their left end: its own title bar, if it
+// draws one, and the menu bar's top margin, down to the menu bar's first title.
+int RowsAboveMenuBar(const CaptionLook& look) {
+    const int bottom =
+        std::min(look.client.y + look.client.height, gdk_pixbuf_get_height(look.shot.get()));
+    int row = std::max(look.client.y, 0);
+    while (row < bottom && PlainRow(look.shot.get(), look.client.x + kInset, kEnd, row)) {
+        ++row;
+    }
+    return row - look.client.y;
+}
+
+// A button sits at either end of a caption. The caption is the manager's title (the frame's
+// top) and any title bar the window draws itself above its menu bar: every row of those, at the
+// caption's two ends, must hold one colour. "" when they do, else where they do not.
+std::string ButtonsInCaption(const CaptionLook& look) {
+    const int left = look.outer.x + kInset;
+    const int right = look.outer.x + look.outer.width - kInset - kEnd;
+    if (right <= left + kEnd) {
+        return "the window is too narrow to tell: " + Describe(look.outer);
+    }
+    for (int row = look.outer.y + kInset; row < look.client.y; ++row) {
+        if (!PlainRow(look.shot.get(), left, kEnd, row)) {
+            return "the manager's caption holds something at its left end, row " +
+                   std::to_string(row);
+        }
+        if (!PlainRow(look.shot.get(), right, kEnd, row)) {
+            return "the manager's caption holds something at its right end, row " +
+                   std::to_string(row);
+        }
+    }
+    const int above = RowsAboveMenuBar(look);
+    if (look.client.y + above >= look.client.y + look.client.height) {
+        return "no menu bar found";
+    }
+    for (int row = look.client.y; row < look.client.y + above; ++row) {
+        if (!PlainRow(look.shot.get(), right, kEnd, row)) {
+            return "the window's own caption holds something at its right end, row " +
+                   std::to_string(row);
+        }
+    }
+    return "";
+}
+
 // What the checks are called in the lane's table, by test.
 const std::map<std::string, std::string>& CheckNames() {
     static const std::map<std::string, std::string> names = {
@@ -277,10 +366,29 @@ const std::map<std::string, std::string>& CheckNames() {
         {"AlertIsModalWindow", "alert-is-modal-window"},
         {"AboutBoxOpensAndCloses", "about-box-opens-and-closes"},
         {"MissingFileBoxAboveSplash", "missing-file-box-above-splash"},
+        {"OneTitleBar", "one-title-bar"},
+        {"AboutBoxCentred", "about-box-centred"},
+        {"CloseRequestCloses", "close-request-closes"},
+        {"SplashNotAboveOtherProgram", "splash-not-above-other-program"},
         {"NoToolkitCriticals", "no-toolkit-criticals"},
     };
     return names;
 }
+
+// What the window managers of the lane do that the program cannot change.
+constexpr KnownFault kKnownFaults[] = {
+    {"i3", "about-box-centred",
+     "i3 frames the box with its title bar but publishes no frame extents, so the box is placed "
+     "as if it had none: it sits low by half that title"},
+    {"fvwm3", "caption-without-dead-buttons",
+     "fvwm3's default configuration draws its own title with window menu, minimize, maximize and "
+     "close buttons and reads no hint that would take them off (the program's own caption is "
+     "dropped, so there is one title bar)"},
+    {"fvwm3", "one-title-bar",
+     "one title bar, fvwm3's, but with its minimize, maximize and close buttons"},
+    {"fvwm3", "about-box-centred",
+     "fvwm3 puts the window, not its frame, where it is asked: the box sits high by its title"},
+};
 
 constexpr char kStillPolicy[] = "function (mover) { return mover === null ? 0.5 : 0.1; }";
 constexpr char kCredit[] = "Marrowbay Game \n\n By www.marrowbay.example";
@@ -294,9 +402,22 @@ class X11Desktop : public ::testing::Test {
         }
         splashPicture_ = SplashPicture();
         if (!ChosenDesktop().command.empty()) {
-            manager_ =
-                StartProcess(ChosenDesktop().command, {}, nullptr, folder_ + "/window-manager.err");
-            managerRunning_ = manager_ > 0 && WaitForWindowManager();
+            EnvironmentPairs environment;
+            if (ChosenDesktop().name == "i3") {
+                std::ofstream(folder_ + "/i3.config") << kI3Config;
+            }
+            if (IsGnomeShell()) {
+                // The session's bus stands in for the system bus the shell asks for; banners
+                // off, as the one it shows warns of the session run as root.
+                environment.emplace_back("DBUS_SYSTEM_BUS_ADDRESS",
+                                         Environment("DBUS_SESSION_BUS_ADDRESS"));
+                RunTool({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners",
+                         "false"});
+            }
+            manager_ = StartProcess(ChosenDesktop().command, environment, nullptr,
+                                    folder_ + "/window-manager.err");
+            managerRunning_ =
+                manager_ > 0 && WaitForWindowManager() && (!IsGnomeShell() || LeaveOverview());
         }
         log_ = std::make_unique<PageReportLog>(folder_ + "/page-reports.log");
         program_ = Start({}, "program.err");
@@ -314,6 +435,28 @@ class X11Desktop : public ::testing::Test {
         splashPicture_.reset();
     }
 
+    static bool IsGnomeShell() { return ChosenDesktop().name == "gnome-shell"; }
+
+    // GNOME Shell starts in its overview, which a player leaves before the game is seen; once it
+    // has shown (its start-up animation), it is told to hide, until it says it has.
+    static bool LeaveOverview() {
+        const std::vector<std::string> property = {
+            "gdbus",           "call",          "--session",        "--dest",
+            "org.gnome.Shell", "--object-path", "/org/gnome/Shell", "--method"};
+        auto call = [&](const std::string& method, const std::vector<std::string>& arguments) {
+            std::vector<std::string> argv = property;
+            argv.push_back("org.freedesktop.DBus.Properties." + method);
+            argv.insert(argv.end(), {"org.gnome.Shell", "OverviewActive"});
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            return RunTool(argv).value_or("");
+        };
+        return WaitUntil([&] { return call("Get", {}).find("true") != std::string::npos; }) &&
+               WaitUntil([&] {
+                   call("Set", {"<false>"});
+                   return call("Get", {}).find("false") != std::string::npos;
+               });
+    }
+
     void SetUp() override {
         ASSERT_FALSE(ChosenDesktop().name.empty())
             << "MARROWBAY_DESKTOP names no desktop of the lane: \""
@@ -325,13 +468,23 @@ class X11Desktop : public ::testing::Test {
             ASSERT_TRUE(managerRunning_) << ChosenDesktop().command[0] << " did not start";
         }
         ASSERT_TRUE(program_ && program_->Pid() > 0) << "the program did not start";
+        watch_.emplace(FindKnownFault(kKnownFaults, ChosenDesktop().name, CheckName()));
     }
 
     void TearDown() override {
+        const std::string known = watch_ ? watch_->End() : "";
+        watch_.reset();
+        results_[CheckName()] = HasFailure()     ? "FAILED"
+                                : IsSkipped()    ? "skipped"
+                                : !known.empty() ? known
+                                                 : "passed";
+    }
+
+    // The running test's name in the lane's table.
+    static std::string CheckName() {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const auto name = CheckNames().find(test);
-        results_[name == CheckNames().end() ? test : name->second] =
-            HasFailure() ? "FAILED" : "passed";
+        return name == CheckNames().end() ? test : name->second;
     }
 
     static std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments,
@@ -420,6 +573,22 @@ class X11Desktop : public ::testing::Test {
         return Xdotool(arguments);
     }
 
+    static std::optional<CaptionLook> LookAtCaption() {
+        if (!SplashGone()) {
+            ADD_FAILURE() << "the splash screen did not go";
+            return std::nullopt;
+        }
+        const auto main = MainWindow(OurWindows());
+        const auto client = main ? ClientBox(main->id) : std::nullopt;
+        const auto outer = main ? OuterBox(main->id) : std::nullopt;
+        GObjectPtr<GdkPixbuf> shot = WholeScreen();
+        if (!client || !outer || !shot) {
+            ADD_FAILURE() << "no main window, or no picture of the screen";
+            return std::nullopt;
+        }
+        return CaptionLook{*client, *outer, std::move(shot)};
+    }
+
     // The splash screen has gone by itself (it lasts a few seconds) and the main window shows.
     static bool SplashGone() {
         const auto hidden = [](const std::string& line) {
@@ -439,6 +608,10 @@ class X11Desktop : public ::testing::Test {
     static inline std::vector<std::string> errorFiles_;
     static inline GObjectPtr<GdkPixbuf> splashPicture_;
     static inline std::map<std::string, std::string> results_;
+    // The about box and the main window, frames included, as the about box showed.
+    static inline std::optional<Box> aboutBox_;
+    static inline std::optional<Box> mainBox_;
+    std::optional<KnownFaultWatch> watch_;
 };
 
 TEST_F(X11Desktop, SplashAboveAndCentred) {
@@ -501,52 +674,39 @@ TEST_F(X11Desktop, MainWindowMaximized) {
         seen = std::string("the window with its frame takes ") + (box ? Describe(*box) : "?") +
                " of the work area " + Describe(area) +
                (stateSaysSo ? ", maximized" : ", not maximized");
-        return box == area && (stateSaysSo || !managerRunning_);
+        return box == area && (stateSaysSo || !managerRunning_ || ChosenDesktop().tiles);
     });
     SaveShot(WholeScreen().get(), "maximized");
     EXPECT_TRUE(maximized) << seen;
 }
 
 TEST_F(X11Desktop, CaptionWithoutDeadButtons) {
-    // A button sits at either end of a caption. The caption is the manager's title (the frame's
-    // top) and any title bar the window draws itself above its menu bar: every row of those, at
-    // the caption's two ends, must hold one colour. The window's own rows end at the first row
-    // whose left end holds something (the menu bar's first title); its right end must be plain
-    // down to there.
-    ASSERT_TRUE(SplashGone());
-    const auto main = MainWindow(OurWindows());
-    ASSERT_TRUE(main);
-    const auto client = ClientBox(main->id);
-    const auto outer = OuterBox(main->id);
-    ASSERT_TRUE(client && outer);
-    GObjectPtr<GdkPixbuf> shot = WholeScreen();
-    ASSERT_TRUE(shot);
-    SaveShot(shot.get(), "caption");
-    constexpr int kEnd = 64;  // the width of each end looked at
-    constexpr int kInset = 4; // the frame's border
-    const int left = outer->x + kInset;
-    const int right = outer->x + outer->width - kInset - kEnd;
-    ASSERT_GT(right, left + kEnd);
-    for (int row = outer->y + kInset; row < client->y; ++row) {
-        EXPECT_TRUE(PlainRow(shot.get(), left, kEnd, row))
-            << "the manager's caption holds something at its left end, row " << row;
-        EXPECT_TRUE(PlainRow(shot.get(), right, kEnd, row))
-            << "the manager's caption holds something at its right end, row " << row;
-        if (HasFailure()) {
-            return;
-        }
-    }
-    const int bottom = std::min(client->y + client->height, gdk_pixbuf_get_height(shot.get()));
-    int row = std::max(client->y, 0);
-    while (row < bottom && PlainRow(shot.get(), left, kEnd, row)) {
-        EXPECT_TRUE(PlainRow(shot.get(), right, kEnd, row))
-            << "the window's own caption holds something at its right end, row " << row;
-        if (HasFailure()) {
-            return;
-        }
-        ++row;
-    }
-    EXPECT_LT(row, bottom) << "no menu bar found";
+    const auto look = LookAtCaption();
+    ASSERT_TRUE(look);
+    SaveShot(look->shot.get(), "caption");
+    EXPECT_EQ(ButtonsInCaption(*look), "");
+}
+
+// Rows above the menu bar beyond its own margin (a few pixels) are a title bar of the
+// program's own; a frame whose top is this much deeper than its other sides holds the manager's.
+constexpr int kOwnCaptionRows = 16;
+constexpr int kManagerCaptionRows = 10;
+
+TEST_F(X11Desktop, OneTitleBar) {
+    const auto look = LookAtCaption();
+    ASSERT_TRUE(look);
+    const int top = look->client.y - look->outer.y;
+    const int left = look->client.x - look->outer.x;
+    const int bottom = look->outer.y + look->outer.height - (look->client.y + look->client.height);
+    const bool managers = top - std::max(left, bottom) >= kManagerCaptionRows;
+    const int above = RowsAboveMenuBar(*look);
+    const bool own = above >= kOwnCaptionRows;
+    EXPECT_EQ(int{managers} + int{own}, 1)
+        << "the manager's frame is " << top << " px deep on top (" << left << " at the side, "
+        << bottom << " below): " << (managers ? "a caption of its own" : "no caption")
+        << "; the window's own top holds " << above
+        << " rows above its menu bar: " << (own ? "a title bar of its own" : "no title bar");
+    EXPECT_EQ(ButtonsInCaption(*look), "");
 }
 
 TEST_F(X11Desktop, KeyScores) {
@@ -666,6 +826,8 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
             return false;
         }
         shot = WholeScreen();
+        aboutBox_ = OuterBox(about->id);
+        mainBox_ = OuterBox(main->id);
         return OnScreen(shot.get(), about->id, &seen);
     });
     SaveShot(shot.get(), "about");
@@ -676,6 +838,34 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
         return std::none_of(ours.begin(), ours.end(),
                             [&](const ShownWindow& w) { return w.id == about->id; });
     })) << "Return did not close the about box";
+}
+
+TEST_F(X11Desktop, AboutBoxCentred) {
+    // Frames included, the about box's middle is the main window's, within a pixel or two
+    // (halves and rounding): compared doubled, in whole pixels.
+    ASSERT_TRUE(aboutBox_ && mainBox_) << "the about box was not seen";
+    const int dx = (2 * aboutBox_->x + aboutBox_->width) - (2 * mainBox_->x + mainBox_->width);
+    const int dy = (2 * aboutBox_->y + aboutBox_->height) - (2 * mainBox_->y + mainBox_->height);
+    EXPECT_TRUE(std::abs(dx) <= 4 && std::abs(dy) <= 4)
+        << "the about box " << Describe(*aboutBox_) << " is off the middle of the main window "
+        << Describe(*mainBox_) << " by " << dx / 2.0 << "," << dy / 2.0;
+}
+
+TEST_F(X11Desktop, CloseRequestCloses) {
+    // The system's close request, as a task bar sends it: to the manager, which asks the window
+    // in turn if the window lets it; with no manager, straight to the window, as a session
+    // manager does. The program ends as after File > Exit.
+    ASSERT_TRUE(SplashGone());
+    const auto main = MainWindow(OurWindows());
+    ASSERT_TRUE(main);
+    if (managerRunning_) {
+        ASSERT_TRUE(RunTool({"wmctrl", "-i", "-c", std::to_string(main->id)}));
+    } else {
+        ASSERT_TRUE(SendCloseRequest(main->id));
+    }
+    const auto status = program_->WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end on the close request";
+    EXPECT_EQ(*status, 0);
 }
 
 TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
@@ -716,6 +906,121 @@ TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
     const auto status = program_->WaitForExit();
     ASSERT_TRUE(status.has_value()) << "Return did not answer the box";
     EXPECT_NE(*status, 0);
+}
+
+// The share of the pixels of the other program's window, where it overlaps the splash, that show
+// it (white) and that show the splash picture instead.
+struct Overlap {
+    long pixels = 0;
+    long other = 0;
+    long splash = 0;
+};
+
+Overlap SplashOverOther(GdkPixbuf* screen, GdkPixbuf* splash, const Box& splashBox,
+                        const Box& otherBox) {
+    Overlap overlap;
+    const int left = std::max(splashBox.x, otherBox.x);
+    const int top = std::max(splashBox.y, otherBox.y);
+    const int right = std::min(
+        {splashBox.x + splashBox.width, otherBox.x + otherBox.width, gdk_pixbuf_get_width(screen)});
+    const int bottom = std::min({splashBox.y + splashBox.height, otherBox.y + otherBox.height,
+                                 gdk_pixbuf_get_height(screen)});
+    static const guchar white[3] = {0xff, 0xff, 0xff};
+    for (int y = std::max(top, 0); y < bottom; ++y) {
+        for (int x = std::max(left, 0); x < right; ++x) {
+            const guchar* seen = PixelAt(screen, x, y);
+            ++overlap.pixels;
+            overlap.other += SameColour(seen, white, 0) ? 1 : 0;
+            overlap.splash +=
+                SameColour(seen, PixelAt(splash, x - splashBox.x, y - splashBox.y), 0) ? 1 : 0;
+        }
+    }
+    return overlap;
+}
+
+TEST_F(X11Desktop, SplashNotAboveOtherProgram) {
+    // A new start: while its splash shows, the player switches to another program, whose window
+    // comes over the game. From then on, where that window overlaps the splash, the screen must
+    // show that window, not the splash. Judged from the first look that shows it on top (a
+    // compositor may fade a window in) until the splash has gone.
+    program_.reset();
+    program_ = Start({}, "program-other-window.err");
+    ASSERT_TRUE(program_->WaitForLine("shown ")) << "the main window never drew itself";
+    const int width = gdk_pixbuf_get_width(splashPicture_.get());
+    const int height = gdk_pixbuf_get_height(splashPicture_.get());
+    // Where the splash shows whole: where its own window stands, if it has one, or in the
+    // middle of the work area or of the main window.
+    std::optional<Box> splashBox;
+    WaitUntil([&] {
+        GObjectPtr<GdkPixbuf> shot = WholeScreen();
+        std::vector<Box> places;
+        if (const auto splash = Find(OurWindows(), "_NET_WM_WINDOW_TYPE_SPLASH")) {
+            if (const auto box = ClientBox(splash->id)) {
+                places.push_back(Box{box->x, box->y, width, height});
+            }
+        }
+        const Box area = WorkArea();
+        places.push_back(Box{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2,
+                             width, height});
+        const auto main = MainWindow(OurWindows());
+        for (const auto& box : {main ? ClientBox(main->id) : std::nullopt,
+                                main ? OuterBox(main->id) : std::nullopt}) {
+            if (box) {
+                places.push_back(Box{box->x + (box->width - width) / 2,
+                                     box->y + (box->height - height) / 2, width, height});
+            }
+        }
+        for (const Box& place : places) {
+            if (DifferingPixels(shot.get(), splashPicture_.get(), place.x, place.y) == 0) {
+                splashBox = place;
+            }
+        }
+        return splashBox || program_->HasPrinted("splash hidden");
+    });
+    ASSERT_TRUE(splashBox) << "the splash picture never showed whole in the middle";
+    OtherProgramWindow other("Another program");
+    ASSERT_NE(other.Id(), 0UL);
+    if (managerRunning_) {
+        Xdotool({"windowactivate", std::to_string(other.Id())});
+    }
+    bool otherOnTop = false;
+    std::string seen = "the other program's window never showed over the splash";
+    GObjectPtr<GdkPixbuf> shot;
+    bool covered = false;
+    WaitUntil([&] {
+        if (program_->HasPrinted("splash hidden")) {
+            return true;
+        }
+        GObjectPtr<GdkPixbuf> screen = WholeScreen();
+        const auto otherBox = ClientBox(other.Id());
+        if (!screen || !otherBox) {
+            return false;
+        }
+        const Overlap overlap =
+            SplashOverOther(screen.get(), splashPicture_.get(), *splashBox, *otherBox);
+        const std::string now = std::to_string(overlap.pixels) + " pixels where the other window " +
+                                Describe(*otherBox) + " overlaps the splash " +
+                                Describe(*splashBox) + ": " + std::to_string(overlap.other) +
+                                " show it, " + std::to_string(overlap.splash) + " the splash";
+        if (overlap.pixels > 0 && overlap.other * 10 >= overlap.pixels * 9) {
+            if (!otherOnTop) {
+                seen = now;
+                shot = std::move(screen);
+            }
+            otherOnTop = true;
+        } else if (otherOnTop && overlap.splash * 2 > overlap.pixels) {
+            covered = true;
+            seen = "after the other window showed on top, " + now;
+            shot = std::move(screen);
+            return true;
+        } else if (!otherOnTop) {
+            seen = now;
+            shot = std::move(screen);
+        }
+        return false;
+    });
+    SaveShot(shot.get(), "splash-other-program");
+    EXPECT_TRUE(otherOnTop && !covered) << "the splash showed above the other program: " << seen;
 }
 
 TEST_F(X11Desktop, NoToolkitCriticals) {

@@ -3,6 +3,7 @@
 #include "framework/gobject_ptr.h"
 #include "tests/support/x_window.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -140,6 +141,25 @@ ProgramRun::WaitForLine(const std::function<bool(const std::string&)>& matches) 
         }
     }
     return std::nullopt;
+}
+
+bool ProgramRun::HasPrinted(const std::string& prefix) {
+    pollfd fd{out_, POLLIN, 0};
+    while (out_ >= 0 && poll(&fd, 1, 0) > 0) {
+        char buffer[4096];
+        const ssize_t got = read(out_, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    for (auto newline = pending_.find('\n'); newline != std::string::npos;
+         newline = pending_.find('\n')) {
+        lines_.push_back(pending_.substr(0, newline));
+        pending_.erase(0, newline + 1);
+    }
+    return std::any_of(lines_.begin() + static_cast<std::ptrdiff_t>(consumed_), lines_.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
 }
 
 std::optional<std::string> ProgramRun::WaitForLine(const std::string& prefix) {

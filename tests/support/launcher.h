@@ -62,6 +62,9 @@ class ProgramRun {
     std::optional<std::string> WaitForLine(const std::function<bool(const std::string&)>& matches);
     // The next line starting with prefix, without the prefix.
     std::optional<std::string> WaitForLine(const std::string& prefix);
+    // Whether a line starting with prefix has come since the last line waited for, without
+    // waiting for one; the line stays for WaitForLine.
+    bool HasPrinted(const std::string& prefix);
     // Lines read so far (including skipped ones).
     const std::vector<std::string>& Lines() const { return lines_; }
     // Its exit status once it has ended by itself; nullopt when it does not end or was killed.

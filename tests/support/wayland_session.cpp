@@ -48,8 +48,14 @@ void CollectWindows(JSCValue* node, bool floating, std::vector<SwayWindow>& wind
         GObjectPtr<JSCValue> rect = adopt(jsc_value_object_get_property(node, "rect"));
         GObjectPtr<JSCValue> content = adopt(jsc_value_object_get_property(node, "window_rect"));
         if (rect && jsc_value_is_object(rect.get())) {
+            window.x = NumberProperty(rect.get(), "x");
+            window.y = NumberProperty(rect.get(), "y");
             window.width = NumberProperty(rect.get(), "width");
             window.height = NumberProperty(rect.get(), "height");
+            GObjectPtr<JSCValue> title = adopt(jsc_value_object_get_property(node, "deco_rect"));
+            if (title && jsc_value_is_object(title.get())) {
+                window.titleHeight = NumberProperty(title.get(), "height");
+            }
             if (content && jsc_value_is_object(content.get())) {
                 window.contentX =
                     NumberProperty(rect.get(), "x") + NumberProperty(content.get(), "x");
@@ -241,6 +247,10 @@ WaylandProgram::~WaylandProgram() = default;
 
 std::optional<std::string> WaylandProgram::WaitForTrace(const std::string& prefix) {
     return program_ ? program_->WaitForLine(prefix) : std::nullopt;
+}
+
+bool WaylandProgram::HasTraced(const std::string& prefix) {
+    return program_ && program_->HasPrinted(prefix);
 }
 
 std::optional<PageReport>

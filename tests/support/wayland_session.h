@@ -24,8 +24,12 @@ struct SwayWindow {
     std::string border; // "csd" when the client draws its own caption, else sway's own
     bool focused = false;
     bool floating = false;
+    // The window's box with the compositor's border, and above it the compositor's title bar.
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
+    int titleHeight = 0;
     // Where the window's own surface shows on the output, inside the compositor's border.
     int contentX = 0;
     int contentY = 0;
@@ -79,6 +83,9 @@ class WaylandProgram {
 
     // The next trace line starting with prefix (without it); lines before it are skipped.
     std::optional<std::string> WaitForTrace(const std::string& prefix);
+    // Whether a trace line starting with prefix has come since the last one waited for, without
+    // waiting.
+    bool HasTraced(const std::string& prefix);
     // The next page report (after those already looked at) that satisfies the condition.
     std::optional<PageReport> WaitForPage(const std::function<bool(const PageReport&)>& condition);
     const PageReport& Latest() const { return latest_; }
