@@ -16,6 +16,8 @@ the same order (program, chromium, floor, floor-gl, then any --variant), and for
          counted by perf (the engine's only; bench/updates.py)
   damage the pixels per second the X server is asked to paint against those that change on
          the screen (X Damage, bench/damage_meter.cpp), over 10 s of play after the CPU
+  instr  the web process's instructions per update with every creature held still (only the
+         dog's picture moving), counted by callgrind after the rounds (bench/instructions.py)
   input  the time from a key press (XTEST) to its effect on the whole screen, read back from the
          X server, median of several presses with the creatures held still (bench/latency.py)
   hidden CPU of the tree with the window minimized, then fully covered by another window (the
@@ -41,6 +43,7 @@ import tempfile
 import time
 
 from contenders import Chromium, Floor, Program
+from instructions import Counted, available
 from measurements import one_run
 from page_server import extract_pages, serve_pages
 from report import log, log_run, print_report
@@ -133,6 +136,26 @@ def tick_figures(contenders, runs):
     return ticks
 
 
+def instruction_figures(contenders, runs):
+    """The web process's instructions per update, by callgrind, in the engine's contenders, in
+    interleaved rounds; none where the count cannot be taken (the reason is said)."""
+    counted = [c for c in contenders if isinstance(c, (Program, Floor)) and c.full]
+    reason = available()
+    if reason:
+        log("no instruction counts: " + reason)
+        return {}
+    figures = {c.name: [] for c in counted}
+    for round_no in range(1, runs + 1):
+        for c in counted:
+            with Counted(c) as run:
+                figure = run.per_update()
+            if figure:
+                figures[c.name].append(figure)
+            log("round %d %-10s %s instructions per update (callgrind)"
+                % (round_no, c.name, "%.0f" % figure if figure else "no"))
+    return figures
+
+
 def main():
     args = parse_arguments()
     first_page = first_page_key(args.build_config)
@@ -151,13 +174,14 @@ def main():
     warm_up(contenders)
     results = run_rounds(contenders, args.runs, args.damage)
     ticks = tick_figures(contenders, args.runs)
+    instructions = instruction_figures(contenders, args.runs)
     server.shutdown()
     shutil.rmtree(pages, ignore_errors=True)
     wm.terminate()
 
     with open(os.path.join(args.out, "runs.json"), "w") as f:
-        json.dump({"runs": results, "ticks": ticks}, f, indent=1)
-    print_report(results, ticks, args.program, args.floor, args.out)
+        json.dump({"runs": results, "ticks": ticks, "instructions": instructions}, f, indent=1)
+    print_report(results, ticks, instructions, args.program, args.floor, args.out)
 
 
 if __name__ == "__main__":

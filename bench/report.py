@@ -87,7 +87,7 @@ def log_run(round_no, name, r):
             "%.0f" % v for v in r["input_ms"])))
 
 
-def print_report(results, ticks, program, floor, out):
+def print_report(results, ticks, instructions, program, floor, out):
     """The tables on standard output, the chart of the ratios in out, and the closing line."""
     def col(name, key):
         return [r[key] for r in results[name]]
@@ -154,6 +154,10 @@ def print_report(results, ticks, program, floor, out):
         engine = "WebKitGTK (the floor)" if name == "floor" else "Chromium"
         if values:
             print("one tick, %-24s %s" % (engine, fmt(values, "ms", 1, 3)))
+    for name, values in instructions.items():
+        if values:
+            print("%-14s web process's instructions per update, creatures still: %s" % (
+                name, fmt(values, "k", 1e-3, 0)))
     program_size = os.path.getsize(program)
     print("program file   %.2f MiB (%d bytes); floor %.2f MiB" % (
         program_size / 2**20, program_size, os.path.getsize(floor) / 2**20))
@@ -185,6 +189,8 @@ def print_report(results, ticks, program, floor, out):
                  ("private game / %s" % other, ratio(private_after_games, other), targets[2]),
                  ("CPU / %s" % other, ratio(cpu, other), targets[3]),
                  ("input / %s" % other, ratio(input_ms, other), targets[4])]
+    rows.append(("instructions / floor",
+                 ratio(lambda name: instructions.get(name, []), "floor"), 0.75))
     print("%-22s %8s %8s" % ("ratio", "measured", "target"))
     for label, value, target in rows:
         mark = "" if target == 0 or value != value else ("  ok" if value <= target else "  MISSED")
