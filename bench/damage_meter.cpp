@@ -3,8 +3,9 @@
 //   marrowbay-bench-damage SECONDS
 //
 // Watches the whole screen's damage (X Damage, every rectangle as it is reported) for SECONDS and
-// keeps a copy of the screen: each damaged rectangle is read back and compared with the copy. Prints
-//   painted <pixels per second> changed <pixels per second> rectangles <per second>
+// keeps a copy of the screen: each damaged rectangle is read back and compared with the copy.
+// Prints, per second,
+//   painted <pixels> changed <pixels> rectangles <rectangles>
 // An engine that repaints a dirty region's bounding box paints far more than changes; the ratio of
 // the two is what a leaner repaint could save. Reading back costs the X server time of its own, so
 // the bench runs this apart from its CPU figures.
