@@ -13,9 +13,9 @@ namespace {
 
 constexpr const char* kGroup = "probes";
 constexpr const char* kStateKey = "state";
-// A kept answer: the probe worked, or it did not and why ("fails " and the reason).
+// Only a probe that worked is kept: an answer kept wrongly then costs the game its start, never
+// the web process its sandbox.
 constexpr std::string_view kWorks = "works";
-constexpr std::string_view kFails = "fails ";
 
 // The file's identity as the kernel gives it; "-" for a file that is not there.
 std::string FileIdentity(const char* path) {
@@ -53,9 +53,10 @@ std::string PresentState(const std::string& bubblewrap) {
            FileIdentity(bubblewrap.c_str());
 }
 
+// In the user's state folder: the cache folder is lent to the web process's sandbox for writing.
 std::string CacheFilePath() {
     GCharPtr path(
-        g_build_filename(g_get_user_cache_dir(), "marrowbay", "web-sandbox-probes", nullptr));
+        g_build_filename(g_get_user_state_dir(), "marrowbay", "web-sandbox-probes", nullptr));
     return path.get();
 }
 
@@ -84,19 +85,9 @@ GKeyFilePtr ReadTrustedFile(const std::string& path) {
     return keys;
 }
 
-std::optional<ProbeAnswer> KeptAnswer(GKeyFile* keys, const std::string& name) {
+bool KeptAsWorking(GKeyFile* keys, const std::string& name) {
     GCharPtr value(g_key_file_get_string(keys, kGroup, name.c_str(), nullptr));
-    if (!value) {
-        return std::nullopt;
-    }
-    const std::string_view text(value.get());
-    if (text == kWorks) {
-        return ProbeAnswer();
-    }
-    if (text.starts_with(kFails) && text.size() > kFails.size()) {
-        return ProbeAnswer(std::string(text.substr(kFails.size())));
-    }
-    return std::nullopt; // not a kept answer: asked again
+    return value && std::string_view(value.get()) == kWorks;
 }
 
 void KeepAnswers(GKeyFile* keys, const std::string& path) {
@@ -121,8 +112,8 @@ ProbeAnswer CachedProbeAnswer(std::string_view name, const std::string& bubblewr
     GKeyFilePtr keys = ReadTrustedFile(path);
     GCharPtr keptState(g_key_file_get_string(keys.get(), kGroup, kStateKey, nullptr));
     if (keptState && state == keptState.get()) {
-        if (auto kept = KeptAnswer(keys.get(), key)) {
-            return *kept;
+        if (KeptAsWorking(keys.get(), key)) {
+            return std::nullopt;
         }
     } else {
         // Answers kept for another state say nothing of this one.
@@ -130,9 +121,10 @@ ProbeAnswer CachedProbeAnswer(std::string_view name, const std::string& bubblewr
         g_key_file_set_string(keys.get(), kGroup, kStateKey, state.c_str());
     }
     ProbeAnswer answer = probe();
-    const std::string value = answer ? std::string(kFails) + *answer : std::string(kWorks);
-    g_key_file_set_string(keys.get(), kGroup, key.c_str(), value.c_str());
-    KeepAnswers(keys.get(), path);
+    if (!answer) {
+        g_key_file_set_string(keys.get(), kGroup, key.c_str(), std::string(kWorks).c_str());
+        KeepAnswers(keys.get(), path);
+    }
     return answer;
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// GLib reads the user's cache folder once per process: one folder for the whole suite, set
+// GLib reads the user's state folder once per process: one folder for the whole suite, set
 // before anything asks for it, and emptied before each test.
 class CacheFolder : public ::testing::Environment {
   public:
     CacheFolder() {
         GCharPtr made(g_dir_make_tmp("marrowbay-probe-cache-XXXXXX", nullptr));
         folder_ = made ? made.get() : "";
-        g_setenv("XDG_CACHE_HOME", folder_.c_str(), TRUE);
+        g_setenv("XDG_STATE_HOME", folder_.c_str(), TRUE);
     }
     void TearDown() override { fs::remove_all(folder_); }
     const fs::path& folder() const { return folder_; }
@@ -57,25 +57,23 @@ class WebSandboxProbeCache : public ::testing::Test {
     int probes_ = 0;
 };
 
-TEST_F(WebSandboxProbeCache, AnAnswerIsKeptWhetherItWorksOrNot) {
-    const ProbeAnswer answers[] = {std::nullopt, ProbeAnswer("no user namespaces (denied)")};
-    for (const auto& answer : answers) {
-        SCOPED_TRACE(answer.value_or("works"));
-        fs::remove_all(cacheFolder->folder() / "marrowbay");
-        probes_ = 0;
-        EXPECT_EQ(Ask("sandbox", answer), answer);
-        // Told otherwise by the probe now, the kept answer still wins: it is not asked.
-        EXPECT_EQ(Ask("sandbox", ProbeAnswer("asked again")), answer);
-        EXPECT_EQ(probes_, 1);
-    }
+TEST_F(WebSandboxProbeCache, OnlyAnAnswerThatItWorksIsKept) {
+    EXPECT_EQ(Ask("sandbox", ProbeAnswer("no user namespaces (denied)")),
+              "no user namespaces (denied)");
+    EXPECT_EQ(Ask("sandbox", ProbeAnswer("still denied")), "still denied");
+    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
+    // Told otherwise by the probe now, the kept answer wins: it is not asked.
+    EXPECT_EQ(Ask("sandbox", ProbeAnswer("asked again")), std::nullopt);
+    EXPECT_EQ(probes_, 3);
 }
 
 TEST_F(WebSandboxProbeCache, EachNameHasItsOwnAnswer) {
     EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
     EXPECT_EQ(Ask("as-65534", ProbeAnswer("no user namespace")), "no user namespace");
+    EXPECT_EQ(Ask("as-65534", std::nullopt), std::nullopt);
     EXPECT_EQ(Ask("sandbox", ProbeAnswer("asked again")), std::nullopt);
-    EXPECT_EQ(Ask("as-65534", std::nullopt), "no user namespace");
-    EXPECT_EQ(probes_, 2);
+    EXPECT_EQ(Ask("as-65534", ProbeAnswer("asked again")), std::nullopt);
+    EXPECT_EQ(probes_, 3);
 }
 
 TEST_F(WebSandboxProbeCache, ANewBubblewrapIsAskedAgain) {
@@ -105,13 +103,13 @@ TEST_F(WebSandboxProbeCache, AFileNotToBelieveIsAskedAgain) {
         SCOPED_TRACE(c.what);
         fs::remove_all(cacheFolder->folder() / "marrowbay");
         probes_ = 0;
-        ASSERT_EQ(Ask("sandbox", ProbeAnswer("kept")), "kept");
+        ASSERT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
         std::string text = c.text;
         if (text.empty()) {
             std::ifstream in(CacheFile());
             text.assign(std::istreambuf_iterator<char>(in), {});
             if (std::string(c.what) == "an answer of no known form") {
-                text.replace(text.find("sandbox=fails kept"), 18, "sandbox=maybe");
+                text.replace(text.find("sandbox=works"), 13, "sandbox=maybe");
             }
         }
         std::ofstream(CacheFile(), std::ios::trunc) << text;
@@ -129,7 +127,7 @@ TEST_F(WebSandboxProbeCache, AFileNotToBelieveIsAskedAgain) {
 
 TEST_F(WebSandboxProbeCache, AFolderThatCannotBeMadeOnlyCostsTheProbe) {
     std::ofstream(cacheFolder->folder() / "marrowbay") << "a file where the folder would go";
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("denied")), "denied");
+    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
     EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
     EXPECT_EQ(probes_, 2);
 }
