@@ -6,9 +6,9 @@ the same order (program, chromium, floor, floor-gl, then any --variant), and for
   start  launch to the Level I page's load event, by the page's own clock
          (performance.timeOrigin + the navigation entry's loadEventStart) against the launch time
   window launch to the window's first drawing, as the program's trace and the floor tell it
-  memory 10 s after the load, summed over the whole process tree: private memory (USS, the
-         pages no other process shares) and anonymous memory, which hold still whatever else
-         runs on the machine, beside PSS and RSS, which move with what other programs share
+  memory 10 s after the load, summed over the whole process tree: private dirty memory and
+         anonymous memory, which hold still whatever else runs on the machine, beside USS, PSS
+         and RSS, which move with what other programs share
   cpu    CPU time of the tree over 30 s of play on a Level I page opened anew, in % of one
          core; in every contender the page draws the same random sequence (SAME_DRAWS); the X
          server's CPU over the same time beside it

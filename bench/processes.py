@@ -38,22 +38,24 @@ def tree(root):
 
 
 # The memory figures of a tree, from each process's smaps_rollup, in KiB: PSS and RSS, which
-# depend on what other programs on the machine share with it, and the parts that do not: the
-# private pages (USS: Private_Clean + Private_Dirty) and the anonymous ones (heaps, caches).
-MEMORY_FIELDS = {"Pss:": "pss", "Rss:": "rss", "Private_Clean:": "uss", "Private_Dirty:": "uss",
-                 "Anonymous:": "anon"}
+# depend on what other programs on the machine share with it; USS (Private_Clean +
+# Private_Dirty), whose clean part still does (a library's pages that no other program maps count
+# as private); and the parts that hold still: the private dirty pages (heaps, caches, relocated
+# library data) and the anonymous ones.
+MEMORY_FIELDS = {"Pss:": ("pss",), "Rss:": ("rss",), "Private_Clean:": ("uss",),
+                 "Private_Dirty:": ("uss", "dirty"), "Anonymous:": ("anon",)}
 
 
 def memory_kib(pids):
-    """The memory figures summed over the processes, as a dict of pss, rss, uss and anon."""
-    totals = dict.fromkeys(MEMORY_FIELDS.values(), 0)
+    """The memory figures summed over the processes, as a dict of pss, rss, uss, dirty and
+    anon."""
+    totals = {name: 0 for names in MEMORY_FIELDS.values() for name in names}
     for pid in pids:
         try:
             with open("/proc/%d/smaps_rollup" % pid) as f:
                 for line in f:
-                    field = MEMORY_FIELDS.get(line.split(" ", 1)[0])
-                    if field:
-                        totals[field] += int(line.split()[1])
+                    for name in MEMORY_FIELDS.get(line.split(" ", 1)[0], ()):
+                        totals[name] += int(line.split()[1])
         except OSError:
             pass
     return totals

@@ -52,7 +52,8 @@ MIB = 1 / 1024
 # The memory figures of each phase, as the runs keep them (KiB), and how the tables name them.
 PHASES = (("load", "10 s after load"), ("cycle", "after I -> II -> I"),
           ("games", "after %d new games" % NEW_GAMES))
-KINDS = (("uss", "private"), ("anon", "anonymous"), ("pss", "PSS"), ("rss", "RSS"))
+KINDS = (("dirty", "private dirty"), ("anon", "anonymous"), ("uss", "USS"), ("pss", "PSS"),
+         ("rss", "RSS"))
 
 
 def total_cpu(r):
@@ -63,15 +64,15 @@ def total_cpu(r):
 def log_run(round_no, name, r):
     """The figures of one run, as they come."""
     memory = r["memory_kib"]
-    log("round %d %-10s start %6.0f ms  private %6.1f MiB  anonymous %6.1f MiB  pss %6.1f MiB  "
-        "cpu %5.1f %% + X server %4.1f %%"
-        % (round_no, name, r["start_ms"], memory["load"]["uss"] * MIB,
+    log("round %d %-10s start %6.0f ms  private dirty %6.1f MiB  anonymous %6.1f MiB  "
+        "pss %6.1f MiB  cpu %5.1f %% + X server %4.1f %%"
+        % (round_no, name, r["start_ms"], memory["load"]["dirty"] * MIB,
            memory["load"]["anon"] * MIB, memory["load"]["pss"] * MIB, r["cpu_pct"],
            r.get("x_cpu_pct") or 0.0))
     for phase, label in PHASES[1:]:
         if phase in memory:
-            log("        %-10s %s: private %6.1f MiB  anonymous %6.1f MiB  pss %6.1f MiB"
-                % (name, label, memory[phase]["uss"] * MIB, memory[phase]["anon"] * MIB,
+            log("        %-10s %s: private dirty %6.1f MiB  anonymous %6.1f MiB  pss %6.1f MiB"
+                % (name, label, memory[phase]["dirty"] * MIB, memory[phase]["anon"] * MIB,
                    memory[phase]["pss"] * MIB))
     if "cpu_minimized_pct" in r:
         log("        %-10s cpu minimized %4.1f %%, covered %4.1f %%"
@@ -120,7 +121,7 @@ def print_report(results, ticks, instructions, program, floor, out):
         print("%-14s %s" % ("", "   ".join("%-24s" % ("%s %s" % (kind, label))
                                           for _, kind in KINDS)))
         for name in results:
-            if memory(name, phase, "uss"):
+            if memory(name, phase, "dirty"):
                 print("%-14s %s" % (name, "   ".join("%-24s" % fmt(
                     memory(name, phase, key), "MiB", MIB, 1) for key, _ in KINDS)))
     print()
@@ -175,11 +176,12 @@ def print_report(results, ticks, instructions, program, floor, out):
     def start(name):
         return col(name, "start_ms")
 
+    # Private memory: its dirty part, which holds still whatever else runs on the machine.
     def private_after_load(name):
-        return memory(name, "load", "uss")
+        return memory(name, "load", "dirty")
 
     def private_after_games(name):
-        return memory(name, "games", "uss")
+        return memory(name, "games", "dirty")
 
     rows = []
     for other, targets in (("chromium", (0.5, 0.55, 0, 0.8, 0)),
