@@ -6,16 +6,23 @@ the same order (program, chromium, floor, floor-gl, then any --variant), and for
   start  launch to the Level I page's load event, by the page's own clock
          (performance.timeOrigin + the navigation entry's loadEventStart) against the launch time
   window launch to the window's first drawing, as the program's trace and the floor tell it
-  pss    PSS summed over the whole process tree (and RSS beside it), 10 s after the load
+  memory 10 s after the load, summed over the whole process tree: private dirty memory and
+         anonymous memory, which hold still whatever else runs on the machine, beside USS, PSS
+         and RSS, which move with what other programs share
   cpu    CPU time of the tree over 30 s of play on a Level I page opened anew, in % of one
-         core; in every contender the page draws the same random sequence (SAME_DRAWS)
+         core; in every contender the page draws the same random sequence (SAME_DRAWS); the X
+         server's CPU over the same time beside it
   update the web process's updates to the window per second over the first 10 s of that play,
          counted by perf (the engine's only; bench/updates.py)
+  damage the pixels per second the X server is asked to paint against those that change on
+         the screen (X Damage, bench/damage_meter.cpp), over 10 s of play after the CPU
+  instr  the web process's instructions per update with every creature held still (only the
+         dog's picture moving), counted by callgrind after the rounds (bench/instructions.py)
   input  the time from a key press (XTEST) to its effect on the whole screen, read back from the
          X server, median of several presses with the creatures held still (bench/latency.py)
   hidden CPU of the tree with the window minimized, then fully covered by another window (the
          page's alerts are turned off first, so that its timers keep running all along)
-  game   PSS after a whole game: Level I -> Level II -> Level I (each level ended as its own script
+  game   memory after a whole game: Level I -> Level II -> Level I (each level ended as its own script
          ends it, by going to the next page), then after 100 Start New Game (Ctrl+N in the
          program, the Level I page opened anew in the others)
 A key press every second stands in for the player: it dismisses an alert when one is open (the
@@ -36,6 +43,7 @@ import tempfile
 import time
 
 from contenders import Chromium, Floor, Program
+from instructions import Counted, available
 from measurements import one_run
 from page_server import extract_pages, serve_pages
 from report import log, log_run, print_report
@@ -64,6 +72,7 @@ def parse_arguments(argv=None):
     parser.add_argument("--driver", required=True, help="the page driver module (GTK_MODULES)")
     parser.add_argument("--build-config", required=True,
                         help="the build's generated framework/build_config.h")
+    parser.add_argument("--damage", help="bench/damage_meter.cpp's program, for the pixels painted")
     parser.add_argument("--chromium", default="chromium")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--out", required=True, help="folder for the chart and the raw figures")
@@ -104,11 +113,11 @@ def warm_up(contenders):
             c.stop()
 
 
-def run_rounds(contenders, runs):
+def run_rounds(contenders, runs, damage_meter):
     results = {c.name: [] for c in contenders}
     for round_no in range(1, runs + 1):
         for c in contenders:
-            r = one_run(c, TITLES)
+            r = one_run(c, TITLES, damage_meter)
             results[c.name].append(r)
             log_run(round_no, c.name, r)
     return results
@@ -127,6 +136,26 @@ def tick_figures(contenders, runs):
     return ticks
 
 
+def instruction_figures(contenders, runs):
+    """The web process's instructions per update, by callgrind, in the engine's contenders, in
+    interleaved rounds; none where the count cannot be taken (the reason is said)."""
+    counted = [c for c in contenders if isinstance(c, (Program, Floor)) and c.full]
+    reason = available()
+    if reason:
+        log("no instruction counts: " + reason)
+        return {}
+    figures = {c.name: [] for c in counted}
+    for round_no in range(1, runs + 1):
+        for c in counted:
+            with Counted(c) as run:
+                figure = run.per_update()
+            if figure:
+                figures[c.name].append(figure)
+            log("round %d %-10s %s instructions per update (callgrind)"
+                % (round_no, c.name, "%.0f" % figure if figure else "no"))
+    return figures
+
+
 def main():
     args = parse_arguments()
     first_page = first_page_key(args.build_config)
@@ -143,15 +172,16 @@ def main():
 
     contenders = make_contenders(args, first_page, pages, url)
     warm_up(contenders)
-    results = run_rounds(contenders, args.runs)
+    results = run_rounds(contenders, args.runs, args.damage)
     ticks = tick_figures(contenders, args.runs)
+    instructions = instruction_figures(contenders, args.runs)
     server.shutdown()
     shutil.rmtree(pages, ignore_errors=True)
     wm.terminate()
 
     with open(os.path.join(args.out, "runs.json"), "w") as f:
-        json.dump({"runs": results, "ticks": ticks}, f, indent=1)
-    print_report(results, ticks, args.program, args.floor, args.out)
+        json.dump({"runs": results, "ticks": ticks, "instructions": instructions}, f, indent=1)
+    print_report(results, ticks, instructions, args.program, args.floor, args.out)
 
 
 if __name__ == "__main__":

@@ -134,10 +134,11 @@ class Program(Contender):
         self.path, self.args, self.module = path, args, driver
         self.window = None
 
-    def start(self):
-        env = self.driven_env(self.module, dict(os.environ, MARROWBAY_TRACE="1"))
-        launched = self.launch([self.path] + self.args, env=env)
-        return launched, self.wait_trace_loaded()
+    def start(self, prefix=(), env=None, timeout=60):
+        """Launches it (after the prefix, a command that runs the rest) and waits for the page."""
+        env = self.driven_env(self.module, dict(env or os.environ, MARROWBAY_TRACE="1"))
+        launched = self.launch(list(prefix) + [self.path] + self.args, env=env)
+        return launched, self.wait_trace_loaded(timeout)
 
     def new_game(self):
         # The player's Start New Game. Held back while an alert is open (the player's key
@@ -159,10 +160,11 @@ class Floor(Contender):
         # The composited floor is a reference for the play only.
         self.full = "--plain" in self.extra
 
-    def start(self):
-        env = self.driven_env(self.module)
-        launched = self.launch([self.path, self.pages, self.first_page] + self.extra, env=env)
-        return launched, self.wait_trace_loaded()
+    def start(self, prefix=(), env=None, timeout=60):
+        env = self.driven_env(self.module, env)
+        launched = self.launch(list(prefix) + [self.path, self.pages, self.first_page] +
+                               self.extra, env=env)
+        return launched, self.wait_trace_loaded(timeout)
 
     def run_tick(self):
         out = subprocess.run([self.path, self.pages, self.first_page, "--tick",

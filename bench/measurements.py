@@ -6,13 +6,15 @@ import threading
 import time
 
 from latency import HOLD_STILL, input_to_screen_ms
-from processes import CLK_TCK, memory_kib, process_name, process_names, tree
+from processes import (CLK_TCK, cpu_ticks, memory_kib, process_name, process_names, tree,
+                       x_server_pid)
 from updates import UpdateCount
 
 SETTLE_S = 10.0
 PLAY_S = 30.0
 UPDATES_S = 10  # the web process's updates are counted over the first seconds of the play
 HIDDEN_S = 20.0
+DAMAGE_S = 10.0  # the pixels painted and changed, over the seconds after the CPU is measured
 NEW_GAMES = 100
 
 
@@ -49,10 +51,13 @@ class Player(threading.Thread):
 
 
 def cpu_over(root, seconds):
-    """CPU of the tree over the next seconds, in % of one core, in all and by process name."""
-    before, t0 = tree(root), time.monotonic()
+    """CPU of the tree over the next seconds, in % of one core, in all and by process name; the X
+    server's (which draws what the tree sends it) is among the processes as "X server", and not
+    in the tree's total."""
+    x_server = x_server_pid()
+    before, x_before, t0 = tree(root), cpu_ticks(x_server), time.monotonic()
     time.sleep(seconds)
-    after, t1 = tree(root), time.monotonic()
+    after, x_after, t1 = tree(root), cpu_ticks(x_server), time.monotonic()
     per_second = 100.0 / CLK_TCK / (t1 - t0)
     total = (sum(p["cpu"] for p in after.values()) - sum(p["cpu"] for p in before.values())) \
         * per_second
@@ -61,7 +66,20 @@ def cpu_over(root, seconds):
         name = process_name(pid)
         spent = (p["cpu"] - before.get(pid, {"cpu": 0})["cpu"]) * per_second
         by_process[name] = by_process.get(name, 0.0) + spent
+    if x_server:
+        by_process["X server"] = (x_after - x_before) * per_second
     return total, by_process
+
+
+def damage_over(damage_meter, seconds):
+    """The pixels per second painted on the screen and those of them that changed, or None."""
+    if not damage_meter:
+        return None
+    out = subprocess.run([damage_meter, str(seconds)], capture_output=True, text=True,
+                         timeout=seconds + 60).stdout.split()
+    if len(out) != 6 or out[0] != "painted":
+        return None
+    return {"painted": float(out[1]), "changed": float(out[3]), "rectangles": float(out[5])}
 
 
 def hidden_cpu(contender, root, window):
@@ -96,18 +114,17 @@ def hidden_cpu(contender, root, window):
     return minimized, covered
 
 
-def whole_game_pss(contender, root, private):
-    """PSS after Level I -> Level II -> Level I, then after NEW_GAMES Start New Game."""
+def whole_game_memory(contender, root):
+    """The memory after Level I -> Level II -> Level I, then after NEW_GAMES Start New Game."""
     contender.go_to("Level2.html")
     time.sleep(3)
     contender.go_to("Picture2.html")
     time.sleep(SETTLE_S)
-    cycle, _ = memory_kib(list(tree(root)), private)
+    cycle = memory_kib(list(tree(root)))
     for _ in range(NEW_GAMES):
         contender.new_game()
     time.sleep(SETTLE_S)
-    games, _ = memory_kib(list(tree(root)), private)
-    return cycle, games
+    return cycle, memory_kib(list(tree(root)))
 
 
 def key_to_screen(contender, player):
@@ -122,14 +139,14 @@ def key_to_screen(contender, player):
         player.quiet.clear()
 
 
-def one_run(contender, titles):
+def one_run(contender, titles, damage_meter=None):
     try:
-        return measure(contender, titles)
+        return measure(contender, titles, damage_meter)
     finally:
         contender.stop()
 
 
-def measure(contender, titles):
+def measure(contender, titles, damage_meter):
     launched, loaded = contender.start()
     start_ms = loaded - launched
     root = contender.proc.pid
@@ -138,8 +155,7 @@ def measure(contender, titles):
     player.start()
     time.sleep(max(0.0, loaded / 1000.0 + SETTLE_S - time.time()))
     pids = list(tree(root))
-    private = []
-    pss, rss = memory_kib(pids, private)
+    memory = {"load": memory_kib(pids)}
     names = process_names(root)
     # The play starts on a Level I page opened anew, in every contender after the same draws.
     contender.new_game()
@@ -148,19 +164,18 @@ def measure(contender, titles):
     updates.start()
     cpu, by_process = cpu_over(root, PLAY_S)
     result = {"start_ms": start_ms, "window_ms": contender.shown and contender.shown - launched,
-              "pss_kib": pss, "rss_kib": rss, "cpu_pct": cpu,
+              "memory_kib": memory, "cpu_pct": cpu, "x_cpu_pct": by_process.get("X server"),
               "processes": names, "cpu_by_process": by_process,
-              "updates_per_s": updates.per_second()}
+              "updates_per_s": updates.per_second(),
+              "damage": damage_over(damage_meter, DAMAGE_S)}
     if window:
         result["input_ms"] = key_to_screen(contender, player)
     if hasattr(contender, "before_stop"):
         contender.before_stop()
     if contender.full and window:
-        result["pss_cycle_kib"], result["pss_games_kib"] = \
-            whole_game_pss(contender, root, private)
+        memory["cycle"], memory["games"] = whole_game_memory(contender, root)
         result["cpu_minimized_pct"], result["cpu_covered_pct"] = \
             hidden_cpu(contender, root, window)
     player.halt.set()
     player.join()
-    result["anon_kib"] = private  # after load, and after the whole game where measured
     return result

@@ -37,25 +37,52 @@ def tree(root):
     return {pid: table[pid] for pid in members if pid in table}
 
 
-def memory_kib(pids, private=None):
-    """PSS and RSS summed over the processes; the anonymous part (heaps, caches), which unlike PSS
-    does not depend on what other programs on the machine share, is added to the list given."""
-    pss = rss = anon = 0
+# The memory figures of a tree, from each process's smaps_rollup, in KiB: PSS and RSS, which
+# depend on what other programs on the machine share with it; USS (Private_Clean +
+# Private_Dirty), whose clean part still does (a library's pages that no other program maps count
+# as private); and the parts that hold still: the private dirty pages (heaps, caches, relocated
+# library data) and the anonymous ones.
+MEMORY_FIELDS = {"Pss:": ("pss",), "Rss:": ("rss",), "Private_Clean:": ("uss",),
+                 "Private_Dirty:": ("uss", "dirty"), "Anonymous:": ("anon",)}
+
+
+def memory_kib(pids):
+    """The memory figures summed over the processes, as a dict of pss, rss, uss, dirty and
+    anon."""
+    totals = {name: 0 for names in MEMORY_FIELDS.values() for name in names}
     for pid in pids:
         try:
             with open("/proc/%d/smaps_rollup" % pid) as f:
                 for line in f:
-                    if line.startswith("Pss:"):
-                        pss += int(line.split()[1])
-                    elif line.startswith("Rss:"):
-                        rss += int(line.split()[1])
-                    elif line.startswith("Anonymous:"):
-                        anon += int(line.split()[1])
+                    for name in MEMORY_FIELDS.get(line.split(" ", 1)[0], ()):
+                        totals[name] += int(line.split()[1])
         except OSError:
             pass
-    if private is not None:
-        private.append(anon)
-    return pss, rss
+    return totals
+
+
+def x_server_pid():
+    """The X server that bench/run started (tests/xvfb-session.sh starts it beside the command it
+    runs, which leads to this one), or None: its CPU is part of what a contender's drawing costs."""
+    table = all_processes()
+    ancestor = os.getpid()
+    while ancestor in table and ancestor > 1:
+        for pid, p in table.items():
+            if p["ppid"] == ancestor and process_name(pid) in ("Xvfb", "Xorg"):
+                return pid
+        ancestor = table[ancestor]["ppid"]
+    return None
+
+
+def cpu_ticks(pid):
+    """The CPU time the process spent so far (utime + stime), in clock ticks; 0 when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            text = f.read()
+    except (OSError, TypeError):
+        return 0
+    fields = text[text.rfind(")") + 2:].split()
+    return int(fields[11]) + int(fields[12])
 
 
 def process_name(pid):

@@ -48,65 +48,100 @@ plot '%s' using 2:xtic(1) title "measured" lc rgb "#3060a0", \\
     os.remove(data)
 
 
+MIB = 1 / 1024
+# The memory figures of each phase, as the runs keep them (KiB), and how the tables name them.
+PHASES = (("load", "10 s after load"), ("cycle", "after I -> II -> I"),
+          ("games", "after %d new games" % NEW_GAMES))
+KINDS = (("dirty", "private dirty"), ("anon", "anonymous"), ("uss", "USS"), ("pss", "PSS"),
+         ("rss", "RSS"))
+
+
+def total_cpu(r):
+    """The tree's CPU and the X server's, which draws what the tree sends it."""
+    return r["cpu_pct"] + (r.get("x_cpu_pct") or 0.0)
+
+
 def log_run(round_no, name, r):
     """The figures of one run, as they come."""
-    log("round %d %-10s start %6.0f ms  pss %6.1f MiB  rss %6.1f MiB  cpu %5.1f %%"
-        % (round_no, name, r["start_ms"], r["pss_kib"] / 1024, r["rss_kib"] / 1024,
-           r["cpu_pct"]))
-    if "pss_cycle_kib" in r:
-        log("        %-10s pss after I-II-I %6.1f MiB, after new games %6.1f MiB, "
-            "cpu minimized %4.1f %%, covered %4.1f %%"
-            % (name, r["pss_cycle_kib"] / 1024, r["pss_games_kib"] / 1024,
-               r["cpu_minimized_pct"], r["cpu_covered_pct"]))
+    memory = r["memory_kib"]
+    log("round %d %-10s start %6.0f ms  private dirty %6.1f MiB  anonymous %6.1f MiB  "
+        "pss %6.1f MiB  cpu %5.1f %% + X server %4.1f %%"
+        % (round_no, name, r["start_ms"], memory["load"]["dirty"] * MIB,
+           memory["load"]["anon"] * MIB, memory["load"]["pss"] * MIB, r["cpu_pct"],
+           r.get("x_cpu_pct") or 0.0))
+    for phase, label in PHASES[1:]:
+        if phase in memory:
+            log("        %-10s %s: private dirty %6.1f MiB  anonymous %6.1f MiB  pss %6.1f MiB"
+                % (name, label, memory[phase]["dirty"] * MIB, memory[phase]["anon"] * MIB,
+                   memory[phase]["pss"] * MIB))
+    if "cpu_minimized_pct" in r:
+        log("        %-10s cpu minimized %4.1f %%, covered %4.1f %%"
+            % (name, r["cpu_minimized_pct"], r["cpu_covered_pct"]))
     if r.get("updates_per_s") is not None:
         log("        %-10s %.1f updates per second while playing" % (name, r["updates_per_s"]))
+    if r.get("damage"):
+        log("        %-10s painted %.2f Mpixel/s, changed %.2f Mpixel/s, %.0f rectangles/s"
+            % (name, r["damage"]["painted"] / 1e6, r["damage"]["changed"] / 1e6,
+               r["damage"]["rectangles"]))
     if r.get("input_ms"):
         log("        %-10s key to screen %s ms" % (name, " ".join(
             "%.0f" % v for v in r["input_ms"])))
-    log("        %-10s anonymous %s MiB" % (name, " / ".join(
-        "%.1f" % (v / 1024) for v in r["anon_kib"])))
 
 
-def print_report(results, ticks, program, floor, out):
+def print_report(results, ticks, instructions, program, floor, out):
     """The tables on standard output, the chart of the ratios in out, and the closing line."""
-    # The table.
     def col(name, key):
         return [r[key] for r in results[name]]
+
+    def memory(name, phase, kind):
+        return [r["memory_kib"][phase][kind] for r in results[name] if phase in r["memory_kib"]]
 
     def input_ms(name):
         """Each run's median time from a key press to the screen."""
         return [statistics.median(r["input_ms"]) for r in results[name] if r.get("input_ms")]
 
+    def cpu(name):
+        return [total_cpu(r) for r in results[name]]
+
+    def x_cpu(name):
+        return [r["x_cpu_pct"] for r in results[name] if r.get("x_cpu_pct") is not None]
+
     print()
-    print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
-        "", "start-up to load", "PSS 10 s after load", "RSS 10 s after load",
-        "CPU over 30 s of play", "key to screen (median)"))
+    print("%-14s %-24s %-24s %-24s %-24s %-24s" % (
+        "", "start-up to load", "start-up to window", "CPU over 30 s of play",
+        "of it the X server", "key to screen (median)"))
     for name in results:
-        print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
-            name, fmt(col(name, "start_ms"), "ms"),
-            fmt(col(name, "pss_kib"), "MiB", 1 / 1024, 1),
-            fmt(col(name, "rss_kib"), "MiB", 1 / 1024, 1),
-            fmt(col(name, "cpu_pct"), "%", 1, 1),
+        window = [v for v in col(name, "window_ms") if v is not None]
+        print("%-14s %-24s %-24s %-24s %-24s %-24s" % (
+            name, fmt(col(name, "start_ms"), "ms"), fmt(window, "ms") if window else "-",
+            fmt(cpu(name), "%", 1, 1), fmt(x_cpu(name), "%", 1, 1) if x_cpu(name) else "-",
             fmt(input_ms(name), "ms", 1, 1) if input_ms(name) else "-"))
+    for phase, label in PHASES:
+        print()
+        print("%-14s %s" % ("", "   ".join("%-24s" % ("%s %s" % (kind, label))
+                                          for _, kind in KINDS)))
+        for name in results:
+            if memory(name, phase, "dirty"):
+                print("%-14s %s" % (name, "   ".join("%-24s" % fmt(
+                    memory(name, phase, key), "MiB", MIB, 1) for key, _ in KINDS)))
     print()
-    print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
-        "", "start-up to window", "PSS after I -> II -> I", "PSS after %d new games" % NEW_GAMES,
-        "CPU minimized", "CPU covered"))
     for name in results:
-        if "pss_cycle_kib" in results[name][0]:
-            window = [v for v in col(name, "window_ms") if v is not None]
-            print("%-14s %-28s %-28s %-28s %-28s %-28s" % (
-                name, fmt(window, "ms") if window else "-",
-                fmt(col(name, "pss_cycle_kib"), "MiB", 1 / 1024, 1),
-                fmt(col(name, "pss_games_kib"), "MiB", 1 / 1024, 1),
-                fmt(col(name, "cpu_minimized_pct"), "%", 1, 1),
+        if "cpu_minimized_pct" in results[name][0]:
+            print("%-14s CPU minimized %s, covered %s" % (
+                name, fmt(col(name, "cpu_minimized_pct"), "%", 1, 1),
                 fmt(col(name, "cpu_covered_pct"), "%", 1, 1)))
-    print()
     for name in results:
         counted = [r["updates_per_s"] for r in results[name] if r.get("updates_per_s") is not None]
         if counted:
             print("%-14s web process's updates while playing: %s" % (
                 name, fmt(counted, "/s", 1, 1)))
+    for name in results:
+        damage = [r["damage"] for r in results[name] if r.get("damage")]
+        if damage:
+            print("%-14s pixels painted %s, changed %s (%.1fx painted of changed)" % (
+                name, fmt([d["painted"] for d in damage], "M/s", 1e-6, 2),
+                fmt([d["changed"] for d in damage], "M/s", 1e-6, 2),
+                statistics.median(d["painted"] / max(d["changed"], 1.0) for d in damage)))
     print()
     for name in results:
         spent = {}
@@ -118,42 +153,57 @@ def print_report(results, ticks, program, floor, out):
     print()
     for name, values in ticks.items():
         engine = "WebKitGTK (the floor)" if name == "floor" else "Chromium"
-        print("one tick, %-24s %s" % (engine, fmt(values, "ms", 1, 3)))
+        if values:
+            print("one tick, %-24s %s" % (engine, fmt(values, "ms", 1, 3)))
+    for name, values in instructions.items():
+        if values:
+            print("%-14s web process's instructions per update, creatures still: %s" % (
+                name, fmt(values, "k", 1e-3, 0)))
     program_size = os.path.getsize(program)
     print("program file   %.2f MiB (%d bytes); floor %.2f MiB" % (
         program_size / 2**20, program_size, os.path.getsize(floor) / 2**20))
     print()
 
-    def med(name, key):
-        return statistics.median(col(name, key))
-
-    if "program" not in results or "chromium" not in results or "floor" not in results:
+    if "program" not in results:
         return
-    def input_ratio(other):
-        # No figure where a contender's presses all went unseen.
-        if not input_ms("program") or not input_ms(other):
-            return float("nan")
-        return statistics.median(input_ms("program")) / statistics.median(input_ms(other))
 
-    rows = [
-        ("start / chromium", med("program", "start_ms") / med("chromium", "start_ms"), 0.5),
-        ("PSS / chromium", med("program", "pss_kib") / med("chromium", "pss_kib"), 0.55),
-        ("CPU / chromium", med("program", "cpu_pct") / med("chromium", "cpu_pct"), 0.8),
-        ("input / chromium", input_ratio("chromium"), 0),
-        ("start / floor", med("program", "start_ms") / med("floor", "start_ms"), 0.9),
-        ("PSS / floor", med("program", "pss_kib") / med("floor", "pss_kib"), 0.9),
-        ("CPU / floor", med("program", "cpu_pct") / med("floor", "cpu_pct"), 0.9),
-        ("input / floor", input_ratio("floor"), 0),
-    ]
-    print("%-18s %8s %8s" % ("ratio", "measured", "target"))
+    def ratio(figures, other):
+        """The program's median over the other's; NaN where either has no figure."""
+        if other not in results or not figures("program") or not figures(other):
+            return float("nan")
+        return statistics.median(figures("program")) / statistics.median(figures(other))
+
+    def start(name):
+        return col(name, "start_ms")
+
+    # Private memory: its dirty part, which holds still whatever else runs on the machine.
+    def private_after_load(name):
+        return memory(name, "load", "dirty")
+
+    def private_after_games(name):
+        return memory(name, "games", "dirty")
+
+    rows = []
+    for other, targets in (("chromium", (0.5, 0.55, 0, 0.8, 0)),
+                           ("floor", (0.85, 0.9, 0.9, 0.9, 0))):
+        rows += [("start / %s" % other, ratio(start, other), targets[0]),
+                 ("private / %s" % other, ratio(private_after_load, other), targets[1]),
+                 ("private game / %s" % other, ratio(private_after_games, other), targets[2]),
+                 ("CPU / %s" % other, ratio(cpu, other), targets[3]),
+                 ("input / %s" % other, ratio(input_ms, other), targets[4])]
+    rows.append(("instructions / floor",
+                 ratio(lambda name: instructions.get(name, []), "floor"), 0.75))
+    print("%-22s %8s %8s" % ("ratio", "measured", "target"))
     for label, value, target in rows:
-        mark = "" if target == 0 else ("  ok" if value <= target else "  MISSED")
-        print("%-18s %7.2fx %7s%s" % (label, value, "%.2fx" % target if target else "-", mark))
-    tick = statistics.median(ticks["floor"])
-    print("%-18s %6.3f ms %6s%s" % ("one tick", tick, "1 ms", "  ok" if tick <= 1 else "  MISSED"))
+        mark = "" if target == 0 or value != value else ("  ok" if value <= target else "  MISSED")
+        print("%-22s %7.2fx %7s%s" % (label, value, "%.2fx" % target if target else "-", mark))
+    tick = statistics.median(ticks["floor"]) if ticks.get("floor") else float("nan")
+    print("%-22s %6.3f ms %6s%s" % ("one tick", tick, "1 ms", "  ok" if tick <= 1 else "  MISSED"))
     png = os.path.join(out, "ratios.png")
     chart(png, [row for row in rows if row[1] == row[1]])  # NaN, a missing figure, left out
     print("chart: %s" % png)
-    print("start %.2fx pss %.2fx cpu %.2fx input %.2fx of chromium; start %.2fx pss %.2fx cpu %.2fx"
-          " input %.2fx of floor; tick %.2f ms" % (tuple(r[1] for r in rows) + (tick,)))
-
+    line = {label: value for label, value, _ in rows}
+    print("start %.2fx uss %.2fx cpu %.2fx input %.2fx of chromium; start %.2fx uss %.2fx cpu %.2fx"
+          " input %.2fx of floor; tick %.2f ms" % tuple(
+              [line["%s / %s" % (kind, other)] for other in ("chromium", "floor")
+               for kind in ("start", "private", "CPU", "input")] + [tick]))

@@ -6,6 +6,7 @@
 #include "host/resource_address.h"
 #include "host/web_sandbox.h"
 #include "host/web_sandbox_launcher.h"
+#include "host/web_sandbox_probe_cache.h"
 
 #include <cerrno>
 #include <cstring>
@@ -119,8 +120,15 @@ std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
         return "there is no unprivileged user 'nobody'";
     }
     const Identity identity{nobody->pw_uid, nobody->pw_gid};
-    if (!BubblewrapRunsAs(identity)) {
-        return "bubblewrap cannot make a user namespace for an unprivileged user here";
+    // Bubblewrap's answer is kept between runs (web_sandbox_probe_cache.h).
+    const ProbeAnswer unprivileged =
+        CachedProbeAnswer("as-" + std::to_string(identity.uid), kEngineBubblewrap, [&] {
+            return BubblewrapRunsAs(identity)
+                       ? ProbeAnswer()
+                       : "bubblewrap cannot make a user namespace for an unprivileged user here";
+        });
+    if (unprivileged) {
+        return unprivileged;
     }
     // Without its display the web process could not start, and the program would end with it.
     if (const auto unreachable = WaylandOutOfReach(identity)) {

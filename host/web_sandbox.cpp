@@ -1,6 +1,7 @@
 #include "host/web_sandbox.h"
 
 #include "framework/gobject_ptr.h"
+#include "host/web_sandbox_probe_cache.h"
 
 #include <cerrno>
 #include <glib.h>
@@ -66,6 +67,8 @@ std::optional<std::string> UnreachableLentPath() {
     return std::nullopt;
 }
 
+std::optional<std::string> TryBubblewrap(const char* bwrap, const char* truth);
+
 std::optional<std::string> FindUnavailableReason() {
     // The engine's own switch; it wins over ours.
     if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS")) {
@@ -84,9 +87,23 @@ std::optional<std::string> FindUnavailableReason() {
     if (!truth) {
         return "no 'true' program to try bubblewrap with";
     }
+    // Bubblewrap's answer is kept between runs (web_sandbox_probe_cache.h).
+    if (auto reason = CachedProbeAnswer("sandbox", bwrap.get(),
+                                        [&] { return TryBubblewrap(bwrap.get(), truth.get()); })) {
+        return reason;
+    }
+    if (const auto path = UnreachableLentPath()) {
+        return "the web process would be lent " + *path + ", which this user cannot reach";
+    }
+    return std::nullopt;
+}
+
+// Whether bubblewrap can make the namespaces the web process gets (a container may forbid them
+// even to root); nullopt when it can.
+std::optional<std::string> TryBubblewrap(const char* bwrap, const char* truth) {
     const char* argv[] = {
-        bwrap.get(),     "--ro-bind",         "/",  "/",         "--dev", "/dev", "--proc", "/proc",
-        "--unshare-all", "--die-with-parent", "--", truth.get(), nullptr};
+        bwrap,           "--ro-bind",         "/",  "/",   "--dev", "/dev", "--proc", "/proc",
+        "--unshare-all", "--die-with-parent", "--", truth, nullptr};
     gchar* errorText = nullptr;
     gint status = 0;
     GErrorOut error;
@@ -104,9 +121,6 @@ std::optional<std::string> FindUnavailableReason() {
             reason += " (" + detail.substr(0, detail.find('\n')) + ")";
         }
         return reason;
-    }
-    if (const auto path = UnreachableLentPath()) {
-        return "the web process would be lent " + *path + ", which this user cannot reach";
     }
     return std::nullopt;
 }

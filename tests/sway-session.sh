@@ -13,7 +13,7 @@
 set -u
 user=${MARROWBAY_SWAY_USER:-nobody}
 tmp=$(mktemp -d)
-mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/runtime" "$tmp/work"
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/state" "$tmp/runtime" "$tmp/work"
 chmod 700 "$tmp/runtime"
 size=${MARROWBAY_SCREEN:-1024x768}
 size=${size%x*x*}
@@ -46,7 +46,8 @@ for needed in "$1" "${MARROWBAY_PROGRAM:-$1}" "${MARROWBAY_TEST_KEYBOARD:-$1}"; 
 done
 session_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK
     HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
-    XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" MARROWBAY_TEST_TMP="$tmp/work")
+    XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
+    MARROWBAY_TEST_TMP="$tmp/work")
 start=(sway --config "$tmp/sway.conf")
 if [ "$compositor" = cage ]; then
     start=(cage -- sh "$tmp/cage-ready.sh")

@@ -4,7 +4,7 @@
 # MARROWBAY_SCREEN overrides the screen (default 1024x768x24).
 set -u
 tmp=$(mktemp -d)
-mkdir -p "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/runtime"
+mkdir -p "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/state" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 # -noreset: without it the server resets when its last client leaves, and a program that
 # connects meanwhile (the next one a test starts) is refused the display.
@@ -29,6 +29,7 @@ fi
 DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
+export XDG_STATE_HOME="$tmp/state"
 export XDG_RUNTIME_DIR="$tmp/runtime" MARROWBAY_TEST_TMP="$tmp"
 export GTK_A11Y=none NO_AT_BRIDGE=1
 dbus-run-session -- "$@"
