@@ -1,7 +1,8 @@
 #pragma once
 
-// The framework's one way to report a failure: a Result holds either what the call produced or an
-// Error that says why it failed, in words the caller can show or log as they are. Display-free.
+// The program's one way to report a failure: a Result holds either what the call produced or an
+// Error that says why it failed, in words the caller can show or log as they are. TRY passes a
+// failure on to the caller. Display-free.
 
 #include <cerrno>
 #include <optional>
@@ -39,6 +40,10 @@ template <typename T = void> class [[nodiscard]] Result {
     // Only when !Ok().
     const Error& GetError() const { return std::get<1>(state_); }
 
+    // For TRY: the value or the error moved out.
+    T ReleaseValue() { return std::move(std::get<0>(state_)); }
+    Error ReleaseError() { return std::move(std::get<1>(state_)); }
+
   private:
     std::variant<T, Error> state_;
 };
@@ -54,8 +59,24 @@ template <> class [[nodiscard]] Result<void> {
     // Only when !Ok().
     const Error& GetError() const { return *error_; }
 
+    // For TRY.
+    void ReleaseValue() {}
+    Error ReleaseError() { return std::move(*error_); }
+
   private:
     std::optional<Error> error_;
 };
 
 } // namespace marrowbay
+
+// TRY(expression): the value of a Result expression, or, when it failed, a return of its Error from
+// the enclosing function (which returns a Result of its own). A GNU statement expression, which
+// GCC and Clang both take; __extension__ keeps -Wpedantic quiet about it.
+#define TRY(expression)                                                                            \
+    __extension__({                                                                                \
+        auto tryResult_ = (expression);                                                            \
+        if (!tryResult_) {                                                                         \
+            return tryResult_.ReleaseError();                                                      \
+        }                                                                                          \
+        tryResult_.ReleaseValue();                                                                 \
+    })
