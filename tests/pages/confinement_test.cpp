@@ -219,8 +219,8 @@ std::string PidNamespace(const std::string& process) {
 }
 
 TEST_F(StoredPageTest, TheWebProcessRunsInItsSandboxWhereTheMachineAllows) {
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto& usable = WebSandboxUsable(); !usable) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << usable.GetError().what;
     }
     ASSERT_TRUE(Load(Address("Welcome.html")));
     const std::string ours = PidNamespace("self");
