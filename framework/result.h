@@ -40,7 +40,7 @@ template <typename T = void> class [[nodiscard]] Result {
     // Only when !Ok().
     const Error& GetError() const { return std::get<1>(state_); }
 
-    // For TRY: the value or the error moved out.
+    // The value (only when Ok()) or the error (only when !Ok()) moved out, as TRY takes them.
     T ReleaseValue() { return std::move(std::get<0>(state_)); }
     Error ReleaseError() { return std::move(std::get<1>(state_)); }
 
