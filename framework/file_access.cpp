@@ -45,6 +45,19 @@ Result<> RegularFileOnly(mode_t mode) {
     return ErrnoError(S_ISDIR(mode) ? EISDIR : EACCES);
 }
 
+// Empties the open file once it is held for exclusive use (a regular file still), and closes it.
+Result<> EmptyWhileHeld(FileDescriptor& file) {
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) {
+        return ErrnoError(errno);
+    }
+    TRY(RegularFileOnly(info.st_mode));
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ftruncate(file.get(), 0) != 0) {
+        return ErrnoError(errno);
+    }
+    return file.Close();
+}
+
 } // namespace
 
 std::string MakeFullPath(std::string_view path) {
@@ -120,10 +133,7 @@ Result<> CheckFileForOpen(const std::string& path) {
     if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
         return ErrnoError(errno);
     }
-    if (const int error = file.Close()) {
-        return ErrnoError(error);
-    }
-    return {};
+    return file.Close();
 }
 
 bool IsWritableExistingFile(const std::string& path) {
@@ -147,25 +157,13 @@ Result<bool> CreateEmptyFile(const std::string& path) {
     if (file.get() < 0) {
         return ErrnoError(errno);
     }
-    int error = 0;
-    if (fstat(file.get(), &info) != 0) {
-        error = errno;
-    } else if (const auto regular = RegularFileOnly(info.st_mode); !regular) {
-        error = regular.GetError().code;
-    } else if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        error = errno;
-    } else if (ftruncate(file.get(), 0) != 0) {
-        error = errno;
-    } else {
-        error = file.Close();
+    if (const auto emptied = EmptyWhileHeld(file); !emptied) {
+        if (!existed) {
+            unlink(path.c_str()); // half made by us: nobody else's file is lost
+        }
+        return emptied.GetError();
     }
-    if (error == 0) {
-        return !existed;
-    }
-    if (!existed) {
-        unlink(path.c_str()); // half made by us: nobody else's file is lost
-    }
-    return ErrnoError(error);
+    return !existed;
 }
 
 std::string DisplayPath(const std::string& path) {
