@@ -31,7 +31,7 @@ bool InitDisplay() {
     static const bool ready = [] {
         static char name[] = "marrowbay-window-test";
         static char* argv[] = {name, nullptr};
-        return AfxWinInit(1, argv);
+        return AfxWinInit(1, argv).Ok();
     }();
     return ready;
 }
