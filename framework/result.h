@@ -36,6 +36,8 @@ template <typename T = void> class [[nodiscard]] Result {
     T& Value() { return std::get<0>(state_); }
     const T& operator*() const { return Value(); }
     const T* operator->() const { return &Value(); }
+    // The value, or the fallback when the call failed (for a caller that has a safe default).
+    T ValueOr(T fallback) const { return Ok() ? Value() : std::move(fallback); }
 
     // Only when !Ok().
     const Error& GetError() const { return std::get<1>(state_); }

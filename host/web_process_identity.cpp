@@ -133,7 +133,7 @@ Result<std::string> RouteThroughLauncher() {
     // running file belongs to the one it left, which a bind cannot take from.
     const auto program = ProgramFilePath();
     if (!program) {
-        return Error{"the program's own file is not known"};
+        return Error{"the program's own file is not known: " + program.GetError().what};
     }
     // The small launcher starts in a few milliseconds; the program's own file, which loads the
     // whole toolkit and engine first, takes a tenth of a second or more, and the engine starts

@@ -79,7 +79,7 @@ std::string MessagePane(CFrameWnd& frame) {
 
 const char* FixtureBase() {
     static const std::string base =
-        FormResourceAddress(OwnProgramFilePath().value_or(""), "Fixture.html");
+        FormResourceAddress(OwnProgramFilePath().ValueOr(""), "Fixture.html");
     return base.c_str();
 }
 
