@@ -97,5 +97,10 @@ TEST(Try, MovesTheValueOut) {
     EXPECT_EQ(*value, 7);
 }
 
+TEST(Result, ValueOrGivesTheFallbackOnlyOnFailure) {
+    EXPECT_EQ(Parse("5").ValueOr(-1), 5);
+    EXPECT_EQ(Parse("five").ValueOr(-1), -1);
+}
+
 } // namespace
 } // namespace marrowbay
