@@ -33,9 +33,7 @@ Result<bool> AppProfile::SaveStdProfileSettings() {
         static_cast<void>(store_.WriteProfileInt(kSettingsSection, kPreviewPages,
                                                  numPreviewPages_)); // fixed names: always stored
     }
-    if (auto saved = store_.Save(); !saved) {
-        return saved.GetError();
-    }
+    TRY(store_.Save());
     return true;
 }
 

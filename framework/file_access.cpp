@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +19,10 @@ namespace marrowbay {
 
 namespace {
 
-std::optional<std::string> RealPath(const std::string& path) {
+Result<std::string> RealPath(const std::string& path) {
     GCharPtr real(realpath(path.c_str(), nullptr)); // g_free is free
     if (!real) {
-        return std::nullopt;
+        return ErrnoError(errno);
     }
     return std::string(real.get());
 }
@@ -38,11 +37,24 @@ std::string FoldUtf8Case(std::string_view text) {
 }
 
 // Refuses whatever is not a regular file, by errno: folders EISDIR, everything else EACCES.
-int RefuseUnlessRegular(mode_t mode) {
+Result<> RegularFileOnly(mode_t mode) {
     if (S_ISREG(mode)) {
-        return 0;
+        return {};
     }
-    return S_ISDIR(mode) ? EISDIR : EACCES;
+    return ErrnoError(S_ISDIR(mode) ? EISDIR : EACCES);
+}
+
+// Empties the open file once it is held for exclusive use (a regular file still), and closes it.
+Result<> EmptyWhileHeld(FileDescriptor& file) {
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) {
+        return ErrnoError(errno);
+    }
+    TRY(RegularFileOnly(info.st_mode));
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ftruncate(file.get(), 0) != 0) {
+        return ErrnoError(errno);
+    }
+    return file.Close();
 }
 
 } // namespace
@@ -106,9 +118,7 @@ Result<> CheckFileForOpen(const std::string& path) {
     if (stat(path.c_str(), &info) != 0) {
         return ErrnoError(errno);
     }
-    if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-        return ErrnoError(refused);
-    }
+    TRY(RegularFileOnly(info.st_mode));
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         return ErrnoError(errno);
@@ -117,17 +127,12 @@ Result<> CheckFileForOpen(const std::string& path) {
     if (fstat(file.get(), &info) != 0) {
         return ErrnoError(errno);
     }
-    if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-        return ErrnoError(refused);
-    }
+    TRY(RegularFileOnly(info.st_mode));
     // Others may read the file while it is open, but not write it.
     if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
         return ErrnoError(errno);
     }
-    if (const int error = file.Close()) {
-        return ErrnoError(error);
-    }
-    return {};
+    return file.Close();
 }
 
 bool IsWritableExistingFile(const std::string& path) {
@@ -143,9 +148,7 @@ Result<bool> CreateEmptyFile(const std::string& path) {
     struct stat info {};
     const bool existed = stat(path.c_str(), &info) == 0;
     if (existed) {
-        if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-            return ErrnoError(refused);
-        }
+        TRY(RegularFileOnly(info.st_mode));
     }
     // Not truncated on open: only once the file is held for exclusive use.
     FileDescriptor file(
@@ -153,25 +156,13 @@ Result<bool> CreateEmptyFile(const std::string& path) {
     if (file.get() < 0) {
         return ErrnoError(errno);
     }
-    int error = 0;
-    if (fstat(file.get(), &info) != 0) {
-        error = errno;
-    } else if (const int refused = RefuseUnlessRegular(info.st_mode)) {
-        error = refused;
-    } else if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        error = errno;
-    } else if (ftruncate(file.get(), 0) != 0) {
-        error = errno;
-    } else {
-        error = file.Close();
+    if (const auto emptied = EmptyWhileHeld(file); !emptied) {
+        if (!existed) {
+            unlink(path.c_str()); // half made by us: nobody else's file is lost
+        }
+        return emptied.GetError();
     }
-    if (error == 0) {
-        return !existed;
-    }
-    if (!existed) {
-        unlink(path.c_str()); // half made by us: nobody else's file is lost
-    }
-    return ErrnoError(error);
+    return !existed;
 }
 
 std::string DisplayPath(const std::string& path) {

@@ -3,6 +3,8 @@
 // The owner of an open file descriptor: closed when it goes, or earlier by Close, which reports
 // what close said. POSIX only, no display.
 
+#include "framework/result.h"
+
 #include <cerrno>
 #include <unistd.h>
 #include <utility>
@@ -22,8 +24,13 @@ class FileDescriptor {
     }
 
     int get() const { return fd_; }
-    // Closes now: 0, or the errno value close gave.
-    int Close() { return close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+    // Closes now; the error is what close gave.
+    Result<> Close() {
+        if (close(std::exchange(fd_, -1)) != 0) {
+            return ErrnoError(errno);
+        }
+        return {};
+    }
 
   private:
     int fd_;

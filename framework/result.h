@@ -1,7 +1,8 @@
 #pragma once
 
-// The framework's one way to report a failure: a Result holds either what the call produced or an
-// Error that says why it failed, in words the caller can show or log as they are. Display-free.
+// The program's one way to report a failure: a Result holds either what the call produced or an
+// Error that says why it failed, in words the caller can show or log as they are. TRY passes a
+// failure on to the caller. Display-free.
 
 #include <cerrno>
 #include <optional>
@@ -35,9 +36,15 @@ template <typename T = void> class [[nodiscard]] Result {
     T& Value() { return std::get<0>(state_); }
     const T& operator*() const { return Value(); }
     const T* operator->() const { return &Value(); }
+    // The value, or the fallback when the call failed (for a caller that has a safe default).
+    T ValueOr(T fallback) const { return Ok() ? Value() : std::move(fallback); }
 
     // Only when !Ok().
     const Error& GetError() const { return std::get<1>(state_); }
+
+    // The value (only when Ok()) or the error (only when !Ok()) moved out, as TRY takes them.
+    T ReleaseValue() { return std::move(std::get<0>(state_)); }
+    Error ReleaseError() { return std::move(std::get<1>(state_)); }
 
   private:
     std::variant<T, Error> state_;
@@ -54,8 +61,24 @@ template <> class [[nodiscard]] Result<void> {
     // Only when !Ok().
     const Error& GetError() const { return *error_; }
 
+    // For TRY.
+    void ReleaseValue() {}
+    Error ReleaseError() { return std::move(*error_); }
+
   private:
     std::optional<Error> error_;
 };
 
 } // namespace marrowbay
+
+// TRY(expression): the value of a Result expression, or, when it failed, a return of its Error from
+// the enclosing function (which returns a Result of its own). A GNU statement expression, which
+// GCC and Clang both take; __extension__ keeps -Wpedantic quiet about it.
+#define TRY(expression)                                                                            \
+    __extension__({                                                                                \
+        auto tryResult_ = (expression);                                                            \
+        if (!tryResult_) {                                                                         \
+            return tryResult_.ReleaseError();                                                      \
+        }                                                                                          \
+        tryResult_.ReleaseValue();                                                                 \
+    })

@@ -283,11 +283,8 @@ Result<> CSettingsStore::Save() {
     if (notAFile_) {
         return Error{"something that is not a file is in its place, and is left as it is"};
     }
-    const auto target = FinalTarget(filePath_);
-    if (!target) {
-        return target.GetError();
-    }
-    const fs::path folder = target->parent_path();
+    const fs::path target = TRY(FinalTarget(filePath_));
+    const fs::path folder = target.parent_path();
     if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
         return ErrnoError(errno, "its folder " + folder.string() + " cannot be made");
     }
@@ -315,31 +312,28 @@ Result<> CSettingsStore::Save() {
         }
     }
     struct stat info {};
-    const bool exists = stat(target->c_str(), &info) == 0;
+    const bool exists = stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         return Error{"its link leads to something that is not a file"};
     }
     const int mode = exists ? static_cast<int>(info.st_mode & 0777) : 0600;
-    RemoveStaleTemporaryFiles(*target);
+    RemoveStaleTemporaryFiles(target);
     // The new file is complete on disk before the old one moves: a full disk leaves the old one
     // where it is.
-    const auto temporary = WriteTemporaryFile(*target, text, mode);
-    if (!temporary) {
-        return temporary.GetError();
-    }
+    const fs::path temporary = TRY(WriteTemporaryFile(target, text, mode));
     if (exists && (keepAside_ || reduced)) {
-        auto aside = MoveAside(*target);
+        auto aside = MoveAside(target);
         if (!aside) {
-            unlink(temporary->c_str());
+            unlink(temporary.c_str());
             return aside.GetError();
         }
-        keptAside_ = std::move(aside.Value());
+        keptAside_ = aside.ReleaseValue();
     }
-    if (rename(temporary->c_str(), target->c_str()) != 0) {
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
         const Error error = ErrnoError(errno, "the new file cannot take its place");
-        unlink(temporary->c_str());
-        if (!keptAside_.empty() && !fs::exists(*target)) {
-            rename(keptAside_.c_str(), target->c_str()); // the old file back where it was
+        unlink(temporary.c_str());
+        if (!keptAside_.empty() && !fs::exists(target)) {
+            rename(keptAside_.c_str(), target.c_str()); // the old file back where it was
             keptAside_.clear();
         }
         return error;

@@ -313,24 +313,25 @@ std::optional<int> AfxHandleInformationRequests(const CWinApp& app, int argc, ch
     return written ? 0 : 1;
 }
 
-bool AfxWinInit(int argc, char** argv) {
+Result<> AfxWinInit(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) {
-        return false;
+        return Error{"cannot open the display"};
     }
     if (CWinApp* app = AfxGetApp()) {
         app->SetCommandLine(argc, argv);
     }
     gdk_event_handler_set(DispatchEvent, nullptr, nullptr);
     NameTopLevelWindows(kApplicationId.data());
-    return true;
+    return {};
 }
 
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
     if (const auto exitCode = AfxHandleInformationRequests(app, argc, argv)) {
         return *exitCode;
     }
-    if (!AfxWinInit(argc, argv)) {
-        std::fprintf(stderr, "%s: cannot open the display\n", argc > 0 ? argv[0] : "marrowbay");
+    if (const auto display = AfxWinInit(argc, argv); !display) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "marrowbay",
+                     display.GetError().what.c_str());
         return 1;
     }
     int exitCode = 1;

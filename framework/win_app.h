@@ -8,6 +8,7 @@
 #include "framework/cmd_target.h"
 #include "framework/command_line_info.h"
 #include "framework/resource_set.h"
+#include "framework/result.h"
 
 #include <filesystem>
 #include <gtk/gtk.h>
@@ -116,8 +117,8 @@ const StringTable& AppStringTable();
 // code when the command line asked for one of them.
 std::optional<int> AfxHandleInformationRequests(const CWinApp& app, int argc, char** argv);
 
-// Opens the display and installs the event handler; false when there is no display.
-bool AfxWinInit(int argc, char** argv);
+// Opens the display and installs the event handler; an error when there is no display.
+Result<> AfxWinInit(int argc, char** argv);
 
 // The whole run of the program with its application object: set-up, InitInstance, the message
 // loop, the exit step.

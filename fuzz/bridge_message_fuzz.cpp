@@ -35,17 +35,16 @@ const std::set<std::string_view>& StoredSounds() {
 }
 
 void CheckMessage(std::string_view text) {
-    const BridgeReading reading = ReadBridgeMessage(text);
+    const auto reading = ReadBridgeMessage(text);
     if (text.size() > kMaxBridgeMessageLength) {
-        CHECK(!reading.request && reading.refusal == "too long");
+        CHECK(!reading && reading.GetError().what == "too long");
         return;
     }
-    if (!reading.request) {
-        CHECK(!reading.refusal.empty());
+    if (!reading) {
+        CHECK(!reading.GetError().what.empty());
         return;
     }
-    const BridgeRequest& request = *reading.request;
-    CHECK(reading.refusal.empty());
+    const BridgeRequest& request = *reading;
     CHECK(std::isfinite(request.offset) && request.offset >= 0.0 && request.offset <= 86400.0);
     if (request.op == BridgeOp::Stop) {
         CHECK(text == "stop");

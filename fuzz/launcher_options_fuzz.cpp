@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fstat(args, &written) == 0 && written.st_ino != harnessFile) {
             const std::vector<std::string> nested = SplitAtNul(Contents(args));
             const auto again = marrowbay::FilterOptions(nested, true, {});
-            CHECK(again.has_value() && *again == nested);
+            CHECK(again && *again == nested);
         }
     }
     if (fcntl(args, F_GETFD) != -1) {

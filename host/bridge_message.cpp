@@ -64,18 +64,18 @@ bool PlausibleAddress(std::string_view address) {
     return address.substr(0, 4) == "res:";
 }
 
-BridgeReading Refuse(std::string_view reason) {
-    return {std::nullopt, reason};
+Error Refuse(std::string_view reason) {
+    return Error{std::string(reason)};
 }
 
 } // namespace
 
-BridgeReading ReadBridgeMessage(std::string_view text) {
+Result<BridgeRequest> ReadBridgeMessage(std::string_view text) {
     if (text.size() > kMaxBridgeMessageLength) {
         return Refuse("too long");
     }
     if (text == "stop") {
-        return {BridgeRequest{}, {}};
+        return BridgeRequest{};
     }
     std::string_view rest = text;
     std::string_view op;
@@ -108,7 +108,7 @@ BridgeReading ReadBridgeMessage(std::string_view text) {
         return Refuse("bad address");
     }
     request.address = std::string(rest);
-    return {std::move(request), {}};
+    return request;
 }
 
 std::optional<StoredResource> StoredSoundAt(std::string_view address,

@@ -10,6 +10,7 @@
 // <address> a res address of the sound. Single spaces, no other characters around them. GLib
 // only, no display.
 
+#include "framework/result.h"
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 
@@ -35,15 +36,10 @@ struct BridgeRequest {
     double offset = 0.0; // finite, 0 or more
 };
 
-// A request, or the reason it is refused: a few words, no part of the message ("too long",
-// "unknown request", ...).
-struct BridgeReading {
-    std::optional<BridgeRequest> request;
-    std::string_view refusal;
-};
-
-// Reads one message; work and memory bounded by kMaxBridgeMessageLength whatever its size.
-BridgeReading ReadBridgeMessage(std::string_view text);
+// Reads one message: the request, or an Error whose words are the reason it is refused, a few
+// words and no part of the message ("too long", "unknown request", ...). Work and memory bounded
+// by kMaxBridgeMessageLength whatever its size.
+Result<BridgeRequest> ReadBridgeMessage(std::string_view text);
 
 // The stored sound a request's address names, served as the res scheme serves it for the program
 // at programPath; nullopt for anything else (another file, no entry, a page or a picture).

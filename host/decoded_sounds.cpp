@@ -99,7 +99,7 @@ class SoundDecoder {
             }
             auto* result = new Result{
                 this, std::move(job.alias),
-                decoded ? std::make_shared<const DecodedSound>(std::move(*decoded)) : nullptr};
+                decoded ? std::make_shared<const DecodedSound>(decoded.ReleaseValue()) : nullptr};
             // Handed to the main loop; the decoder lives until the program ends, and the main loop
             // runs no more by then.
             g_idle_add_full(

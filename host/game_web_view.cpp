@@ -75,13 +75,13 @@ gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
 // The web processes run in bubblewrap where the machine lets them; where it does not, they run as
 // before, and the reason is given once.
 void ConfineWebProcesses(WebKitWebContext* context) {
-    const auto& reason = WebSandboxUnavailableReason();
-    if (reason) {
+    if (const auto& usable = WebSandboxUsable(); !usable) {
         static bool told = false;
         if (!told) {
             told = true;
-            DebugLine("Web process sandbox off: " + *reason);
-            TraceLine(TraceKind::kSandboxOff, *reason);
+            const std::string& reason = usable.GetError().what;
+            DebugLine("Web process sandbox off: " + reason);
+            TraceLine(TraceKind::kSandboxOff, reason);
         }
         return;
     }

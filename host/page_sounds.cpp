@@ -203,12 +203,12 @@ gboolean OnMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
     GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
     gsize size = 0;
     const auto* chars = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : "";
-    const BridgeReading reading = ReadBridgeMessage(std::string_view(chars ? chars : "", size));
-    if (!reading.request) {
-        Refuse(sounds, reply, reading.refusal);
+    const auto reading = ReadBridgeMessage(std::string_view(chars ? chars : "", size));
+    if (!reading) {
+        Refuse(sounds, reply, reading.GetError().what);
         return TRUE;
     }
-    const BridgeRequest& request = *reading.request;
+    const BridgeRequest& request = *reading;
     if (request.op == BridgeOp::Stop) {
         ++sounds->changes;
         sounds->pending = SoundChange{};

@@ -3,6 +3,7 @@
 #include "framework/ascii_case.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 
@@ -32,18 +33,21 @@ int HexValue(char c) {
 
 } // namespace
 
-std::optional<std::string> ProgramFilePath() {
+Result<std::string> ProgramFilePath() {
     std::array<char, PATH_MAX + 1> buffer{};
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) {
+        return ErrnoError(errno, "/proc/self/exe cannot be read");
+    }
     // A full buffer may mean a truncated path: better no path than the wrong one.
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
-        return std::nullopt;
+    if (length == 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return Error{"/proc/self/exe names no whole path"};
     }
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-const std::optional<std::string>& OwnProgramFilePath() {
-    static const std::optional<std::string> path = ProgramFilePath();
+const Result<std::string>& OwnProgramFilePath() {
+    static const Result<std::string> path = ProgramFilePath();
     return path;
 }
 

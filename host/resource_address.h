@@ -2,20 +2,22 @@
 
 // Resource addresses: "res://" + the program file's path + "/" + a key. Display-free.
 
+#include "framework/result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace marrowbay {
 
-// The program file's full path from /proc/self/exe now; nullopt when it cannot be read. Once the
+// The program file's full path from /proc/self/exe now; an error when it cannot be read. Once the
 // file has been replaced or deleted the system reports "<path> (deleted)".
-std::optional<std::string> ProgramFilePath();
+Result<std::string> ProgramFilePath();
 
 // The program file's path as it was at start-up: read at the first call, which start-up makes, and
 // kept for the whole run, so that every address the program forms and serves names the same file
 // even after the file has been replaced or deleted.
-const std::optional<std::string>& OwnProgramFilePath();
+const Result<std::string>& OwnProgramFilePath();
 
 // "res://" + the path percent-encoded (RFC 3986: keep unreserved and '/', encode everything else,
 // so a space, '#', '%', '?' survive) + "/" + the number in decimal.

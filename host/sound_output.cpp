@@ -105,7 +105,12 @@ void SoundOutput::Shared::Run(std::stop_token stop) {
                     DebugLine("The sound server answers again");
                 }
                 pipeline.reset();
-                pipeline = SoundPipeline::Open(std::move(sink), failed);
+                auto made = SoundPipeline::Open(std::move(sink), failed);
+                if (made) {
+                    pipeline = made.ReleaseValue();
+                } else {
+                    g_warning("No sound output: %s", made.GetError().what.c_str());
+                }
                 unavailable = !pipeline;
                 opened = true;
             }

@@ -67,11 +67,9 @@ ElementPtr OpenServerSink() {
     return sink;
 }
 
-std::unique_ptr<SoundPipeline> SoundPipeline::Open(ElementPtr sink, FailureNotice failed) {
+Result<std::unique_ptr<SoundPipeline>> SoundPipeline::Open(ElementPtr sink, FailureNotice failed) {
     std::unique_ptr<SoundPipeline> pipeline(new SoundPipeline(std::move(failed)));
-    if (!pipeline->Start(std::move(sink))) {
-        return nullptr;
-    }
+    TRY(pipeline->Start(std::move(sink)));
     return pipeline;
 }
 
@@ -80,7 +78,7 @@ SoundPipeline::~SoundPipeline() {
     pipeline_.reset();
 }
 
-bool SoundPipeline::Start(ElementPtr sink) {
+Result<> SoundPipeline::Start(ElementPtr sink) {
     GErrorOut error;
     GstElement* made = gst_parse_launch(
         "appsrc name=out format=time ! audioconvert ! audioresample name=resample", error);
@@ -92,8 +90,7 @@ bool SoundPipeline::Start(ElementPtr sink) {
         sink = Made("autoaudiosink");
     }
     if (!pipeline_ || failure || !sink) {
-        g_warning("No sound output: %s", failure ? failure->message : "no audio sink");
-        return false;
+        return Error{failure ? failure->message : "no audio sink"};
     }
     GstElement* output = sink.release();
     gst_bin_add(GST_BIN(pipeline_.get()), output);
@@ -101,8 +98,7 @@ bool SoundPipeline::Start(ElementPtr sink) {
     OwnedPtr<GstElement, gst_object_unref> resample(
         gst_bin_get_by_name(GST_BIN(pipeline_.get()), "resample"));
     if (!gst_element_link(resample.get(), output)) {
-        g_warning("No sound output: the audio sink takes no sound");
-        return false;
+        return Error{"the audio sink takes no sound"};
     }
 
     OwnedPtr<GstBus, gst_object_unref> bus(gst_element_get_bus(pipeline_.get()));
@@ -124,13 +120,12 @@ bool SoundPipeline::Start(ElementPtr sink) {
     // The pipeline plays from now on, the audio sink open and its clock running; with no sound
     // the source waits, and the sink with it.
     if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        g_warning("No sound output: the audio sink does not start");
-        return false;
+        return Error{"the audio sink does not start"};
     }
     const std::string used = SinkInUse(GST_BIN(pipeline_.get()));
     silent_ = used == kSilentSink;
     TraceLine(TraceKind::kSoundOutput, used.empty() ? std::string("unknown") : used);
-    return true;
+    return {};
 }
 
 void SoundPipeline::Play(std::shared_ptr<const DecodedSound> sound, bool loop, std::size_t frame) {

@@ -6,6 +6,7 @@
 // its silent sink at the clock's pace. Every call may wait on the sound server for as long as the
 // server hangs: only the sound output's own thread (host/sound_output.h) makes them.
 
+#include "framework/result.h"
 #include "host/element_ptr.h"
 #include "host/wave_decoder.h"
 
@@ -28,9 +29,9 @@ class SoundPipeline {
     // Runs on a streaming thread, once, when the pipeline has failed (its server went away).
     using FailureNotice = std::function<void()>;
 
-    // Plays into sink, or into the first sink GStreamer finds when sink is nullptr; nullptr when
-    // no pipeline can be made (then it says why on standard error).
-    static std::unique_ptr<SoundPipeline> Open(ElementPtr sink, FailureNotice failed);
+    // Plays into sink, or into the first sink GStreamer finds when sink is nullptr; an Error that
+    // says why when no pipeline can be made.
+    static Result<std::unique_ptr<SoundPipeline>> Open(ElementPtr sink, FailureNotice failed);
     ~SoundPipeline();
     SoundPipeline(const SoundPipeline&) = delete;
     SoundPipeline& operator=(const SoundPipeline&) = delete;
@@ -44,7 +45,7 @@ class SoundPipeline {
 
   private:
     explicit SoundPipeline(FailureNotice failed) : failedNotice_(std::move(failed)) {}
-    bool Start(ElementPtr sink);
+    Result<> Start(ElementPtr sink);
     void Flush();
     static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer self);
     static void NeedData(GstAppSrc* source, guint, gpointer self);

@@ -17,9 +17,9 @@ constexpr GstClockTime kPoll = 50 * GST_MSECOND;
 
 } // namespace
 
-std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
+Result<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
     if (!bytes || g_bytes_get_size(bytes) == 0) {
-        return std::nullopt;
+        return Error{"no bytes"};
     }
     gst_init(nullptr, nullptr);
     const GCharPtr description(
@@ -31,22 +31,24 @@ std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
     ElementPtr pipeline(gst_parse_launch(description.get(), error));
     const GErrorPtr failure = error.take();
     if (!pipeline || failure) {
-        g_warning("Cannot decode sounds: %s", failure ? failure->message : "no pipeline");
-        return std::nullopt;
+        const std::string why = failure ? failure->message : "no pipeline";
+        // Not this sound's fault: no sound will decode on this machine.
+        g_warning("Cannot decode sounds: %s", why.c_str());
+        return Error{"cannot decode sounds: " + why};
     }
     OwnedPtr<GstElement, gst_object_unref> in(gst_bin_get_by_name(GST_BIN(pipeline.get()), "in"));
     OwnedPtr<GstElement, gst_object_unref> out(gst_bin_get_by_name(GST_BIN(pipeline.get()), "out"));
     gst_app_src_push_buffer(GST_APP_SRC(in.get()), gst_buffer_new_wrapped_bytes(bytes));
     gst_app_src_end_of_stream(GST_APP_SRC(in.get()));
     if (gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        return std::nullopt;
+        return Error{"the decoder does not start"};
     }
 
     OwnedPtr<GstBus, gst_object_unref> bus(gst_element_get_bus(pipeline.get()));
     DecodedSound sound;
     for (GstClockTime waited = 0; waited < kPatience;) {
         if (stop.stop_requested()) {
-            return std::nullopt;
+            return Error{"stopped"};
         }
         OwnedPtr<GstSample, gst_sample_unref> sample(
             gst_app_sink_try_pull_sample(GST_APP_SINK(out.get()), kPoll));
@@ -68,12 +70,17 @@ std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
         OwnedPtr<GstMessage, gst_message_unref> failed(
             gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR));
         if (failed) {
-            return std::nullopt;
+            GErrorOut decodeError;
+            gst_message_parse_error(failed.get(), decodeError, nullptr);
+            return Error{std::string("not a sound: ") + decodeError.message()};
         }
         waited += kPoll;
     }
-    if (!gst_app_sink_is_eos(GST_APP_SINK(out.get())) || sound.Frames() == 0) {
-        return std::nullopt;
+    if (!gst_app_sink_is_eos(GST_APP_SINK(out.get()))) {
+        return Error{"the decoder did not finish in time"};
+    }
+    if (sound.Frames() == 0) {
+        return Error{"no samples"};
     }
     sound.samples.resize(sound.Frames() * kDecodedChannels);
     return sound;

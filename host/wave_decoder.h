@@ -3,10 +3,10 @@
 // Stored WAVE sounds (PCM or Microsoft ADPCM) decoded by GStreamer into the one sample format the
 // page sound player puts out. GLib and GStreamer only, no display.
 
+#include "framework/result.h"
+
 #include <cstdint>
 #include <glib.h>
-#include <memory>
-#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -24,8 +24,8 @@ struct DecodedSound {
     double Seconds() const { return static_cast<double>(Frames()) / kDecodedRate; }
 };
 
-// The whole sound, or nullopt when the bytes are no sound GStreamer can decode (or decode to no
-// samples at all), or when stop is asked for before the decoding ends. Any thread.
-std::optional<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop = {});
+// The whole sound, or an Error that says why not: the bytes are no sound GStreamer can decode (or
+// decode to no samples at all), or stop was asked for before the decoding ended. Any thread.
+Result<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop = {});
 
 } // namespace marrowbay

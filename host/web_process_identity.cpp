@@ -2,6 +2,7 @@
 
 #include "framework/build_config.h"
 #include "framework/gobject_ptr.h"
+#include "framework/result.h"
 #include "framework/trace.h"
 #include "host/resource_address.h"
 #include "host/web_sandbox.h"
@@ -9,7 +10,6 @@
 #include "host/web_sandbox_probe_cache.h"
 
 #include <cerrno>
-#include <cstring>
 #include <glib.h>
 #include <optional>
 #include <pwd.h>
@@ -73,20 +73,19 @@ bool OpenableAs(const Identity& identity, const std::string& path, bool forWriti
     return SucceedsAs(identity, argv);
 }
 
-// The Wayland socket when the web process cannot reach it as the identity (root's session keeps
-// it in root's own runtime folder); nullopt when it can, or on X11, where the launcher lends the
-// web process nothing of the display.
-std::optional<std::string> WaylandOutOfReach(const Identity& identity) {
+// Refuses an identity that cannot reach the Wayland socket (root's session keeps it in root's own
+// runtime folder). On X11 the launcher lends the web process nothing of the display.
+Result<> WaylandReachableAs(const Identity& identity) {
     if (const char* wayland = g_getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
         std::string socket = wayland;
         if (!g_path_is_absolute(wayland)) {
             socket = std::string(g_get_user_runtime_dir()) + "/" + wayland;
         }
         if (!OpenableAs(identity, socket, true)) {
-            return "the Wayland display " + socket;
+            return Error{"an unprivileged user cannot reach the Wayland display " + socket};
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 // The small launcher installed with the program, beside its file or in its libexec folder; nullopt
@@ -110,14 +109,12 @@ std::optional<std::string> SmallLauncherOf(const std::string& program) {
     return std::nullopt;
 }
 
-// Routes the engine's bubblewrap through the launcher, which it names; or says why not.
-std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
-    if (WebSandboxUnavailableReason()) {
-        return std::nullopt; // no sandbox: nothing to route
-    }
+// Routes the engine's bubblewrap through the launcher and gives the launcher's path; or says why
+// not.
+Result<std::string> RouteThroughLauncher() {
     const passwd* nobody = getpwnam("nobody");
     if (!nobody || nobody->pw_uid == 0 || nobody->pw_gid == 0) {
-        return "there is no unprivileged user 'nobody'";
+        return Error{"there is no unprivileged user 'nobody'"};
     }
     const Identity identity{nobody->pw_uid, nobody->pw_gid};
     // Bubblewrap's answer is kept between runs (web_sandbox_probe_cache.h).
@@ -128,49 +125,46 @@ std::optional<std::string> RouteThroughLauncher(std::string& launcher) {
                        : "bubblewrap cannot make a user namespace for an unprivileged user here";
         });
     if (unprivileged) {
-        return unprivileged;
+        return Error{*unprivileged};
     }
     // Without its display the web process could not start, and the program would end with it.
-    if (const auto unreachable = WaylandOutOfReach(identity)) {
-        return "an unprivileged user cannot reach " + *unreachable;
-    }
+    TRY(WaylandReachableAs(identity));
     // The program's file by its path: once the program has a mount namespace of its own, its
     // running file belongs to the one it left, which a bind cannot take from.
     const auto program = ProgramFilePath();
     if (!program) {
-        return "the program's own file is not known";
+        return Error{"the program's own file is not known: " + program.GetError().what};
     }
     // The small launcher starts in a few milliseconds; the program's own file, which loads the
     // whole toolkit and engine first, takes a tenth of a second or more, and the engine starts
     // bubblewrap twice before the first page (its D-Bus filter, then the web process).
-    launcher = SmallLauncherOf(*program).value_or(*program);
+    std::string launcher = SmallLauncherOf(*program).value_or(*program);
     // Only this process sees the launcher in bubblewrap's place; mounts made elsewhere still
     // reach it.
     if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0) {
-        return std::string("no mount namespace of the program's own: ") + std::strerror(errno);
+        return ErrnoError(errno, "no mount namespace of the program's own");
     }
     if (mount(launcher.c_str(), kEngineBubblewrap, nullptr, MS_BIND, nullptr) != 0) {
-        return std::string("bubblewrap cannot be routed through the launcher: ") +
-               std::strerror(errno);
+        return ErrnoError(errno, "bubblewrap cannot be routed through the launcher");
     }
     const std::string value = std::to_string(identity.uid) + ":" + std::to_string(identity.gid);
     g_setenv(kWebProcessIdentityVariable, value.c_str(), TRUE);
-    return std::nullopt;
+    return launcher;
 }
 
 void StartWebProcessesUnprivileged() {
-    if (geteuid() != 0) {
+    // Without root there is no root's identity to keep from the web process; without the sandbox
+    // no bubblewrap to route.
+    if (geteuid() != 0 || !WebSandboxUsable()) {
         return;
     }
-    std::string launcher;
-    if (const auto reason = RouteThroughLauncher(launcher)) {
-        DebugLine("Web process keeps root's identity: " + *reason);
+    const auto launcher = RouteThroughLauncher();
+    if (!launcher) {
+        DebugLine("Web process keeps root's identity: " + launcher.GetError().what);
         return;
     }
-    if (!launcher.empty()) {
-        DebugLine("Web process runs as nobody, started through " + launcher);
-    }
+    DebugLine("Web process runs as nobody, started through " + *launcher);
 }
 
 } // namespace

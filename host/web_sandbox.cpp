@@ -55,52 +55,50 @@ std::vector<std::string> LentPaths() {
     return paths;
 }
 
-// A lent path that this user cannot reach (one behind a folder of another user's): bubblewrap
-// gives up on it, and the web process with it, where it would only skip a missing one.
-std::optional<std::string> UnreachableLentPath() {
+// Refuses a lent path that this user cannot reach (one behind a folder of another user's):
+// bubblewrap gives up on it, and the web process with it, where it would only skip a missing one.
+Result<> LentPathsReachable() {
     for (const auto& path : LentPaths()) {
         struct stat status {};
         if (stat(path.c_str(), &status) != 0 && (errno == EACCES || errno == EPERM)) {
-            return path;
+            return Error{"the web process would be lent " + path +
+                         ", which this user cannot reach"};
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> TryBubblewrap(const char* bwrap, const char* truth);
+ProbeAnswer TryBubblewrap(const char* bwrap, const char* truth);
 
-std::optional<std::string> FindUnavailableReason() {
+Result<> CheckWebSandbox() {
     // The engine's own switch; it wins over ours.
     if (g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS")) {
-        return "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
+        return Error{"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set"};
     }
     // The engine finds both programs on the search path.
     GCharPtr bwrap(g_find_program_in_path("bwrap"));
     if (!bwrap) {
-        return "bubblewrap (bwrap) is not installed";
+        return Error{"bubblewrap (bwrap) is not installed"};
     }
     GCharPtr proxy(g_find_program_in_path("xdg-dbus-proxy"));
     if (!proxy) {
-        return "xdg-dbus-proxy is not installed";
+        return Error{"xdg-dbus-proxy is not installed"};
     }
     GCharPtr truth(g_find_program_in_path("true"));
     if (!truth) {
-        return "no 'true' program to try bubblewrap with";
+        return Error{"no 'true' program to try bubblewrap with"};
     }
     // Bubblewrap's answer is kept between runs (web_sandbox_probe_cache.h).
     if (auto reason = CachedProbeAnswer("sandbox", bwrap.get(),
                                         [&] { return TryBubblewrap(bwrap.get(), truth.get()); })) {
-        return reason;
+        return Error{*reason};
     }
-    if (const auto path = UnreachableLentPath()) {
-        return "the web process would be lent " + *path + ", which this user cannot reach";
-    }
-    return std::nullopt;
+    return LentPathsReachable();
 }
 
 // Whether bubblewrap can make the namespaces the web process gets (a container may forbid them
-// even to root); nullopt when it can.
-std::optional<std::string> TryBubblewrap(const char* bwrap, const char* truth) {
+// even to root); nullopt when it can, in the form the probe cache keeps.
+ProbeAnswer TryBubblewrap(const char* bwrap, const char* truth) {
     const char* argv[] = {
         bwrap,           "--ro-bind",         "/",  "/",   "--dev", "/dev", "--proc", "/proc",
         "--unshare-all", "--die-with-parent", "--", truth, nullptr};
@@ -127,9 +125,9 @@ std::optional<std::string> TryBubblewrap(const char* bwrap, const char* truth) {
 
 } // namespace
 
-const std::optional<std::string>& WebSandboxUnavailableReason() {
-    static const std::optional<std::string> reason = FindUnavailableReason();
-    return reason;
+const Result<>& WebSandboxUsable() {
+    static const Result<> usable = CheckWebSandbox();
+    return usable;
 }
 
 } // namespace marrowbay

@@ -1,10 +1,13 @@
 #include "host/web_sandbox_launcher.h"
 
+#include "framework/result.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -29,6 +32,13 @@ namespace {
 constexpr char kEngineDBusProxy[] = "/usr/bin/xdg-dbus-proxy";
 // The engine's folder in the runtime folder, where its D-Bus filters have their sockets.
 constexpr char kEngineRuntimeFolder[] = "webkitgtk";
+
+// "<doing>: <the system's words for errno>", as ErrnoError says it, without the GLib the launcher
+// does not link (it runs one thread, for which strerror is safe).
+Error SystemError(std::string_view doing) {
+    const int code = errno;
+    return Error{std::string(doing) + ": " + std::strerror(code), code};
+}
 
 std::optional<Identity> ParseIdentity(std::string_view text) {
     const auto colon = text.find(':');
@@ -252,18 +262,16 @@ const std::vector<std::string>& ExtraFenceOptions() {
 
 // The options without the binds of unreachable paths, except that a read-only bind of a lent file
 // becomes a copy of its contents; "--args FD" lists are read, filtered and passed on in a new
-// file. nullopt (with a message) on options it cannot read.
-std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested, const LentFiles& lent);
+// file. An error on options it cannot read.
+Result<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options, bool nested,
+                                               const LentFiles& lent);
 
-std::optional<std::string> FilteredArgumentFile(const std::string& descriptor,
-                                                const LentFiles& lent) {
+Result<std::string> FilteredArgumentFile(const std::string& descriptor, const LentFiles& lent) {
     int fd = -1;
     const auto [end, error] =
         std::from_chars(descriptor.data(), descriptor.data() + descriptor.size(), fd);
     if (error != std::errc() || end != descriptor.data() + descriptor.size() || fd < 0) {
-        std::fprintf(stderr, "marrowbay: bad bubblewrap --args %s\n", descriptor.c_str());
-        return std::nullopt;
+        return Error{"bad bubblewrap --args " + descriptor};
     }
     std::string text;
     char buffer[4096];
@@ -273,8 +281,7 @@ std::optional<std::string> FilteredArgumentFile(const std::string& descriptor,
             if (errno == EINTR) {
                 continue;
             }
-            std::perror("marrowbay: reading bubblewrap's arguments");
-            return std::nullopt;
+            return SystemError("reading bubblewrap's arguments");
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
@@ -286,30 +293,26 @@ std::optional<std::string> FilteredArgumentFile(const std::string& descriptor,
         options.emplace_back(text, start, length);
         start += length + 1;
     }
-    const auto filtered = FilterOptions(options, true, lent);
-    if (!filtered) {
-        return std::nullopt;
-    }
+    const std::vector<std::string> filtered = TRY(FilterOptions(options, true, lent));
     // Not closed on exec: bubblewrap reads it.
     const int out = memfd_create("bwrap-args", 0);
     if (out < 0) {
-        std::perror("marrowbay: memfd_create");
-        return std::nullopt;
+        return SystemError("memfd_create");
     }
-    for (const auto& option : *filtered) {
+    for (const auto& option : filtered) {
         const std::size_t size = option.size() + 1; // with its terminating NUL
         if (write(out, option.c_str(), size) != static_cast<ssize_t>(size)) {
-            std::perror("marrowbay: writing bubblewrap's arguments");
+            Error error = SystemError("writing bubblewrap's arguments");
             close(out);
-            return std::nullopt;
+            return error;
         }
     }
     lseek(out, 0, SEEK_SET);
     return std::to_string(out);
 }
 
-std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options,
-                                                      bool nested, const LentFiles& lent) {
+Result<std::vector<std::string>> FilterOptions(const std::vector<std::string>& options, bool nested,
+                                               const LentFiles& lent) {
     std::vector<std::string> kept;
     std::size_t i = 0;
     while (i < options.size()) {
@@ -327,9 +330,7 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
         }
         const auto count = static_cast<std::size_t>(known->second);
         if (i + count >= options.size()) {
-            std::fprintf(stderr, "marrowbay: bubblewrap option %s lacks its values\n",
-                         option.c_str());
-            return std::nullopt;
+            return Error{"bubblewrap option " + option + " lacks its values"};
         }
         if (IsPathBind(option) && !Reachable(options[i + 1])) {
             const auto file = lent.find(options[i + 1]);
@@ -341,15 +342,11 @@ std::optional<std::vector<std::string>> FilterOptions(const std::vector<std::str
         }
         if (option == "--args") {
             if (nested) {
-                std::fprintf(stderr, "marrowbay: nested bubblewrap --args\n");
-                return std::nullopt;
+                return Error{"nested bubblewrap --args"};
             }
-            const auto file = FilteredArgumentFile(options[i + 1], lent);
-            if (!file) {
-                return std::nullopt;
-            }
+            std::string file = TRY(FilteredArgumentFile(options[i + 1], lent));
             kept.push_back(option);
-            kept.push_back(*file);
+            kept.push_back(std::move(file));
             i += 2;
             continue;
         }
@@ -429,6 +426,7 @@ int RunWebSandboxLauncher(int argc, char** argv) {
     }
     const auto options = FilterOptions(given, false, lent);
     if (!options) {
+        std::fprintf(stderr, "marrowbay: %s\n", options.GetError().what.c_str());
         return 1;
     }
     std::vector<char*> arguments;

@@ -25,7 +25,8 @@ struct Identity {
 // for one it does not know (which it passes on unchanged).
 std::optional<int> BubblewrapOptionValueCount(std::string_view option);
 
-// Takes the identity for good: no supplementary groups, no way back to root.
+// Takes the identity for good: no supplementary groups, no way back to root. A bool and errno,
+// not a Result: it also runs between fork and exec, where nothing may allocate.
 bool TakeIdentity(const Identity& identity);
 
 // Whether this start of the program is the engine starting its bubblewrap (as routed by the

@@ -206,7 +206,7 @@ TEST_F(StoredPageTest, AFailedLoadShowsAShortTextThatNamesNoPath) {
     ASSERT_TRUE(WaitForLoad());
     const std::string shown = Run("return document.documentElement.outerHTML;").value_or("");
     EXPECT_NE(shown.find("not available"), std::string::npos) << shown;
-    const std::string path = ProgramFilePath().value_or("?");
+    const std::string path = ProgramFilePath().ValueOr("?");
     for (const std::string& part :
          {path, PercentEncodePath(path), std::string("res:"), std::string("Nothing.html")}) {
         EXPECT_EQ(shown.find(part), std::string::npos) << part << " in " << shown;
@@ -219,8 +219,8 @@ std::string PidNamespace(const std::string& process) {
 }
 
 TEST_F(StoredPageTest, TheWebProcessRunsInItsSandboxWhereTheMachineAllows) {
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto& usable = WebSandboxUsable(); !usable) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << usable.GetError().what;
     }
     ASSERT_TRUE(Load(Address("Welcome.html")));
     const std::string ours = PidNamespace("self");

@@ -31,7 +31,7 @@ bool InitDisplay() {
     static const bool ready = [] {
         static char name[] = "marrowbay-window-test";
         static char* argv[] = {name, nullptr};
-        return AfxWinInit(1, argv);
+        return AfxWinInit(1, argv).Ok();
     }();
     return ready;
 }
@@ -79,7 +79,7 @@ std::string MessagePane(CFrameWnd& frame) {
 
 const char* FixtureBase() {
     static const std::string base =
-        FormResourceAddress(OwnProgramFilePath().value_or(""), "Fixture.html");
+        FormResourceAddress(OwnProgramFilePath().ValueOr(""), "Fixture.html");
     return base.c_str();
 }
 

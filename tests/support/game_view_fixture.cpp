@@ -10,7 +10,7 @@ void GameViewFixture::SetUpTestSuite() {
 }
 
 void GameViewFixture::SetUp() {
-    program_ = ProgramFilePath().value_or("");
+    program_ = ProgramFilePath().ValueOr("");
     ASSERT_FALSE(program_.empty());
     view_ = CreateGameWebView();
     g_signal_connect(view_, "script-dialog",

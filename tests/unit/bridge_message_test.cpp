@@ -37,11 +37,11 @@ TEST(BridgeMessage, TheBridgesLinesAreReadBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto reading = ReadBridgeMessage(c.text);
-        ASSERT_TRUE(reading.request.has_value()) << reading.refusal;
-        EXPECT_EQ(reading.request->op, c.op);
-        EXPECT_EQ(reading.request->address, c.address);
-        EXPECT_EQ(reading.request->loop, c.loop);
-        EXPECT_DOUBLE_EQ(reading.request->offset, c.offset);
+        ASSERT_TRUE(reading) << reading.GetError().what;
+        EXPECT_EQ(reading->op, c.op);
+        EXPECT_EQ(reading->address, c.address);
+        EXPECT_EQ(reading->loop, c.loop);
+        EXPECT_DOUBLE_EQ(reading->offset, c.offset);
     }
 }
 
@@ -84,8 +84,8 @@ TEST(BridgeMessage, AnythingElseIsRefusedWithItsReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
         const auto reading = ReadBridgeMessage(c.text);
-        EXPECT_FALSE(reading.request.has_value());
-        EXPECT_EQ(reading.refusal, c.refusal);
+        ASSERT_FALSE(reading);
+        EXPECT_EQ(reading.GetError().what, c.refusal);
     }
 }
 

@@ -71,7 +71,7 @@ TEST(DecodedSounds, AnswersComeOnTheMainLoopOncePerAskAndThenAtOnce) {
         ASSERT_NE(answer.sound, nullptr) << answer.key;
         const auto stored = LookupResource(answer.key);
         const auto direct = DecodeWave(stored->bytes.get());
-        ASSERT_TRUE(direct.has_value());
+        ASSERT_TRUE(direct) << direct.GetError().what;
         EXPECT_EQ(answer.sound->samples, direct->samples) << answer.key;
     }
     EXPECT_EQ(

@@ -8,7 +8,7 @@ namespace {
 
 TEST(ProgramFilePath, NamesThisTestProgram) {
     const auto path = ProgramFilePath();
-    ASSERT_TRUE(path.has_value());
+    ASSERT_TRUE(path) << path.GetError().what;
     EXPECT_EQ(path->front(), '/');
     EXPECT_TRUE(path->ends_with("/resource_address_test")) << *path;
 }

@@ -184,7 +184,7 @@ TEST(ResourceStore, EveryNameAStoredPageUsesIsStored) {
 TEST(ServeResourceAddress, OpensAPageByNumberOrByNameAlike) {
     for (const std::string& program :
          {std::string("/usr/games/marrowbay"), std::string("/home/a b/#1 100%?/marrowbay"),
-          ProgramFilePath().value_or("/unreadable")}) {
+          ProgramFilePath().ValueOr("/unreadable")}) {
         const auto byNumber = ServeResourceAddress(FormResourceAddress(program, 130u), program);
         const auto byName = ServeResourceAddress(
             FormResourceAddress(program, std::string_view("Picture2.html")), program);

@@ -58,7 +58,7 @@ TEST(WaveDecoder, StoredSoundsDecodeWhole) {
         const auto frames = WholeBlockFrames(stored->Contents());
         ASSERT_TRUE(frames.has_value()) << "no PCM or ADPCM data";
         const auto decoded = DecodeWave(stored->bytes.get());
-        ASSERT_TRUE(decoded.has_value());
+        ASSERT_TRUE(decoded) << decoded.GetError().what;
         EXPECT_EQ(decoded->Frames(), *frames);
         EXPECT_EQ(decoded->samples.size(), *frames * kDecodedChannels);
     }
@@ -71,12 +71,18 @@ TEST(WaveDecoder, BytesThatAreNoSoundAreRefused) {
     const std::string header(truncated->Contents().substr(0, 40));
     for (const std::string& bytes : {std::string("not a sound at all"), header}) {
         GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
-        EXPECT_FALSE(DecodeWave(data.get()).has_value()) << bytes.size() << " bytes";
+        const auto decoded = DecodeWave(data.get());
+        ASSERT_FALSE(decoded) << bytes.size() << " bytes";
+        EXPECT_FALSE(decoded.GetError().what.empty()) << bytes.size() << " bytes";
     }
-    EXPECT_FALSE(DecodeWave(nullptr).has_value());
+    const auto none = DecodeWave(nullptr);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.GetError().what, "no bytes");
     const auto page = LookupResource(testing::kFirstPageKey);
     ASSERT_TRUE(page.has_value());
-    EXPECT_FALSE(DecodeWave(page->bytes.get()).has_value());
+    const auto decodedPage = DecodeWave(page->bytes.get());
+    ASSERT_FALSE(decodedPage);
+    EXPECT_FALSE(decodedPage.GetError().what.empty());
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(PageAlert, IsTheShellsModalBoxThatHoldsThePageUntilEnterAnswersIt) {
     EXPECT_EQ(contents.labels, std::vector<std::string>{kInstructions});
 
     // No window shows an address or the program's path.
-    const std::string program = ProgramFilePath().value_or("/no program path");
+    const std::string program = ProgramFilePath().ValueOr("/no program path");
     for (const std::string& title : AllWindowTitles()) {
         EXPECT_EQ(title.find("res:"), std::string::npos) << title;
         EXPECT_EQ(title.find(program), std::string::npos) << title;

@@ -70,7 +70,7 @@ TEST_F(PageInput, AcceleratorKeysAreUsedUpAndTheGameKeysReachThePage) {
 
 TEST_F(PageInput, CtrlNOpensTheFirstPageAgainWithoutAQuestion) {
     const auto program = ProgramFilePath();
-    ASSERT_TRUE(program.has_value());
+    ASSERT_TRUE(program) << program.GetError().what;
     const std::string first = FormResourceAddress(*program, kFirstPageId);
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
     EXPECT_TRUE(PumpUntil([&] {
@@ -176,7 +176,7 @@ TEST_F(PageInput, AWindowOverTheWholeFrameStopsThePaintingButNotTheGame) {
 
 TEST_F(PageInput, APageThatCannotBeLoadedShowsTheProgramsShortText) {
     const auto program = ProgramFilePath();
-    ASSERT_TRUE(program.has_value());
+    ASSERT_TRUE(program) << program.GetError().what;
     const std::string missing = FormResourceAddress(*program, "Nothing.html");
     HtmlViewOf(*frame_)->Navigate(missing);
     EXPECT_EQ(WaitForLoad(WebView()), LoadEnd::Failed);

@@ -75,8 +75,9 @@ bool PageLoaded(ProgramRun& run) {
 
 TEST(WebSandbox, OnWhereTheMachineAllowsIt) {
     ProgramRun run;
-    const auto& reason = WebSandboxUnavailableReason();
-    EXPECT_EQ(SandboxLine(run), reason ? SandboxOff(*reason) : TracePrefix(TraceKind::kSandboxOn));
+    const auto& usable = WebSandboxUsable();
+    EXPECT_EQ(SandboxLine(run),
+              usable ? TracePrefix(TraceKind::kSandboxOn) : SandboxOff(usable.GetError().what));
     EXPECT_TRUE(PageLoaded(run));
 }
 
@@ -218,8 +219,8 @@ std::optional<std::string> WhyNoSandboxOfRootsHere() {
     if (geteuid() != 0) {
         return "the program runs as root only when the tests do";
     }
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        return "this machine cannot run the sandbox: " + *reason;
+    if (const auto& usable = WebSandboxUsable(); !usable) {
+        return "this machine cannot run the sandbox: " + usable.GetError().what;
     }
     return std::nullopt;
 }
@@ -377,8 +378,8 @@ std::unique_ptr<ProgramRun> RunAsNobody(const std::filesystem::path& folder,
 }
 
 TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {
-    if (const auto& reason = WebSandboxUnavailableReason()) {
-        GTEST_SKIP() << "this machine cannot run the sandbox: " << *reason;
+    if (const auto& usable = WebSandboxUsable(); !usable) {
+        GTEST_SKIP() << "this machine cannot run the sandbox: " << usable.GetError().what;
     }
     if (geteuid() != 0) {
         // WebProcessReads takes on the web process's groups, which only root may set.
