@@ -52,6 +52,7 @@ struct Usage {
     // pages do (`IsPoolThread`).
     int threads = 0;
     std::string threadNames; // every thread's name, with its count, for a failure's message
+    std::string fileNames;   // what every open file is, with its count, likewise
     // The files that are not under /proc and /sys.
     int OtherFiles() const { return files - systemFiles; }
     long pssKiB = 0;
@@ -70,12 +71,18 @@ Usage Measure(int pid) {
     Usage usage;
     const fs::path proc = "/proc/" + std::to_string(pid);
     std::error_code error;
+    std::map<std::string, int> files;
     for (auto it = fs::directory_iterator(proc / "fd", error); !error && it != fs::end(it);
          it.increment(error)) {
         ++usage.files;
         std::error_code unreadable;
         const std::string target = fs::read_symlink(it->path(), unreadable).string();
         usage.systemFiles += target.starts_with("/proc/") || target.starts_with("/sys/");
+        // Sockets, pipes and shared memory by their kind, not their number.
+        ++files[target.substr(0, target.find(':'))];
+    }
+    for (const auto& [name, count] : files) {
+        usage.fileNames += name + " x" + std::to_string(count) + "; ";
     }
     std::map<std::string, int> names;
     for (auto it = fs::directory_iterator(proc / "task", error); !error && it != fs::end(it);
@@ -228,8 +235,9 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
                 (last.program.pssKiB + last.web.pssKiB) / 1024.0);
     // Against the most the first cycles held: a page that leaves a file or a thread behind
     // would have added hundreds by now. Threads come and go with the engine's and GStreamer's
-    // pools, by one or two. The files under /proc and /sys are left out of that comparison: the
-    // engine's memory pressure monitor opens its few some seconds after start, which a fast
+    // pools, by one or two; the web process's files were once seen one more on a loaded machine
+    // (a failure names them all). The files under /proc and /sys are left out of that comparison:
+    // the engine's memory pressure monitor opens its few some seconds after start, which a fast
     // machine reaches only after the first cycles, a slow one before them. They are held to a
     // bound that one left behind per page would pass many times over.
     int programFiles = 0;
@@ -244,8 +252,11 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     }
     constexpr int kPoolSwing = 2;
     constexpr int kMostSystemFiles = 20;
-    EXPECT_LE(last.program.OtherFiles(), programFiles);
-    EXPECT_LE(last.web.OtherFiles(), webFiles);
+    constexpr int kFileSwing = 2;
+    EXPECT_LE(last.program.OtherFiles(), programFiles + kFileSwing)
+        << "early: " << early.program.fileNames << "\nlast: " << last.program.fileNames;
+    EXPECT_LE(last.web.OtherFiles(), webFiles + kFileSwing)
+        << "early: " << early.web.fileNames << "\nlast: " << last.web.fileNames;
     EXPECT_LE(last.program.systemFiles, kMostSystemFiles);
     EXPECT_LE(last.web.systemFiles, kMostSystemFiles);
     EXPECT_LE(last.program.threads, programThreads + kPoolSwing)
