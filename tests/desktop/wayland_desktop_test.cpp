@@ -124,7 +124,7 @@ bool MainWindowOpen(const WaylandProgram& program) {
 }
 
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + kProgramPatience;
+    const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
         if (condition()) {
             return true;
@@ -205,7 +205,7 @@ void SplashAboveAndCentred() {
     bool centredOverMain = false;
     std::optional<Place> lastPlace;
     GObjectPtr<GdkPixbuf> kept;
-    const auto deadline = Clock::now() + kProgramPatience;
+    const auto deadline = Clock::now() + kPatience;
     while (!centredOverMain && Clock::now() < deadline) {
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         if (!screen) {

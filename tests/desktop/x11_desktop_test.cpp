@@ -492,7 +492,7 @@ class X11Desktop : public ::testing::Test {
         ProgramOptions options;
         options.environment = PageHookEnvironment(kStillPolicy, log_->Path());
         options.errorFile = folder_ + "/" + errorFile;
-        options.patience = kProgramPatience;
+        options.patience = kPatience;
         errorFiles_.push_back(options.errorFile);
         return std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
     }
@@ -540,7 +540,7 @@ class X11Desktop : public ::testing::Test {
 
     // Polls until the condition holds or the program's patience runs out.
     static bool WaitUntil(const std::function<bool()>& condition) {
-        const auto deadline = Clock::now() + kProgramPatience;
+        const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
             if (condition()) {
                 return true;

@@ -3,6 +3,8 @@
 // Running other programs from a test: tools run to their end, helpers started and stopped, and
 // the limits on waiting for them. No GTK, no X11.
 
+#include "tests/support/wait.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -10,13 +12,6 @@
 #include <vector>
 
 namespace marrowbay::testing {
-
-using namespace std::chrono_literals;
-
-// Long enough for anything that does happen; reaching it means it never will.
-inline constexpr std::chrono::milliseconds kPatience = 30s;
-// The same for the real program with its web engine on a busy machine.
-inline constexpr std::chrono::milliseconds kProgramPatience = 90s;
 
 // The value of an environment variable, "" when it is not set.
 std::string Environment(const char* name);

@@ -9,8 +9,6 @@ namespace marrowbay::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string TestFolder() {
     const std::string tmp = Environment("MARROWBAY_TEST_TMP");
     return tmp.empty() ? g_get_tmp_dir() : tmp;
@@ -34,7 +32,7 @@ ProgramSession::ProgramSession(const std::string& policy, const std::string& pag
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     options.trace = trace;
     options.errorFile = folder_ + "/program.err";
-    options.patience = kProgramPatience;
+    options.patience = kPatience;
     program_ = std::make_unique<ProgramRun>(std::string(), std::vector<std::string>(), options);
 }
 
@@ -44,8 +42,7 @@ bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condi
     if (cursor_ > 0 && condition(latest_)) {
         return true;
     }
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
+    const bool seen = WaitUntil([&] {
         for (const auto& reports = log_.Reports(); cursor_ < reports.size(); ++cursor_) {
             latest_ = reports[cursor_];
             if (condition(latest_)) {
@@ -53,8 +50,11 @@ bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condi
                 return true;
             }
         }
-        g_usleep(20'000);
         log_.Read();
+        return false;
+    });
+    if (seen) {
+        return true;
     }
     ADD_FAILURE() << "waited in vain for " << what << "; the page last reported: " << latest_.event
                   << " page=" << latest_.Field("page") << " keys=" << latest_.Field("keys")
@@ -71,12 +71,11 @@ void ProgramSession::CatchUp() {
 }
 
 bool ProgramSession::WaitForAlert(const std::string& text) {
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (log_.Alerts().size() <= alertsSeen_ && Clock::now() < deadline) {
+    const bool came = WaitUntil([&] {
         log_.Read();
-        g_usleep(20'000);
-    }
-    if (log_.Alerts().size() <= alertsSeen_) {
+        return log_.Alerts().size() > alertsSeen_;
+    });
+    if (!came) {
         ADD_FAILURE() << "no alert came: " << text;
         return false;
     }

@@ -55,7 +55,7 @@ long PictureSize() {
 // or shows less than half of it there (false), or, unless withMainWindow, shows no main window
 // (false); nullopt when none of these came.
 std::optional<bool> WaitForSplashOnScreen(bool shown, bool withMainWindow = true) {
-    const auto deadline = std::chrono::steady_clock::now() + kProgramPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         // Judged once the main window shows, where the splash screen belongs.
         const auto spot = SplashSpot();

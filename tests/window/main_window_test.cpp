@@ -63,17 +63,6 @@ std::optional<Address> ParseAddress(const std::string& text) {
     return address;
 }
 
-bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        g_usleep(20'000);
-    }
-    return true;
-}
-
 // What the ends of the caption (the window's top rows, the caption's height at either end) show:
 // "plain" when each row is one colour there, otherwise where something is drawn.
 std::string CaptionEnds(unsigned long window) {

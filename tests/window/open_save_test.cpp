@@ -129,13 +129,13 @@ TEST_F(OpenSave, CtrlSOnAFreshDocumentProposesUntitledThenWritesAgainWithoutADia
     WriteFile(File("saved.mrw"), "written by someone else");
     DialogScript none({});
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+s"}));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("saved.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("saved.mrw")) == 0; }, kOnMainLoop));
     EXPECT_TRUE(none.Seen().empty());
     EXPECT_TRUE(PageUntouched());
 
     // After Start New Game the document has no file: the dialog again.
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
-    ASSERT_TRUE(PumpUntil([&] { return Document()->GetPathName().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Document()->GetPathName().empty(); }, kOnMainLoop));
     DialogScript third({CancelChooser()});
     ASSERT_TRUE(PressWithDialogs("ctrl+s", third));
     EXPECT_EQ(third.Seen().at(0).currentName, "Untitled");
@@ -166,10 +166,10 @@ TEST_F(OpenSave, CtrlSAfterOpenAsksAndLeavesTheFileAloneUnlessTheUserAgrees) {
     // Agreeing empties it, and from then on it is this document's own file.
     DialogScript agreed({AcceptProposed(), Replace()});
     ASSERT_TRUE(PressWithDialogs("ctrl+s", agreed));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }, kOnMainLoop));
     WriteFile(File("precious.mrw"), "x");
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+s"}));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }, kOnMainLoop));
 }
 
 // Enter, Enter after Ctrl+S on a file opened from the command line: the dialog proposes the file,
@@ -202,7 +202,7 @@ TEST_F(OpenSave, EnterTwiceReplacesAnEmptyFile) {
     // Saved through the dialog: from now on the document's own file, written again unasked.
     WriteFile(File("empty.mrw"), "x");
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+s"}));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("empty.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("empty.mrw")) == 0; }, kOnMainLoop));
 }
 
 TEST_F(OpenSave, SaveIntoAFolderThatCannotTakeTheFileShowsTheMessage) {
@@ -239,7 +239,7 @@ TEST_F(OpenSave, StartUpThatEndsShowsItsMessage) {
         DialogScript script({PressOk()}); // answers a message box if one comes
         EXPECT_FALSE(StartExactly(c.arguments));
         if (!c.message.empty()) {
-            ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
+            ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, kOnMainLoop));
             EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
             EXPECT_EQ(script.Seen().at(0).text, c.message);
         } else {
@@ -286,7 +286,7 @@ TEST_F(OpenSave, UnregisterSaysWhatItDid) {
         DialogScript script({PressOk()}); // answers the message box if one comes
         EXPECT_FALSE(StartExactly(c.arguments));
         if (!c.message.empty()) {
-            ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
+            ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, kOnMainLoop));
             EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
             EXPECT_EQ(script.Seen().at(0).text, c.message);
         } else {
@@ -309,7 +309,7 @@ TEST_F(OpenSave, OpenedFilesReachTheSettingsAtExit) {
         ASSERT_TRUE(PressWithDialogs("ctrl+o", open));
     }
     app_->OnAppExit();
-    ASSERT_TRUE(PumpUntil([&] { return app_->GetMainWnd() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return app_->GetMainWnd() == nullptr; }, kOnMainLoop));
     app_->ExitInstance();
     const std::string ini = ReadFile(Ini());
     const std::string expected = "[Recent File List]\nFile1=" + File("c").string() +

@@ -31,18 +31,22 @@ std::string ReadFile(const fs::path& path) {
 // The visible window titled exactly "Marrowbay", once it shows up (xdotool matches names without
 // regard to case, and the splash screen, up first, carries the program's name "marrowbay").
 unsigned long WindowTitledMarrowbay() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto out = RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Marrowbay$"});
-        std::istringstream ids(out.value_or(""));
-        for (unsigned long id = 0; ids >> id;) {
-            if (WindowTitle(id) == "Marrowbay") {
-                return id;
+    unsigned long found = 0;
+    WaitUntil(
+        [&] {
+            const auto out =
+                RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Marrowbay$"});
+            std::istringstream ids(out.value_or(""));
+            for (unsigned long id = 0; ids >> id;) {
+                if (WindowTitle(id) == "Marrowbay") {
+                    found = id;
+                    return true;
+                }
             }
-        }
-        g_usleep(50'000);
-    }
-    return 0;
+            return false;
+        },
+        {.interval = 50ms});
+    return found;
 }
 
 // Once the game's window is there, closes it as the window manager's close button does: whether

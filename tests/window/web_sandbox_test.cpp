@@ -338,9 +338,9 @@ TEST_F(WebProcessPowers, PageInRootsAccessibilityTree) {
     const int web = WebProcessOf(run);
     ExpectPowerless(web, files, Nobody());
     ASSERT_GT(web, 0);
-    EXPECT_TRUE(PumpUntil([&] {
-        return HasAccessibleObject(run.Pid(), "", "push button", "0 Points");
-    })) << "the page's score button is not in the accessibility tree";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return HasAccessibleObject(run.Pid(), "", "push button", "0 Points"); }, kOnMainLoop))
+        << "the page's score button is not in the accessibility tree";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
