@@ -450,7 +450,8 @@ void MissingFileBoxAboveSplash() {
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         return screen && !AreaOnDesktop(screen.get(), lane->empty.get());
     })) << "the desktop is not empty";
-    WaylandProgram program({Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"});
+    WaylandProgram program(
+        {.arguments = {Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"}});
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(program, kBoxTitle); })) << "no message box";
     GObjectPtr<GdkPixbuf> shot;

@@ -16,8 +16,7 @@ std::string TestFolder() {
 
 } // namespace
 
-ProgramSession::ProgramSession(const std::string& policy, const std::string& pageScript, bool trace,
-                               const EnvironmentPairs& environment)
+ProgramSession::ProgramSession(const SessionOptions& session)
     : folder_(TestFolder()), log_(folder_ + "/page-reports.log") {
     if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
         ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
@@ -25,12 +24,13 @@ ProgramSession::ProgramSession(const std::string& policy, const std::string& pag
     }
     EXPECT_TRUE(windowManager_.Running()) << "the window manager did not start";
     ProgramOptions options;
-    options.environment = PageHookEnvironment(policy, log_.Path());
-    if (!pageScript.empty()) {
-        options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", pageScript);
+    options.environment = PageHookEnvironment(session.policy, log_.Path());
+    if (!session.pageScript.empty()) {
+        options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", session.pageScript);
     }
-    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
-    options.trace = trace;
+    options.environment.insert(options.environment.end(), session.environment.begin(),
+                               session.environment.end());
+    options.trace = session.trace;
     options.errorFile = folder_ + "/program.err";
     options.patience = kPatience;
     program_ = std::make_unique<ProgramRun>(std::string(), std::vector<std::string>(), options);

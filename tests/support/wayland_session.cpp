@@ -214,7 +214,7 @@ void Screenshot(const std::string& name) {
     }
 }
 
-WaylandProgram::WaylandProgram(std::vector<std::string> arguments, const std::string& policy) {
+WaylandProgram::WaylandProgram(WaylandProgramOptions session) {
     const std::string tmp = Environment("MARROWBAY_TEST_TMP");
     GCharPtr folder(
         g_build_filename(tmp.empty() ? g_get_tmp_dir() : tmp.c_str(), "program-XXXXXX", nullptr));
@@ -229,10 +229,10 @@ WaylandProgram::WaylandProgram(std::vector<std::string> arguments, const std::st
     }
     log_ = std::make_unique<PageReportLog>(folder_ + "/page.log");
     ProgramOptions options;
-    options.environment = PageHookEnvironment(policy, log_->Path());
+    options.environment = PageHookEnvironment(session.policy, log_->Path());
     options.errorFile = folder_ + "/stderr.log";
     options.patience = kPatience;
-    program_ = std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
+    program_ = std::make_unique<ProgramRun>(std::string(), std::move(session.arguments), options);
 }
 
 WaylandProgram::~WaylandProgram() = default;

@@ -240,7 +240,7 @@ TEST_F(WaylandGame, PageAlertIsTheProgramsMessageBoxAndEnterGivesThePageTheKeysA
 TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
     const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
-    WaylandProgram program({std::string(tmp) + "/no such folder/game.marrow"});
+    WaylandProgram program({.arguments = {std::string(tmp) + "/no such folder/game.marrow"}});
     ASSERT_TRUE(program.Started());
     const auto box = WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.floating; });
     ASSERT_TRUE(box) << "no message box";

@@ -223,7 +223,7 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
         DecodeFrames(Environment("MARROWBAY_SOURCE_DIR") + "/pages/pictures/dogr.gif");
     ASSERT_FALSE(frames.empty());
 
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"GDK_SCALE", "2"}});
+    ProgramSession game({.environment = {{"GDK_SCALE", "2"}}});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
     ASSERT_TRUE(game.PassTheSplashScreen());
@@ -266,7 +266,7 @@ TEST(CrispSprites, TheSplashPictureIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScal
     // A capture taken after the splash screen went is no look at it: then a new start.
     bool looked = false;
     for (int run = 0; run < 3 && !looked; ++run) {
-        ProgramSession game("function (mover) { return 0.1; }", {}, true, {{"GDK_SCALE", "2"}});
+        ProgramSession game({.trace = true, .environment = {{"GDK_SCALE", "2"}}});
         ASSERT_TRUE(game.Started());
         ASSERT_TRUE(game.WaitForTrace(
             [](const std::string& l) { return IsTraceLine(l, TraceKind::kSplashShown); }));

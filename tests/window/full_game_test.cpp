@@ -71,7 +71,7 @@ bool Acknowledge(ProgramSession& game, const std::string& text, const std::strin
 }
 
 TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
-    ProgramSession game(kPolicy);
+    ProgramSession game({.policy = kPolicy});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
     EXPECT_EQ(game.Latest().Field("page"), kFirstPageKey);

@@ -284,7 +284,7 @@ constexpr HeldItem kHeldItems[] = {
 };
 
 TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
+    ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
     ASSERT_TRUE(game.PassTheSplashScreen());
@@ -348,7 +348,7 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
 // the reader can read the box), and the action of its OK button closes it. None of it makes the
 // toolkit complain.
 TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
+    ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
     ASSERT_TRUE(game.PassTheSplashScreen());
