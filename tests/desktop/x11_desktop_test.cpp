@@ -489,12 +489,11 @@ class X11Desktop : public ::testing::Test {
 
     static std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments,
                                              const std::string& errorFile) {
-        ProgramOptions options;
-        options.environment = PageHookEnvironment(kStillPolicy, log_->Path());
-        options.errorFile = folder_ + "/" + errorFile;
-        options.patience = kPatience;
-        errorFiles_.push_back(options.errorFile);
-        return std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
+        errorFiles_.push_back(folder_ + "/" + errorFile);
+        return std::make_unique<ProgramRun>(
+            ProgramOptions{.arguments = std::move(arguments),
+                           .environment = PageHookEnvironment(kStillPolicy, log_->Path()),
+                           .errorFile = errorFiles_.back()});
     }
 
     // The program's windows that show, bottom up.

@@ -23,17 +23,15 @@ ProgramSession::ProgramSession(const SessionOptions& session)
         return;
     }
     EXPECT_TRUE(windowManager_.Running()) << "the window manager did not start";
-    ProgramOptions options;
-    options.environment = PageHookEnvironment(session.policy, log_.Path());
+    ProgramOptions options{.environment = PageHookEnvironment(session.policy, log_.Path()),
+                           .trace = session.trace,
+                           .errorFile = folder_ + "/program.err"};
     if (!session.pageScript.empty()) {
         options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", session.pageScript);
     }
     options.environment.insert(options.environment.end(), session.environment.begin(),
                                session.environment.end());
-    options.trace = session.trace;
-    options.errorFile = folder_ + "/program.err";
-    options.patience = kPatience;
-    program_ = std::make_unique<ProgramRun>(std::string(), std::vector<std::string>(), options);
+    program_ = std::make_unique<ProgramRun>(options);
 }
 
 bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condition,

@@ -228,11 +228,10 @@ WaylandProgram::WaylandProgram(WaylandProgramOptions session) {
         return;
     }
     log_ = std::make_unique<PageReportLog>(folder_ + "/page.log");
-    ProgramOptions options;
-    options.environment = PageHookEnvironment(session.policy, log_->Path());
-    options.errorFile = folder_ + "/stderr.log";
-    options.patience = kPatience;
-    program_ = std::make_unique<ProgramRun>(std::string(), std::move(session.arguments), options);
+    program_ = std::make_unique<ProgramRun>(
+        ProgramOptions{.arguments = std::move(session.arguments),
+                       .environment = PageHookEnvironment(session.policy, log_->Path()),
+                       .errorFile = folder_ + "/stderr.log"});
 }
 
 WaylandProgram::~WaylandProgram() = default;

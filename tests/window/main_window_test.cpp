@@ -332,9 +332,7 @@ TEST_F(MainWindow, EveryCloseRequestFromTheSystemEndsTheProgramAsFileExitDoes) {
         const fs::path config = fs::path(tmp) / ("close-request-" + std::to_string(++number));
         fs::remove_all(config);
         fs::create_directories(config);
-        ProgramOptions options;
-        options.environment = {{"XDG_CONFIG_HOME", config.string()}};
-        ProgramRun run({}, {}, options);
+        ProgramRun run({.environment = {{"XDG_CONFIG_HOME", config.string()}}});
         const unsigned long window = StartFocused(run);
         ASSERT_NE(window, 0u);
         if (c.aboutBoxOpen) {
@@ -392,7 +390,7 @@ TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
     const fs::path copy = folder / "marrowbay";
     fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
 
-    ProgramRun run(copy.string());
+    ProgramRun run({.path = copy.string()});
     const unsigned long window = Start(run);
     ASSERT_NE(window, 0u);
     const auto address = ParseAddress(first_);
@@ -420,7 +418,7 @@ TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) 
         const fs::path copy = folder / "marrowbay";
         fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
 
-        ProgramRun run(copy.string());
+        ProgramRun run({.path = copy.string()});
         const unsigned long window = Start(run);
         ASSERT_NE(window, 0u);
         if (replaced) {

@@ -6,6 +6,7 @@
 #include "framework/doc_template.h"
 #include "framework/gobject_ptr.h"
 #include "shell/marrowbay_app.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fresh_app_fixture.h"
 
 #include <chrono>
@@ -23,18 +24,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class OpenSave : public FreshAppFixture {};
+
+// The script saw the program's message box with this text (answered), or none when it is empty.
+void ExpectMessage(const DialogScript& script, const std::string& message) {
+    if (!message.empty()) {
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, kOnMainLoop));
+        EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
+        EXPECT_EQ(script.Seen().at(0).text, message);
+    } else {
+        EXPECT_TRUE(script.Seen().empty());
+    }
+}
 
 TEST_F(OpenSave, CtrlOOpensTheChosenFileAndRestartsThePage) {
     WriteFile(File("level.mrw"), "anything at all");
@@ -238,13 +239,7 @@ TEST_F(OpenSave, StartUpThatEndsShowsItsMessage) {
         SCOPED_TRACE(c.arguments.back());
         DialogScript script({PressOk()}); // answers a message box if one comes
         EXPECT_FALSE(StartExactly(c.arguments));
-        if (!c.message.empty()) {
-            ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, kOnMainLoop));
-            EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
-            EXPECT_EQ(script.Seen().at(0).text, c.message);
-        } else {
-            EXPECT_TRUE(script.Seen().empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectMessage(script, c.message));
         EXPECT_EQ(app_->GetMainWnd(), nullptr);
         TearDown();
     }
@@ -285,13 +280,7 @@ TEST_F(OpenSave, UnregisterSaysWhatItDid) {
         c.prepare();
         DialogScript script({PressOk()}); // answers the message box if one comes
         EXPECT_FALSE(StartExactly(c.arguments));
-        if (!c.message.empty()) {
-            ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, kOnMainLoop));
-            EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
-            EXPECT_EQ(script.Seen().at(0).text, c.message);
-        } else {
-            EXPECT_TRUE(script.Seen().empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectMessage(script, c.message));
         TearDown(); // the exit step writes nothing after Unregister
         EXPECT_EQ(fs::exists(Ini()), c.left);
         EXPECT_EQ(fs::exists(Ini().parent_path()), c.left);

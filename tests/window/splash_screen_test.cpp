@@ -443,7 +443,7 @@ bool ProgramShowsSplash(const std::vector<std::string>& arguments) {
         ADD_FAILURE() << "no splash picture";
         return false;
     }
-    ProgramRun program({}, arguments);
+    ProgramRun program({.arguments = arguments});
     if (!program.WaitForLine(TracePrefix(TraceKind::kShown)) ||
         !program.WaitForLine(TracePrefix(TraceKind::kLoaded))) {
         ADD_FAILURE() << "the program did not start";
@@ -475,7 +475,7 @@ TEST(SplashStart, MessageBoxOfAFileThatCannotBeOpenedShowsAloneAndTakesTheKeyboa
         for (const ShownWindow& window : ShownWindowsBottomUp()) {
             before.push_back(window.id);
         }
-        ProgramRun program({}, {missing});
+        ProgramRun program({.arguments = {missing}});
         // The box comes before the main window is ever shown, and so does no splash screen: the
         // screen shows the box alone.
         unsigned long box = 0;
