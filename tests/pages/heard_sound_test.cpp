@@ -26,9 +26,7 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
         // The creatures stay where they are, so the dog's way to the award is known (as in the
         // full game).
         ProgramSession game({.policy = kStillWithBananaPolicy});
-        ASSERT_TRUE(game.Started());
-        ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-        ASSERT_TRUE(game.PassTheSplashScreen());
+        ASSERT_TRUE(game.ReachLevelOne());
         // Some music first: five seconds by the page's own clock.
         const int start = game.Latest().Number("ticks");
         ASSERT_TRUE(game.WaitFor(

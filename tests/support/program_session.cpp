@@ -110,6 +110,11 @@ bool ProgramSession::Send(const std::vector<std::string>& keys) {
     return ok;
 }
 
+bool ProgramSession::ReachLevelOne() {
+    return Started() && WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I") &&
+           PassTheSplashScreen();
+}
+
 bool ProgramSession::PassTheSplashScreen() {
     for (int i = 0; i < 20 && Latest().Number("keys") < 1; ++i) {
         const int ticks = Latest().Number("ticks");

@@ -53,6 +53,8 @@ class ProgramSession {
     // Presses "x" (which moves nothing) until the page has seen a key: the splash screen, while
     // it shows, takes the first key for itself.
     bool PassTheSplashScreen();
+    // Started, the first page (Level I) loaded and the splash screen passed: ready for keys.
+    bool ReachLevelOne();
 
     // The next trace line that satisfies the condition (a session started with trace only).
     std::optional<std::string> WaitForTrace(const std::function<bool(const std::string&)>& matches);

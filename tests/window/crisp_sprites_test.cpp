@@ -224,9 +224,7 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
     ASSERT_FALSE(frames.empty());
 
     ProgramSession game({.environment = {{"GDK_SCALE", "2"}}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ASSERT_TRUE(game.ReachLevelOne());
 
     // The dog steps through its frames; whichever the screen shows must be found whole. A capture
     // may catch the window between two drawings: the next one is looked at then.

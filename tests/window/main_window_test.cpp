@@ -114,6 +114,23 @@ int MenuTextRow(unsigned long window) {
     return -1;
 }
 
+// Waits until the window covers the whole screen; false when it never does.
+bool WaitUntilItCovers(unsigned long window, const ScreenArea& screen) {
+    return WaitUntil([&] {
+        const ScreenArea area = WindowArea(window);
+        return area.x == 0 && area.y == 0 && area.width == screen.width &&
+               area.height == screen.height;
+    });
+}
+
+// A copy of the program, named marrowbay, in this folder (made when missing).
+fs::path ProgramCopyIn(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path copy = folder / "marrowbay";
+    fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(manager_.Running()); }
@@ -177,11 +194,7 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     // caption with the title in the middle and nothing at either end, no icon and no button.
     const ScreenArea screen = CaptureScreen().area;
     ASSERT_GT(screen.width, 0);
-    EXPECT_TRUE(WaitUntil([&] {
-        const ScreenArea area = WindowArea(window);
-        return area.x == 0 && area.y == 0 && area.width == screen.width &&
-               area.height == screen.height;
-    }));
+    EXPECT_TRUE(WaitUntilItCovers(window, screen));
     EXPECT_EQ(CaptionEnds(window), "plain");
     // The caption is no taller than a window manager's (about 30 rows, not the toolkit's 46 of a
     // tool bar), so that the board's lowest row is not under the status bar: the menu's text,
@@ -225,13 +238,9 @@ TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
     ASSERT_NE(window, 0u);
     const ScreenArea screen = CaptureScreen().area;
     ASSERT_GT(screen.width, 0);
-    EXPECT_TRUE(WaitUntil([&] {
-        const ScreenArea area = WindowArea(window);
-        return area.x == 0 && area.y == 0 && area.width == screen.width &&
-               area.height == screen.height;
-    })) << "at "
-        << WindowArea(window).x << "," << WindowArea(window).y << ", " << WindowArea(window).width
-        << "x" << WindowArea(window).height;
+    EXPECT_TRUE(WaitUntilItCovers(window, screen))
+        << "at " << WindowArea(window).x << "," << WindowArea(window).y << ", "
+        << WindowArea(window).width << "x" << WindowArea(window).height;
     // Its caption shows there too, drawn by the program.
     EXPECT_EQ(CaptionEnds(window), "plain");
 }
@@ -385,11 +394,7 @@ TEST_F(MainWindow, AboutBoxIsCentredFrameIncluded) {
 TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
     const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
-    const fs::path folder = fs::path(tmp) / "odd folder #1 100%";
-    fs::create_directories(folder);
-    const fs::path copy = folder / "marrowbay";
-    fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
-
+    const fs::path copy = ProgramCopyIn(fs::path(tmp) / "odd folder #1 100%");
     ProgramRun run({.path = copy.string()});
     const unsigned long window = Start(run);
     ASSERT_NE(window, 0u);
@@ -414,10 +419,7 @@ TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) 
     for (const bool replaced : {true, false}) {
         SCOPED_TRACE(replaced ? "replaced" : "deleted");
         const fs::path folder = fs::path(tmp) / (replaced ? "replaced" : "deleted");
-        fs::create_directories(folder);
-        const fs::path copy = folder / "marrowbay";
-        fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
-
+        const fs::path copy = ProgramCopyIn(folder);
         ProgramRun run({.path = copy.string()});
         const unsigned long window = Start(run);
         ASSERT_NE(window, 0u);

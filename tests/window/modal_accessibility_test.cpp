@@ -283,18 +283,23 @@ constexpr HeldItem kHeldItems[] = {
     {"Help", nullptr},
 };
 
+// The program's windows as the reader lists them, with no box open.
+const std::vector<std::string> kMainWindowAlone{"Marrowbay"};
+
+// The reader finds the program, which shows its main window alone.
+void FindMainWindowAlone(ScreenReader& reader) {
+    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
+        << Joined(reader.Windows());
+}
+
 TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
     ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ASSERT_TRUE(game.ReachLevelOne());
 
     ScreenReader reader;
-    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
-    const std::vector<std::string> mainWindow{"Marrowbay"};
+    ASSERT_NO_FATAL_FAILURE(FindMainWindowAlone(reader));
     const std::vector<std::string> withAlert{"Marrowbay", "Marrowbay"};
-    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == mainWindow; }))
-        << Joined(reader.Windows());
     ASSERT_TRUE(WaitUntil([&] { return Contains(reader.Labels(), kIdle); }))
         << "the status bar never said " << kIdle << ": " << Joined(reader.Labels());
 
@@ -323,7 +328,7 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
     // Enter answers the alert; the page goes on where it was, no new game started meanwhile.
     const int ticks = game.Latest().Number("ticks");
     ASSERT_TRUE(game.Send({"Return"}));
-    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == mainWindow; }))
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
         << Joined(reader.Windows());
     bool loaded = false;
     ASSERT_TRUE(game.WaitFor(
@@ -349,16 +354,11 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
 // toolkit complain.
 TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
     ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ASSERT_TRUE(game.ReachLevelOne());
 
     ScreenReader reader;
-    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
-    const std::vector<std::string> mainWindow{"Marrowbay"};
+    ASSERT_NO_FATAL_FAILURE(FindMainWindowAlone(reader));
     const std::vector<std::string> withAbout{"Marrowbay", kAboutTitle};
-    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == mainWindow; }))
-        << Joined(reader.Windows());
 
     const auto about = reader.MenuItem("About Marrowbay...");
     ASSERT_TRUE(about) << "no menu item About Marrowbay...";
@@ -369,7 +369,7 @@ TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
     const auto ok = reader.Button("OK");
     ASSERT_TRUE(ok) << "no OK button in the about box";
     ASSERT_TRUE(reader.Click(*ok));
-    EXPECT_TRUE(WaitUntil([&] { return reader.Windows() == mainWindow; }))
+    EXPECT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
         << "the about box stays open: " << Joined(reader.Windows());
     EXPECT_TRUE(WaitUntil([] { return !Contains(AllWindowTitles(), kAboutTitle); }));
 
@@ -378,7 +378,7 @@ TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
     ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == withAbout; }))
         << "no about box the second time: " << Joined(reader.Windows());
     ASSERT_TRUE(game.Send({"Return"}));
-    EXPECT_TRUE(WaitUntil([&] { return reader.Windows() == mainWindow; }))
+    EXPECT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
         << Joined(reader.Windows());
     const std::vector<std::string> criticals = Criticals(game.Errors());
     EXPECT_TRUE(criticals.empty()) << Joined(criticals);

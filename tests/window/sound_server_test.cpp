@@ -34,8 +34,7 @@ class SoundServerTest : public ::testing::Test {
         // The creatures stay where they are, so the dog's way to the award is known (as in the
         // full game).
         game_ = std::make_unique<ProgramSession>(SessionOptions{.policy = kStillWithBananaPolicy});
-        return game_->Started() && game_->WaitFor(Loaded, "Level I") &&
-               game_->PassTheSplashScreen();
+        return game_->ReachLevelOne();
     }
     // Waits until the page's clock has run so many of its 200 ms ticks more.
     bool WaitForTicks(int ticks, const std::string& what) {
