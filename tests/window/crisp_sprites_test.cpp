@@ -306,10 +306,8 @@ TEST(CrispSprites, TheAboutBoxIconIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScale
     const Frame icon = DecodeIcon(iconColours);
     ASSERT_EQ(icon.width, 32);
 
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"GDK_SCALE", "2"}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game({.environment = {{"GDK_SCALE", "2"}}});
+    ASSERT_TRUE(game.ReachLevelOne());
     ASSERT_TRUE(game.Send({"alt+h", "a"}));
     ASSERT_NE(FindWindowNamed("About Marrowbay"), 0u) << "no about box";
 

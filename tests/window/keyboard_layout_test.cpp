@@ -54,10 +54,8 @@ const LayoutCase kLayouts[] = {
 };
 
 TEST(KeyboardLayouts, TheKeysAtTheGamesPlacesMoveTheDogAndCtrlNStartsAnew) {
-    ProgramSession game("function (mover) { return 0.1; }");
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game;
+    ASSERT_TRUE(game.ReachLevelOne());
 
     for (const LayoutCase& c : kLayouts) {
         SCOPED_TRACE(c.name);

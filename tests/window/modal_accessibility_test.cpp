@@ -388,7 +388,7 @@ TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
 // with a check mark, View > Status Bar, as a check item; before any popup has opened, as a
 // reader finds them by walking the tree.
 TEST(ModalAccessibility, MenuItemsArePlainAndTheStatusBarItemIsTheCheckItem) {
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
+    ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
 
