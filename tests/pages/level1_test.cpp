@@ -232,12 +232,17 @@ TEST(Completion, AStepBeginningAt9ShowsTheAlertsInOrderThenTheLevelTwoPage) {
     EXPECT_EQ(page.Field("lifes"), "5 Lives left");
 }
 
+// The level's completion: its three alerts, and then the Level II page.
+void ExpectLevelComplete(GamePage& page) {
+    ASSERT_TRUE(page.WaitForPage("LEVEL2.HTML"));
+    EXPECT_EQ(page.TakeAlerts(), (std::vector<std::string>{kComplete, kInstructions, kBeReady}));
+}
+
 TEST(Completion, TheDogsOwnStepCompletesToo) {
     GamePage page(Level::One);
     page.SetField("Eaten", "9"); // also in phase 1: only the count matters
     page.Press('d');
-    ASSERT_TRUE(page.WaitForPage("LEVEL2.HTML"));
-    EXPECT_EQ(page.TakeAlerts(), (std::vector<std::string>{kComplete, kInstructions, kBeReady}));
+    ASSERT_NO_FATAL_FAILURE(ExpectLevelComplete(page));
 }
 
 TEST(Completion, AnEatenFishMetAgainAfterEightCompletesTheLevel) {
@@ -248,8 +253,7 @@ TEST(Completion, AnEatenFishMetAgainAfterEightCompletesTheLevel) {
     page.Press('x');
     ASSERT_EQ(page.Field("Eaten"), "9");
     page.Press('s');
-    ASSERT_TRUE(page.WaitForPage("LEVEL2.HTML"));
-    EXPECT_EQ(page.TakeAlerts(), (std::vector<std::string>{kComplete, kInstructions, kBeReady}));
+    ASSERT_NO_FATAL_FAILURE(ExpectLevelComplete(page));
 }
 
 TEST(LastLife, ResetsTheCountersAndCreaturesLeavesTheDogAndShowsZeroLives) {
@@ -347,8 +351,7 @@ TEST_P(AwardReach, TheTopLeftCornersMustBeWithin24PixelsOnBothAxes) {
     page.Press('x');
     if (c.taken) {
         EXPECT_EQ(page.Field("score"), "1000 Points");
-        EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
-        EXPECT_EQ(page.Picture("Layeraward"), "Banana");
+        EXPECT_EQ(page.LookOf("Layeraward"), (Look{{100, 60, 73, 48}, "Banana"}));
         EXPECT_EQ(page.Effects(), std::vector<std::string>{"Take2.wav"});
     } else {
         EXPECT_EQ(page.Field("score"), "0 Points");
@@ -372,15 +375,13 @@ TEST(Award, TheStepThatReachesItTakesItAndTheAwardAlternatesItsSpots) {
     page.Script({Draw::Hamburg});
     page.Press('d'); // to (700, 100)
     EXPECT_EQ(page.Field("score"), "1001 Points");
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Hamburg");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{100, 60, 73, 48}, "Hamburg"}));
 
     page.Place("Layer1", 120, 80);
     page.Script({Draw::Berry});
     page.Press('x');
     EXPECT_EQ(page.Field("score"), "2001 Points");
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{700, 107, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Berry");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{700, 107, 73, 48}, "Berry"}));
 }
 
 struct PictureCase {

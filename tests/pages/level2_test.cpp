@@ -84,15 +84,13 @@ TEST(Award, TakenAsOnLevelOneFromItsFirstPlace) {
     page.Script({Draw::Hamburg});
     page.Press('x');
     EXPECT_EQ(page.Field("score"), "1000 Points");
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Hamburg");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{100, 60, 73, 48}, "Hamburg"}));
     EXPECT_EQ(page.Effects(), std::vector<std::string>{"Take2.wav"});
 
     page.Place("Layer1", 100, 60);
     page.Script({Draw::Banana});
     page.Press('x');
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{700, 107, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Banana");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{700, 107, 73, 48}, "Banana"}));
 }
 
 TEST(Completion, AnAwardFrom9500CompletesTheLevelAtTheNextStep) {

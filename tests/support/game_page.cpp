@@ -103,6 +103,10 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
     return out << "(" << box.left << ", " << box.top << ") " << box.width << " x " << box.height;
 }
 
+std::ostream& operator<<(std::ostream& out, const Look& look) {
+    return out << look.box << " showing " << look.picture;
+}
+
 GamePage::GamePage(Level level, PageOptions options) : options_(options) {
     EnsureGtk();
     view_ = CreateGameWebView();

@@ -21,6 +21,10 @@ std::string Environment(const char* name);
 std::optional<std::string> RunTool(const std::vector<std::string>& argv,
                                    std::string* problem = nullptr);
 
+// The tool with these arguments, run to its end; false, and a test failure with the tool's
+// standard error, when it failed.
+bool RunToolOrFail(const std::string& tool, const std::vector<std::string>& arguments);
+
 // xdotool with these arguments; false when it failed.
 bool Xdotool(const std::vector<std::string>& arguments);
 

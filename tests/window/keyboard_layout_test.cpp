@@ -15,12 +15,7 @@ namespace marrowbay::testing {
 namespace {
 
 bool SetLayout(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{"setxkbmap"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::string problem;
-    const bool ok = RunTool(argv, &problem).has_value();
-    EXPECT_TRUE(ok) << "setxkbmap failed: " << problem;
-    return ok;
+    return RunToolOrFail("setxkbmap", arguments);
 }
 
 struct LayoutCase {

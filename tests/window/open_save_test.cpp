@@ -26,6 +26,15 @@ namespace fs = std::filesystem;
 
 class OpenSave : public FreshAppFixture {};
 
+// A file chooser of the program's: its title and action, and its one filter for every file.
+void ExpectChooser(const DialogSeen& dialog, const std::string& title,
+                   GtkFileChooserAction action) {
+    EXPECT_EQ(dialog.title, title);
+    EXPECT_EQ(dialog.action, action);
+    EXPECT_EQ(dialog.filterNames, std::vector<std::string>{"All Files (*.*)"});
+    EXPECT_EQ(dialog.filterPattern, std::vector<std::string>{"*"});
+}
+
 // The script saw the program's message box with this text (answered), or none when it is empty.
 void ExpectMessage(const DialogScript& script, const std::string& message) {
     if (!message.empty()) {
@@ -44,10 +53,7 @@ TEST_F(OpenSave, CtrlOOpensTheChosenFileAndRestartsThePage) {
     ASSERT_TRUE(PressWithDialogs("ctrl+o", script));
 
     const DialogSeen& dialog = script.Seen().at(0);
-    EXPECT_EQ(dialog.title, "Open");
-    EXPECT_EQ(dialog.action, GTK_FILE_CHOOSER_ACTION_OPEN);
-    EXPECT_EQ(dialog.filterNames, std::vector<std::string>{"All Files (*.*)"});
-    EXPECT_EQ(dialog.filterPattern, std::vector<std::string>{"*"});
+    ExpectChooser(dialog, "Open", GTK_FILE_CHOOSER_ACTION_OPEN);
 
     EXPECT_EQ(Document()->GetPathName(), File("level.mrw").string());
     EXPECT_EQ(Document()->GetTitle(), "level.mrw");
@@ -111,12 +117,9 @@ TEST_F(OpenSave, CtrlSOnAFreshDocumentProposesUntitledThenWritesAgainWithoutADia
     DialogScript first({ChooseFile(File("saved.mrw"))});
     ASSERT_TRUE(PressWithDialogs("ctrl+s", first));
     const DialogSeen& dialog = first.Seen().at(0);
-    EXPECT_EQ(dialog.title, "Save As");
-    EXPECT_EQ(dialog.action, GTK_FILE_CHOOSER_ACTION_SAVE);
+    ExpectChooser(dialog, "Save As", GTK_FILE_CHOOSER_ACTION_SAVE);
     EXPECT_EQ(dialog.currentName, "Untitled");
     EXPECT_TRUE(dialog.asksBeforeReplacing);
-    EXPECT_EQ(dialog.filterNames, std::vector<std::string>{"All Files (*.*)"});
-    EXPECT_EQ(dialog.filterPattern, std::vector<std::string>{"*"});
     ASSERT_TRUE(fs::exists(File("saved.mrw")));
     EXPECT_EQ(fs::file_size(File("saved.mrw")), 0u);
     EXPECT_EQ(Document()->GetPathName(), File("saved.mrw").string());
