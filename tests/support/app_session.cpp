@@ -224,6 +224,12 @@ void AppFixture::TearDownTestSuite() {
     app_.reset();
 }
 
+void AppFixture::StartWindowManager() {
+    windowManager_ = std::make_unique<WindowManager>();
+    ASSERT_TRUE(windowManager_->Running());
+    ASSERT_TRUE(InitDisplay());
+}
+
 bool AppFixture::MouseTo(GtkWidget* widget) {
     const auto [x, y] = ScreenCenter(widget);
     return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});

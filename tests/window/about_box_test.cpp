@@ -330,9 +330,7 @@ bool FramesNewWindows() {
 class AboutBoxWithWindowManager : public AboutBox {
   protected:
     static void SetUpTestSuite() {
-        windowManager_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(windowManager_->Running());
-        ASSERT_TRUE(InitDisplay());
+        ASSERT_NO_FATAL_FAILURE(StartWindowManager());
         ASSERT_TRUE(FramesNewWindows());
         AboutBox::SetUpTestSuite();
         // Managed by the window manager (the main window draws its own caption, so the manager
@@ -348,7 +346,6 @@ class AboutBoxWithWindowManager : public AboutBox {
         AboutBox::TearDownTestSuite();
         windowManager_.reset();
     }
-    static inline std::unique_ptr<WindowManager> windowManager_;
 };
 
 TEST_F(AboutBoxWithWindowManager, TheCloseBoxClosesIt) {

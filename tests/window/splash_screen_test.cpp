@@ -99,9 +99,7 @@ long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture,
 class SplashScreen : public AppFixture {
   protected:
     static void SetUpTestSuite() {
-        windowManager_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(windowManager_->Running());
-        ASSERT_TRUE(InitDisplay());
+        ASSERT_NO_FATAL_FAILURE(StartWindowManager());
         app_ = std::make_unique<CMarrowbayApp>();
         // A command line without switches: the splash screen is on.
         static char name[] = "marrowbay";
@@ -192,7 +190,6 @@ class SplashScreen : public AppFixture {
         return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
 
-    static inline std::unique_ptr<WindowManager> windowManager_;
     static inline CSplashWindow* startupSplash_ = nullptr;
     static inline Clock::time_point startedAt_;
     static inline GObjectPtr<GdkPixbuf> picture_;
