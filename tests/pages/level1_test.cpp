@@ -135,8 +135,7 @@ TEST(Eating, TwoFishesInOneTestRaiseEatenByTwoWithoutSoundOrHarm) {
     EnterPhaseTwo(page);
     const auto soundsBefore = page.Sounds().size();
     page.Place("Layer4", 110, 70);
-    page.Place("Layer9", 80, 50);
-    page.Press('x');
+    page.MeetAt("Layer9", 80, 50);
     EXPECT_EQ(page.Field("Eaten"), "2");
     for (const char* id : {"Layer4", "Layer9"}) {
         EXPECT_FALSE(page.Visible(id)) << id;
@@ -159,8 +158,7 @@ TEST(Eating, TheTickEatsToo) {
 
 TEST(Eating, InPhaseOneAFishKills) {
     GamePage page(Level::One);
-    page.Place("Layer4", 110, 70);
-    page.Press('x');
+    page.MeetAt("Layer4", 110, 70);
     EXPECT_EQ(page.Field("Eaten"), "0");
     EXPECT_TRUE(page.Visible("Layer4"));
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
@@ -169,8 +167,7 @@ TEST(Eating, InPhaseOneAFishKills) {
 TEST(Eating, AParkedFishLeavesTheWallOnlyToTheLeftAndIsCountedAgain) {
     GamePage page(Level::One);
     EnterPhaseTwo(page);
-    page.Place("Layer6", 100, 60);
-    page.Press('x');
+    page.MeetAt("Layer6", 100, 60);
     ASSERT_EQ(page.Field("Eaten"), "1");
     for (Draw draw : {Draw::Right, Draw::Down, Draw::Up}) {
         page.TickWith({{"Layer6", draw}});
@@ -181,8 +178,7 @@ TEST(Eating, AParkedFishLeavesTheWallOnlyToTheLeftAndIsCountedAgain) {
     EXPECT_FALSE(page.Visible("Layer6"));
 
     // It wanders like any fish, hidden, and the dog meets it again.
-    page.Place("Layer1", 340, 20);
-    page.Press('x');
+    page.MeetAt("Layer1", 340, 20);
     EXPECT_EQ(page.Field("Eaten"), "2");
     EXPECT_EQ(page.BoxOf("Layer6"), (Box{405, 1, 45, 35}));
 }
@@ -192,8 +188,7 @@ TEST(Eating, From8To10WithoutAStepAt9DoesNotComplete) {
     EnterPhaseTwo(page);
     page.SetField("Eaten", "8");
     page.Place("Layer7", 110, 70);
-    page.Place("Layer8", 80, 50);
-    page.Press('x');
+    page.MeetAt("Layer8", 80, 50);
     ASSERT_EQ(page.Field("Eaten"), "10");
     page.Press('d');
     page.TickWith({{"Layer5", Draw::Left}});
@@ -207,8 +202,7 @@ TEST(Eating, TheCatsAndBigDinosaursStayDeadlyInPhaseTwo) {
         SCOPED_TRACE(id);
         GamePage page(Level::One);
         EnterPhaseTwo(page);
-        page.Place(id, 90, 50);
-        page.Press('x');
+        page.MeetAt(id, 90, 50);
         EXPECT_EQ(page.Field("lifes"), "4 Lives left");
         EXPECT_EQ(page.Field("Eaten"), "0");
         EXPECT_TRUE(page.Visible(id));
@@ -249,8 +243,7 @@ TEST(Completion, AnEatenFishMetAgainAfterEightCompletesTheLevel) {
     GamePage page(Level::One);
     EnterPhaseTwo(page);
     page.SetField("Eaten", "8");
-    page.Place("Layer10", 110, 70);
-    page.Press('x');
+    page.MeetAt("Layer10", 110, 70);
     ASSERT_EQ(page.Field("Eaten"), "9");
     page.Press('s');
     ASSERT_NO_FATAL_FAILURE(ExpectLevelComplete(page));
@@ -260,13 +253,11 @@ TEST(LastLife, ResetsTheCountersAndCreaturesLeavesTheDogAndShowsZeroLives) {
     GamePage page(Level::One);
     EnterPhaseTwo(page);
     page.SetField("Eaten", "3");
-    page.Place("Layer4", 100, 60);
-    page.Press('x'); // eaten: hidden and parked
+    page.MeetAt("Layer4", 100, 60); // eaten: hidden and parked
     page.Place("Layer7", 250, 250);
     page.Place("Layer1", 200, 160);
     page.SetField("lifes", "1 Lives left");
-    page.Place("Layerdino1", 180, 150);
-    page.Press('x');
+    page.MeetAt("Layerdino1", 180, 150);
 
     EXPECT_EQ(page.Alerts(), std::vector<std::string>{kLost});
     EXPECT_EQ(page.Field("score"), "0 Points");
@@ -306,8 +297,7 @@ TEST_P(LostLife, TheDogComesBackOnTheAwardSpotThatTheAwardDoesNotHold) {
     GamePage page(Level::One);
     page.Place("Layeraward", c.award.left, c.award.top);
     page.Place("Layer1", 300, 200);
-    page.Place("Layer8", 310, 210);
-    page.Press('x');
+    page.MeetAt("Layer8", 310, 210);
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
     EXPECT_EQ(page.BoxOf("Layer1"), c.dog_after);
     EXPECT_TRUE(page.Alerts().empty());

@@ -54,8 +54,7 @@ TEST(Contacts, AThiefAndADinosaurInOneTestCostALifeAndTheDogGoesHome) {
     GamePage page(Level::Two);
     page.Place("Layer1", 300, 300);
     page.Place("Layer4", 310, 280);
-    page.Place("Layerdino1", 250, 250);
-    page.Press('x');
+    page.MeetAt("Layerdino1", 250, 250);
     EXPECT_EQ(page.BoxOf("Layer4"), (Box{310, 1, 54, 72}));
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
     EXPECT_EQ(page.BoxOf("Layer1"), (Box{600, 550, 36, 36}));
@@ -68,13 +67,11 @@ TEST(Contacts, TheDogsBoxIsItsDeclared36Pixels) {
     // A dinosaur whose box begins 35 pixels right of the dog's left still touches it.
     GamePage page(Level::Two);
     page.Place("Layer1", 300, 300);
-    page.Place("Layerdino2", 335, 300);
-    page.Press('x');
+    page.MeetAt("Layerdino2", 335, 300);
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
 
     page.Place("Layer1", 300, 300);
-    page.Place("Layerdino2", 336, 300);
-    page.Press('x');
+    page.MeetAt("Layerdino2", 336, 300);
     EXPECT_EQ(page.Field("lifes"), "4 Lives left") << "an edge shared is no touch";
 }
 

@@ -154,6 +154,12 @@ class GamePage {
     Look LookOf(std::string_view id) { return {BoxOf(id), Picture(id)}; }
     bool Visible(std::string_view id);
     void Place(std::string_view id, int left, int top);
+    // Places the sprite and presses "x", which moves nothing: the page then looks at what the dog
+    // meets there.
+    void MeetAt(std::string_view id, int left, int top) {
+        Place(id, left, top);
+        Press('x');
+    }
 
     // Form fields: the text, and its leading digits.
     std::string Field(std::string_view name);
