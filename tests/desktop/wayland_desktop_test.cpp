@@ -123,15 +123,9 @@ bool MainWindowOpen(const WaylandProgram& program) {
     return false;
 }
 
+// Asking the compositor is a process start or a screenshot: not too often.
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-        if (condition()) {
-            return true;
-        }
-        Pause();
-    }
-    return false;
+    return WaitUntil(condition, {.interval = 100ms});
 }
 
 // Where the main window's surface shows on the screen, the splash screen's reference: under sway
