@@ -70,13 +70,7 @@ const Desktop& ChosenDesktop() {
     return found == desktops.end() ? unknown : *found;
 }
 
-struct Box {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Box&) const = default;
-};
+using Box = ScreenArea;
 
 std::string Describe(const Box& box) {
     return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
@@ -85,25 +79,9 @@ std::string Describe(const Box& box) {
 
 // A client window's box on the screen, without the window manager's frame.
 std::optional<Box> ClientBox(unsigned long window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<Box> box;
-    ::Window root = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0 &&
-        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child) != 0) {
-        box = Box{x, y, static_cast<int>(width), static_cast<int>(height)};
-    }
-    XCloseDisplay(display);
-    return box;
+    // No X window is ever 0 wide: 0 means its size could not be read.
+    const Box box = WindowArea(window);
+    return box.width > 0 ? std::optional<Box>(box) : std::nullopt;
 }
 
 // The window and its ancestors below the root window, innermost first: the last is the
@@ -512,6 +490,10 @@ class X11Desktop : public ::testing::Test {
         return ours;
     }
     static std::vector<ShownWindow> OurWindows() { return OurWindows(program_->Pid()); }
+    // Waits until this window is none of the program's shown windows any more.
+    static bool WaitUntilGone(unsigned long window) {
+        return WaitUntil([&] { return StackingPlace(OurWindows(), window) < 0; }, kScreenPoll);
+    }
 
     static std::optional<ShownWindow> Find(const std::vector<ShownWindow>& windows,
                                            const std::string& type, const std::string& title = {}) {
@@ -790,14 +772,7 @@ TEST_F(X11Desktop, AlertIsModalWindow) {
     log_->Read();
     EXPECT_TRUE(Has(log_->Alerts(), kCredit)) << "the page did not give the credit";
     ASSERT_TRUE(Keys({"Return"}));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const auto ours = OurWindows();
-            return std::none_of(ours.begin(), ours.end(),
-                                [&](const ShownWindow& w) { return w.id == alert->id; });
-        },
-        kScreenPoll))
-        << "Return did not close the alert";
+    EXPECT_TRUE(WaitUntilGone(alert->id)) << "Return did not close the alert";
 }
 
 TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
@@ -840,14 +815,7 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
     SaveShot(shot.get(), "about");
     ASSERT_TRUE(shown) << "no about box was seen above the main window: " << seen;
     ASSERT_TRUE(Keys({"Return"}));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const auto ours = OurWindows();
-            return std::none_of(ours.begin(), ours.end(),
-                                [&](const ShownWindow& w) { return w.id == about->id; });
-        },
-        kScreenPoll))
-        << "Return did not close the about box";
+    EXPECT_TRUE(WaitUntilGone(about->id)) << "Return did not close the about box";
 }
 
 TEST_F(X11Desktop, AboutBoxCentred) {
