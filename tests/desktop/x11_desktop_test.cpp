@@ -243,6 +243,17 @@ bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen,
     return (differing - coveredByOthers) * 10 <= static_cast<long>(box->width) * box->height;
 }
 
+// Takes the whole screen into shot: whether the window is on it, with what was seen appended to
+// seen after the label.
+bool ShotShows(GObjectPtr<GdkPixbuf>& shot, unsigned long window, std::string& seen,
+               const std::string& label) {
+    shot = WholeScreen();
+    std::string pixels;
+    const bool shown = OnScreen(shot.get(), window, &pixels);
+    seen += label + pixels;
+    return shown;
+}
+
 // Whether one row of the screen holds a single colour from x to x + width: nothing drawn there.
 bool PlainRow(GdkPixbuf* screen, int x, int width, int y) {
     const guchar* first = PixelAt(screen, x, y);
@@ -759,11 +770,7 @@ TEST_F(X11Desktop, AlertIsModalWindow) {
                   Has(state, "_NET_WM_STATE_MODAL") && alertPlace > mainPlace && mainPlace >= 0)) {
                 return false;
             }
-            shot = WholeScreen();
-            std::string pixels;
-            const bool shown = OnScreen(shot.get(), alert->id, &pixels);
-            seen += ", " + pixels;
-            return shown;
+            return ShotShows(shot, alert->id, seen, ", ");
         },
         kScreenPoll);
     SaveShot(shot.get(), "alert");
@@ -871,11 +878,7 @@ TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
             if (ours.size() != 1 || !keyboard) {
                 return false;
             }
-            shot = WholeScreen();
-            std::string pixels;
-            const bool shown = OnScreen(shot.get(), box->id, &pixels);
-            seen += ", the box: " + pixels;
-            return shown;
+            return ShotShows(shot, box->id, seen, ", the box: ");
         },
         kScreenPoll);
     SaveShot(shot.get(), "missing-file");
