@@ -57,26 +57,9 @@ fi
 "${as_user[@]}" "${session_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 "${start[@]}" >"$tmp/sway.log" 2>&1 &
 sway=$!
-keyboard=""
-# shellcheck disable=SC2317 # run by the EXIT trap
-cleanup() {
-    [ -n "$keyboard" ] && kill "$keyboard" 2>/dev/null
-    kill "$sway" 2>/dev/null
-    wait "$sway" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-# Generous: on a busy machine the compositor can take long to come up.
-for _ in $(seq 1200); do
-    [ -s "$tmp/ready" ] && break
-    kill -0 "$sway" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$tmp/ready" ]; then
-    echo "$compositor did not start:" >&2
-    cat "$tmp/sway.log" >&2
-    exit 1
-fi
+# shellcheck source=tests/session-server.sh
+. "$(dirname "$0")/session-server.sh"
+await_server "$compositor" "$sway" "$tmp/sway.log" test -s "$tmp/ready"
 read -r wayland_display swaysock <"$tmp/ready"
 # No input device exists, so every wtype would plug in the seat's only keyboard and unplug it
 # again when done: the seat's keyboard comes and goes, and a key pressed while the program is still
@@ -94,22 +77,12 @@ elif [ -n "${MARROWBAY_TEST_KEYBOARD:-}" ]; then
     chown "$user:" "$tmp/keyboard.in" "$tmp/keyboard.out" 2>/dev/null
     "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
         "$MARROWBAY_TEST_KEYBOARD" "$tmp/keyboard.in" "$tmp/keyboard.out" >"$tmp/keyboard.log" 2>&1 &
-    keyboard=$!
-    for _ in $(seq 1200); do
-        grep -q '^ready$' "$tmp/keyboard.out" && break
-        kill -0 "$keyboard" 2>/dev/null || break
-        sleep 0.05
-    done
-    if ! grep -q '^ready$' "$tmp/keyboard.out"; then
-        echo "the test keyboard did not start:" >&2
-        cat "$tmp/keyboard.log" >&2
-        exit 1
-    fi
+    await_server "the test keyboard" $! "$tmp/keyboard.log" grep -q '^ready$' "$tmp/keyboard.out"
     keyboard_env=(MARROWBAY_KEYBOARD_IN="$tmp/keyboard.in" MARROWBAY_KEYBOARD_OUT="$tmp/keyboard.out")
 else
     "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" \
         wtype -s 2000000000 >"$tmp/keyboard.log" 2>&1 &
-    keyboard=$!
+    end_at_exit $!
 fi
 "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
     "${keyboard_env[@]}" dbus-run-session -- "$@"

@@ -11,21 +11,9 @@ chmod 700 "$tmp/runtime"
 Xvfb -displayfd 3 -screen 0 "${MARROWBAY_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
     3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
-cleanup() {
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-for _ in $(seq 200); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$tmp/display" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$tmp/xvfb.log" >&2
-    exit 1
-fi
+# shellcheck source=tests/session-server.sh
+. "$(dirname "$0")/session-server.sh"
+await_server Xvfb "$xvfb" "$tmp/xvfb.log" test -s "$tmp/display"
 DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"

@@ -123,15 +123,9 @@ bool MainWindowOpen(const WaylandProgram& program) {
     return false;
 }
 
+// Asking the compositor is a process start or a screenshot: not too often.
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
-        if (condition()) {
-            return true;
-        }
-        Pause();
-    }
-    return false;
+    return WaitUntil(condition, {.interval = 100ms});
 }
 
 // Where the main window's surface shows on the screen, the splash screen's reference: under sway
@@ -205,7 +199,7 @@ void SplashAboveAndCentred() {
     bool centredOverMain = false;
     std::optional<Place> lastPlace;
     GObjectPtr<GdkPixbuf> kept;
-    const auto deadline = Clock::now() + kProgramPatience;
+    const auto deadline = Clock::now() + kPatience;
     while (!centredOverMain && Clock::now() < deadline) {
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         if (!screen) {
@@ -450,7 +444,8 @@ void MissingFileBoxAboveSplash() {
         GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
         return screen && !AreaOnDesktop(screen.get(), lane->empty.get());
     })) << "the desktop is not empty";
-    WaylandProgram program({Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"});
+    WaylandProgram program(
+        {.arguments = {Environment("MARROWBAY_TEST_TMP") + "/no such folder/game.marrow"}});
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(WaitFor([&] { return BoxOpen(program, kBoxTitle); })) << "no message box";
     GObjectPtr<GdkPixbuf> shot;

@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/known_fault.h"
 #include "tests/support/launcher.h"
+#include "tests/support/policies.h"
 #include "tests/support/program_facts.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
@@ -35,7 +36,8 @@
 namespace marrowbay::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Reading the screen or the window list is a process start or a whole capture: not too often.
+constexpr WaitOptions kScreenPoll{.interval = 50ms};
 
 struct Desktop {
     std::string name;
@@ -68,13 +70,7 @@ const Desktop& ChosenDesktop() {
     return found == desktops.end() ? unknown : *found;
 }
 
-struct Box {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Box&) const = default;
-};
+using Box = ScreenArea;
 
 std::string Describe(const Box& box) {
     return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
@@ -83,25 +79,9 @@ std::string Describe(const Box& box) {
 
 // A client window's box on the screen, without the window manager's frame.
 std::optional<Box> ClientBox(unsigned long window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<Box> box;
-    ::Window root = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0 &&
-        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child) != 0) {
-        box = Box{x, y, static_cast<int>(width), static_cast<int>(height)};
-    }
-    XCloseDisplay(display);
-    return box;
+    // No X window is ever 0 wide: 0 means its size could not be read.
+    const Box box = WindowArea(window);
+    return box.width > 0 ? std::optional<Box>(box) : std::nullopt;
 }
 
 // The window and its ancestors below the root window, innermost first: the last is the
@@ -263,6 +243,17 @@ bool OnScreen(GdkPixbuf* screen, unsigned long window, std::string* seen,
     return (differing - coveredByOthers) * 10 <= static_cast<long>(box->width) * box->height;
 }
 
+// Takes the whole screen into shot: whether the window is on it, with what was seen appended to
+// seen after the label.
+bool ShotShows(GObjectPtr<GdkPixbuf>& shot, unsigned long window, std::string& seen,
+               const std::string& label) {
+    shot = WholeScreen();
+    std::string pixels;
+    const bool shown = OnScreen(shot.get(), window, &pixels);
+    seen += label + pixels;
+    return shown;
+}
+
 // Whether one row of the screen holds a single colour from x to x + width: nothing drawn there.
 bool PlainRow(GdkPixbuf* screen, int x, int width, int y) {
     const guchar* first = PixelAt(screen, x, y);
@@ -390,7 +381,6 @@ constexpr KnownFault kKnownFaults[] = {
      "fvwm3 puts the window, not its frame, where it is asked: the box sits high by its title"},
 };
 
-constexpr char kStillPolicy[] = "function (mover) { return mover === null ? 0.5 : 0.1; }";
 constexpr char kCredit[] = "Marrowbay Game \n\n By www.marrowbay.example";
 
 class X11Desktop : public ::testing::Test {
@@ -450,11 +440,14 @@ class X11Desktop : public ::testing::Test {
             argv.insert(argv.end(), arguments.begin(), arguments.end());
             return RunTool(argv).value_or("");
         };
-        return WaitUntil([&] { return call("Get", {}).find("true") != std::string::npos; }) &&
-               WaitUntil([&] {
-                   call("Set", {"<false>"});
-                   return call("Get", {}).find("false") != std::string::npos;
-               });
+        return WaitUntil([&] { return call("Get", {}).find("true") != std::string::npos; },
+                         kScreenPoll) &&
+               WaitUntil(
+                   [&] {
+                       call("Set", {"<false>"});
+                       return call("Get", {}).find("false") != std::string::npos;
+                   },
+                   kScreenPoll);
     }
 
     void SetUp() override {
@@ -489,12 +482,11 @@ class X11Desktop : public ::testing::Test {
 
     static std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments,
                                              const std::string& errorFile) {
-        ProgramOptions options;
-        options.environment = PageHookEnvironment(kStillPolicy, log_->Path());
-        options.errorFile = folder_ + "/" + errorFile;
-        options.patience = kProgramPatience;
-        errorFiles_.push_back(options.errorFile);
-        return std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
+        errorFiles_.push_back(folder_ + "/" + errorFile);
+        return std::make_unique<ProgramRun>(
+            ProgramOptions{.arguments = std::move(arguments),
+                           .environment = PageHookEnvironment(kStillWithBananaPolicy, log_->Path()),
+                           .errorFile = errorFiles_.back()});
     }
 
     // The program's windows that show, bottom up.
@@ -509,6 +501,10 @@ class X11Desktop : public ::testing::Test {
         return ours;
     }
     static std::vector<ShownWindow> OurWindows() { return OurWindows(program_->Pid()); }
+    // Waits until this window is none of the program's shown windows any more.
+    static bool WaitUntilGone(unsigned long window) {
+        return WaitUntil([&] { return StackingPlace(OurWindows(), window) < 0; }, kScreenPoll);
+    }
 
     static std::optional<ShownWindow> Find(const std::vector<ShownWindow>& windows,
                                            const std::string& type, const std::string& title = {}) {
@@ -538,32 +534,22 @@ class X11Desktop : public ::testing::Test {
         return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
     }
 
-    // Polls until the condition holds or the program's patience runs out.
-    static bool WaitUntil(const std::function<bool()>& condition) {
-        const auto deadline = Clock::now() + kProgramPatience;
-        while (Clock::now() < deadline) {
-            if (condition()) {
-                return true;
-            }
-            g_usleep(50'000);
-        }
-        return condition();
-    }
-
     // The page's newest report once one satisfies the condition.
     static std::optional<PageReport>
     WaitForReport(const std::function<bool(const PageReport&)>& condition) {
         std::optional<PageReport> found;
-        WaitUntil([&] {
-            log_->Read();
-            for (; reportsSeen_ < log_->Reports().size(); ++reportsSeen_) {
-                if (condition(log_->Reports()[reportsSeen_])) {
-                    found = log_->Reports()[reportsSeen_++];
-                    return true;
+        WaitUntil(
+            [&] {
+                log_->Read();
+                for (; reportsSeen_ < log_->Reports().size(); ++reportsSeen_) {
+                    if (condition(log_->Reports()[reportsSeen_])) {
+                        found = log_->Reports()[reportsSeen_++];
+                        return true;
+                    }
                 }
-            }
-            return false;
-        });
+                return false;
+            },
+            kScreenPoll);
         return found;
     }
 
@@ -596,7 +582,7 @@ class X11Desktop : public ::testing::Test {
         };
         return (std::ranges::any_of(program_->Lines(), hidden) ||
                 program_->WaitForLine(hidden).has_value()) &&
-               WaitUntil([] { return MainWindow(OurWindows()).has_value(); });
+               WaitUntil([] { return MainWindow(OurWindows()).has_value(); }, kScreenPoll);
     }
 
     static inline std::string folder_;
@@ -627,30 +613,32 @@ TEST_F(X11Desktop, SplashAboveAndCentred) {
     int looksInARow = 0;
     std::string seen = "no main window";
     GObjectPtr<GdkPixbuf> shot;
-    const bool centred = WaitUntil([&] {
-        const auto ours = OurWindows();
-        const auto main = MainWindow(ours);
-        const auto client = main ? ClientBox(main->id) : std::nullopt;
-        if (!client) {
-            return false;
-        }
-        // In the middle of the main window, or at its top-left corner when it is smaller.
-        const int x = std::max(client->x, (2 * client->x + client->width) / 2 - width / 2);
-        const int y = std::max(client->y, (2 * client->y + client->height) / 2 - height / 2);
-        shot = WholeScreen();
-        const long differing = DifferingPixels(shot.get(), splashPicture_.get(), x, y);
-        seen = "the main window at " + Describe(*client) + ", " + std::to_string(differing) +
-               " pixels of the picture not on the screen at " + std::to_string(x) + "," +
-               std::to_string(y) + ", " + std::to_string(ours.size()) +
-               " windows of the program shown";
-        // The main window shows round the picture: a compositor may still hold it back.
-        std::string mainSeen;
-        const bool mainShown = OnScreen(shot.get(), main->id, &mainSeen);
-        seen += "; the main window: " + mainSeen;
-        const bool good = differing == 0 && mainShown && ours.size() == 1;
-        looksInARow = good ? looksInARow + 1 : 0;
-        return looksInARow == 2;
-    });
+    const bool centred = WaitUntil(
+        [&] {
+            const auto ours = OurWindows();
+            const auto main = MainWindow(ours);
+            const auto client = main ? ClientBox(main->id) : std::nullopt;
+            if (!client) {
+                return false;
+            }
+            // In the middle of the main window, or at its top-left corner when it is smaller.
+            const int x = std::max(client->x, (2 * client->x + client->width) / 2 - width / 2);
+            const int y = std::max(client->y, (2 * client->y + client->height) / 2 - height / 2);
+            shot = WholeScreen();
+            const long differing = DifferingPixels(shot.get(), splashPicture_.get(), x, y);
+            seen = "the main window at " + Describe(*client) + ", " + std::to_string(differing) +
+                   " pixels of the picture not on the screen at " + std::to_string(x) + "," +
+                   std::to_string(y) + ", " + std::to_string(ours.size()) +
+                   " windows of the program shown";
+            // The main window shows round the picture: a compositor may still hold it back.
+            std::string mainSeen;
+            const bool mainShown = OnScreen(shot.get(), main->id, &mainSeen);
+            seen += "; the main window: " + mainSeen;
+            const bool good = differing == 0 && mainShown && ours.size() == 1;
+            looksInARow = good ? looksInARow + 1 : 0;
+            return looksInARow == 2;
+        },
+        kScreenPoll);
     SaveShot(shot.get(), "splash");
     EXPECT_TRUE(centred) << "the splash picture was not seen in the middle of the main window; "
                             "last seen: "
@@ -662,20 +650,22 @@ TEST_F(X11Desktop, MainWindowMaximized) {
     // screen.
     const Box area = WorkArea();
     std::string seen = "no main window";
-    const bool maximized = WaitUntil([&] {
-        const auto main = MainWindow(OurWindows());
-        if (!main) {
-            return false;
-        }
-        const auto box = OuterBox(main->id);
-        const auto state = AtomNames(main->id, "_NET_WM_STATE");
-        const bool stateSaysSo = Has(state, "_NET_WM_STATE_MAXIMIZED_VERT") &&
-                                 Has(state, "_NET_WM_STATE_MAXIMIZED_HORZ");
-        seen = std::string("the window with its frame takes ") + (box ? Describe(*box) : "?") +
-               " of the work area " + Describe(area) +
-               (stateSaysSo ? ", maximized" : ", not maximized");
-        return box == area && (stateSaysSo || !managerRunning_ || ChosenDesktop().tiles);
-    });
+    const bool maximized = WaitUntil(
+        [&] {
+            const auto main = MainWindow(OurWindows());
+            if (!main) {
+                return false;
+            }
+            const auto box = OuterBox(main->id);
+            const auto state = AtomNames(main->id, "_NET_WM_STATE");
+            const bool stateSaysSo = Has(state, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                                     Has(state, "_NET_WM_STATE_MAXIMIZED_HORZ");
+            seen = std::string("the window with its frame takes ") + (box ? Describe(*box) : "?") +
+                   " of the work area " + Describe(area) +
+                   (stateSaysSo ? ", maximized" : ", not maximized");
+            return box == area && (stateSaysSo || !managerRunning_ || ChosenDesktop().tiles);
+        },
+        kScreenPoll);
     SaveShot(WholeScreen().get(), "maximized");
     EXPECT_TRUE(maximized) << seen;
 }
@@ -758,44 +748,38 @@ TEST_F(X11Desktop, AlertIsModalWindow) {
     std::string seen = "no window of its own";
     std::optional<ShownWindow> alert;
     GObjectPtr<GdkPixbuf> shot;
-    const bool modal = WaitUntil([&] {
-        const auto ours = OurWindows();
-        alert = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
-        if (!alert) {
-            return false;
-        }
-        const std::vector<long> owner = PropertyNumbers(alert->id, "WM_TRANSIENT_FOR");
-        const auto state = AtomNames(alert->id, "_NET_WM_STATE");
-        const int alertPlace = StackingPlace(ours, alert->id);
-        const int mainPlace = StackingPlace(ours, main->id);
-        seen = "a window \"" + alert->title + "\"" +
-               (owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id
-                    ? " owned by the main window"
-                    : " not owned by the main window") +
-               (Has(state, "_NET_WM_STATE_MODAL") ? ", modal" : ", not modal") + ", stacked " +
-               std::to_string(alertPlace) + " against the main window's " +
-               std::to_string(mainPlace);
-        if (!(owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id &&
-              Has(state, "_NET_WM_STATE_MODAL") && alertPlace > mainPlace && mainPlace >= 0)) {
-            return false;
-        }
-        shot = WholeScreen();
-        std::string pixels;
-        const bool shown = OnScreen(shot.get(), alert->id, &pixels);
-        seen += ", " + pixels;
-        return shown;
-    });
+    const bool modal = WaitUntil(
+        [&] {
+            const auto ours = OurWindows();
+            alert = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
+            if (!alert) {
+                return false;
+            }
+            const std::vector<long> owner = PropertyNumbers(alert->id, "WM_TRANSIENT_FOR");
+            const auto state = AtomNames(alert->id, "_NET_WM_STATE");
+            const int alertPlace = StackingPlace(ours, alert->id);
+            const int mainPlace = StackingPlace(ours, main->id);
+            seen = "a window \"" + alert->title + "\"" +
+                   (owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id
+                        ? " owned by the main window"
+                        : " not owned by the main window") +
+                   (Has(state, "_NET_WM_STATE_MODAL") ? ", modal" : ", not modal") + ", stacked " +
+                   std::to_string(alertPlace) + " against the main window's " +
+                   std::to_string(mainPlace);
+            if (!(owner.size() == 1 && static_cast<unsigned long>(owner[0]) == main->id &&
+                  Has(state, "_NET_WM_STATE_MODAL") && alertPlace > mainPlace && mainPlace >= 0)) {
+                return false;
+            }
+            return ShotShows(shot, alert->id, seen, ", ");
+        },
+        kScreenPoll);
     SaveShot(shot.get(), "alert");
     EXPECT_TRUE(modal) << "the alert is not a modal window of its own: " << seen;
     ASSERT_TRUE(alert);
     log_->Read();
     EXPECT_TRUE(Has(log_->Alerts(), kCredit)) << "the page did not give the credit";
     ASSERT_TRUE(Keys({"Return"}));
-    EXPECT_TRUE(WaitUntil([&] {
-        const auto ours = OurWindows();
-        return std::none_of(ours.begin(), ours.end(),
-                            [&](const ShownWindow& w) { return w.id == alert->id; });
-    })) << "Return did not close the alert";
+    EXPECT_TRUE(WaitUntilGone(alert->id)) << "Return did not close the alert";
 }
 
 TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
@@ -805,39 +789,40 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
     if (managerRunning_) {
         // After a box closes the manager gives the focus back to the main window; keys typed
         // meanwhile would go to the window that is going.
-        ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == main->id; }))
+        ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == main->id; }, kScreenPoll))
             << "the main window did not get the focus";
     }
     ASSERT_TRUE(Keys({"alt+h"}));
-    ASSERT_TRUE(WaitUntil([] {
-        const auto ours = OurWindows();
-        return Find(ours, "_NET_WM_WINDOW_TYPE_POPUP_MENU") ||
-               Find(ours, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
-    })) << "Alt+H opened no menu; the focus is on "
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            const auto ours = OurWindows();
+            return Find(ours, "_NET_WM_WINDOW_TYPE_POPUP_MENU") ||
+                   Find(ours, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+        },
+        kScreenPoll))
+        << "Alt+H opened no menu; the focus is on "
         << RunTool({"xdotool", "getwindowfocus", "getwindowname"}).value_or("no window");
     ASSERT_TRUE(Keys({"a"}));
     std::optional<ShownWindow> about;
     GObjectPtr<GdkPixbuf> shot;
     std::string seen = "no about box";
-    const bool shown = WaitUntil([&] {
-        const auto ours = OurWindows();
-        about = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG", "About Marrowbay");
-        if (!about || StackingPlace(ours, about->id) <= StackingPlace(ours, main->id)) {
-            return false;
-        }
-        shot = WholeScreen();
-        aboutBox_ = OuterBox(about->id);
-        mainBox_ = OuterBox(main->id);
-        return OnScreen(shot.get(), about->id, &seen);
-    });
+    const bool shown = WaitUntil(
+        [&] {
+            const auto ours = OurWindows();
+            about = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG", "About Marrowbay");
+            if (!about || StackingPlace(ours, about->id) <= StackingPlace(ours, main->id)) {
+                return false;
+            }
+            shot = WholeScreen();
+            aboutBox_ = OuterBox(about->id);
+            mainBox_ = OuterBox(main->id);
+            return OnScreen(shot.get(), about->id, &seen);
+        },
+        kScreenPoll);
     SaveShot(shot.get(), "about");
     ASSERT_TRUE(shown) << "no about box was seen above the main window: " << seen;
     ASSERT_TRUE(Keys({"Return"}));
-    EXPECT_TRUE(WaitUntil([&] {
-        const auto ours = OurWindows();
-        return std::none_of(ours.begin(), ours.end(),
-                            [&](const ShownWindow& w) { return w.id == about->id; });
-    })) << "Return did not close the about box";
+    EXPECT_TRUE(WaitUntilGone(about->id)) << "Return did not close the about box";
 }
 
 TEST_F(X11Desktop, AboutBoxCentred) {
@@ -880,24 +865,22 @@ TEST_F(X11Desktop, MissingFileBoxAboveSplash) {
     std::string seen = "no message box";
     std::optional<ShownWindow> box;
     GObjectPtr<GdkPixbuf> shot;
-    const bool alone = WaitUntil([&] {
-        const auto ours = OurWindows();
-        box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
-        if (!box) {
-            return false;
-        }
-        const bool keyboard = HasKeyboard(box->id);
-        seen = std::to_string(ours.size()) + " windows of the program shown, the keyboard " +
-               (keyboard ? "on the box" : "elsewhere");
-        if (ours.size() != 1 || !keyboard) {
-            return false;
-        }
-        shot = WholeScreen();
-        std::string pixels;
-        const bool shown = OnScreen(shot.get(), box->id, &pixels);
-        seen += ", the box: " + pixels;
-        return shown;
-    });
+    const bool alone = WaitUntil(
+        [&] {
+            const auto ours = OurWindows();
+            box = Find(ours, "_NET_WM_WINDOW_TYPE_DIALOG");
+            if (!box) {
+                return false;
+            }
+            const bool keyboard = HasKeyboard(box->id);
+            seen = std::to_string(ours.size()) + " windows of the program shown, the keyboard " +
+                   (keyboard ? "on the box" : "elsewhere");
+            if (ours.size() != 1 || !keyboard) {
+                return false;
+            }
+            return ShotShows(shot, box->id, seen, ", the box: ");
+        },
+        kScreenPoll);
     SaveShot(shot.get(), "missing-file");
     EXPECT_TRUE(alone) << "the missing file's message was not seen alone with the keyboard: "
                        << seen;
@@ -951,32 +934,34 @@ TEST_F(X11Desktop, SplashNotAboveOtherProgram) {
     // Where the splash shows whole: where its own window stands, if it has one, or in the
     // middle of the work area or of the main window.
     std::optional<Box> splashBox;
-    WaitUntil([&] {
-        GObjectPtr<GdkPixbuf> shot = WholeScreen();
-        std::vector<Box> places;
-        if (const auto splash = Find(OurWindows(), "_NET_WM_WINDOW_TYPE_SPLASH")) {
-            if (const auto box = ClientBox(splash->id)) {
-                places.push_back(Box{box->x, box->y, width, height});
+    WaitUntil(
+        [&] {
+            GObjectPtr<GdkPixbuf> shot = WholeScreen();
+            std::vector<Box> places;
+            if (const auto splash = Find(OurWindows(), "_NET_WM_WINDOW_TYPE_SPLASH")) {
+                if (const auto box = ClientBox(splash->id)) {
+                    places.push_back(Box{box->x, box->y, width, height});
+                }
             }
-        }
-        const Box area = WorkArea();
-        places.push_back(Box{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2,
-                             width, height});
-        const auto main = MainWindow(OurWindows());
-        for (const auto& box : {main ? ClientBox(main->id) : std::nullopt,
-                                main ? OuterBox(main->id) : std::nullopt}) {
-            if (box) {
-                places.push_back(Box{box->x + (box->width - width) / 2,
-                                     box->y + (box->height - height) / 2, width, height});
+            const Box area = WorkArea();
+            places.push_back(Box{area.x + (area.width - width) / 2,
+                                 area.y + (area.height - height) / 2, width, height});
+            const auto main = MainWindow(OurWindows());
+            for (const auto& box : {main ? ClientBox(main->id) : std::nullopt,
+                                    main ? OuterBox(main->id) : std::nullopt}) {
+                if (box) {
+                    places.push_back(Box{box->x + (box->width - width) / 2,
+                                         box->y + (box->height - height) / 2, width, height});
+                }
             }
-        }
-        for (const Box& place : places) {
-            if (DifferingPixels(shot.get(), splashPicture_.get(), place.x, place.y) == 0) {
-                splashBox = place;
+            for (const Box& place : places) {
+                if (DifferingPixels(shot.get(), splashPicture_.get(), place.x, place.y) == 0) {
+                    splashBox = place;
+                }
             }
-        }
-        return splashBox || program_->HasPrinted("splash hidden");
-    });
+            return splashBox || program_->HasPrinted("splash hidden");
+        },
+        kScreenPoll);
     ASSERT_TRUE(splashBox) << "the splash picture never showed whole in the middle";
     OtherProgramWindow other("Another program");
     ASSERT_NE(other.Id(), 0UL);
@@ -987,38 +972,41 @@ TEST_F(X11Desktop, SplashNotAboveOtherProgram) {
     std::string seen = "the other program's window never showed over the splash";
     GObjectPtr<GdkPixbuf> shot;
     bool covered = false;
-    WaitUntil([&] {
-        if (program_->HasPrinted("splash hidden")) {
-            return true;
-        }
-        GObjectPtr<GdkPixbuf> screen = WholeScreen();
-        const auto otherBox = ClientBox(other.Id());
-        if (!screen || !otherBox) {
-            return false;
-        }
-        const Overlap overlap =
-            SplashOverOther(screen.get(), splashPicture_.get(), *splashBox, *otherBox);
-        const std::string now = std::to_string(overlap.pixels) + " pixels where the other window " +
-                                Describe(*otherBox) + " overlaps the splash " +
-                                Describe(*splashBox) + ": " + std::to_string(overlap.other) +
-                                " show it, " + std::to_string(overlap.splash) + " the splash";
-        if (overlap.pixels > 0 && overlap.other * 10 >= overlap.pixels * 9) {
-            if (!otherOnTop) {
+    WaitUntil(
+        [&] {
+            if (program_->HasPrinted("splash hidden")) {
+                return true;
+            }
+            GObjectPtr<GdkPixbuf> screen = WholeScreen();
+            const auto otherBox = ClientBox(other.Id());
+            if (!screen || !otherBox) {
+                return false;
+            }
+            const Overlap overlap =
+                SplashOverOther(screen.get(), splashPicture_.get(), *splashBox, *otherBox);
+            const std::string now = std::to_string(overlap.pixels) +
+                                    " pixels where the other window " + Describe(*otherBox) +
+                                    " overlaps the splash " + Describe(*splashBox) + ": " +
+                                    std::to_string(overlap.other) + " show it, " +
+                                    std::to_string(overlap.splash) + " the splash";
+            if (overlap.pixels > 0 && overlap.other * 10 >= overlap.pixels * 9) {
+                if (!otherOnTop) {
+                    seen = now;
+                    shot = std::move(screen);
+                }
+                otherOnTop = true;
+            } else if (otherOnTop && overlap.splash * 2 > overlap.pixels) {
+                covered = true;
+                seen = "after the other window showed on top, " + now;
+                shot = std::move(screen);
+                return true;
+            } else if (!otherOnTop) {
                 seen = now;
                 shot = std::move(screen);
             }
-            otherOnTop = true;
-        } else if (otherOnTop && overlap.splash * 2 > overlap.pixels) {
-            covered = true;
-            seen = "after the other window showed on top, " + now;
-            shot = std::move(screen);
-            return true;
-        } else if (!otherOnTop) {
-            seen = now;
-            shot = std::move(screen);
-        }
-        return false;
-    });
+            return false;
+        },
+        kScreenPoll);
     SaveShot(shot.get(), "splash-other-program");
     EXPECT_TRUE(otherOnTop && !covered) << "the splash showed above the other program: " << seen;
 }

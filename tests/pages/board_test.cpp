@@ -249,48 +249,73 @@ TEST(StepChoice, TheRawDrawBoundariesMapToTheirChoices) {
     }
 }
 
-struct AllowedCase {
+// One mover placed at a start and drawn one direction for one tick: its box after it.
+struct StepCase {
     std::string name;
     Level level;
+    PageOptions screen;
     std::string id;
     Box start;
     Draw draw;
     Box after;
 };
 
-class AllowedChoices : public ::testing::TestWithParam<AllowedCase> {};
+// Places the case's mover at its start and runs one tick in which it draws the case's direction.
+void StepOnce(GamePage& page, const StepCase& c) {
+    page.Place(c.id, c.start.left, c.start.top);
+    page.TickWith({{c.id, c.draw}});
+}
+
+class AllowedChoices : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(AllowedChoices, AChoiceOutsideTheMoversSetMakesNoStep) {
     const auto& c = GetParam();
-    GamePage page(c.level);
-    page.Place(c.id, c.start.left, c.start.top);
-    page.TickWith({{c.id, c.draw}});
+    GamePage page(c.level, c.screen);
+    StepOnce(page, c);
     EXPECT_EQ(page.BoxOf(c.id), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByPageAndMover, AllowedChoices,
     ::testing::Values(
-        AllowedCase{
-            "DinoNeverDown", Level::One, "Layerdino1", {100, 300}, Draw::Down, {100, 300, 80, 30}},
-        AllowedCase{
-            "DinoNeverUp", Level::One, "Layerdino2", {700, 300}, Draw::Up, {700, 300, 80, 30}},
-        AllowedCase{
-            "DinoRight", Level::One, "Layerdino1", {100, 300}, Draw::Right, {150, 300, 80, 30}},
-        AllowedCase{"BigDinoNeverDown",
-                    Level::Two,
-                    "Layerdino1",
-                    {100, 300},
-                    Draw::Down,
-                    {100, 300, 120, 90}},
-        AllowedCase{
-            "BigDinoNeverUp", Level::Two, "Layerdino2", {700, 300}, Draw::Up, {700, 300, 120, 90}},
-        AllowedCase{
-            "BigDinoLeft", Level::Two, "Layerdino2", {700, 400}, Draw::Left, {650, 400, 120, 90}},
-        AllowedCase{"FishUp", Level::One, "Layer6", {600, 308}, Draw::Up, {600, 258, 45, 35}},
-        AllowedCase{"ThiefNeverUp", Level::Two, "Layer9", {300, 208}, Draw::Up, {300, 208, 54, 72}},
-        AllowedCase{"ThiefDown", Level::Two, "Layer9", {300, 208}, Draw::Down, {300, 258, 54, 72}},
-        AllowedCase{"ThiefLeft", Level::Two, "Layer9", {300, 208}, Draw::Left, {250, 208, 54, 72}}),
+        StepCase{"DinoNeverDown",
+                 Level::One,
+                 {},
+                 "Layerdino1",
+                 {100, 300},
+                 Draw::Down,
+                 {100, 300, 80, 30}},
+        StepCase{
+            "DinoNeverUp", Level::One, {}, "Layerdino2", {700, 300}, Draw::Up, {700, 300, 80, 30}},
+        StepCase{
+            "DinoRight", Level::One, {}, "Layerdino1", {100, 300}, Draw::Right, {150, 300, 80, 30}},
+        StepCase{"BigDinoNeverDown",
+                 Level::Two,
+                 {},
+                 "Layerdino1",
+                 {100, 300},
+                 Draw::Down,
+                 {100, 300, 120, 90}},
+        StepCase{"BigDinoNeverUp",
+                 Level::Two,
+                 {},
+                 "Layerdino2",
+                 {700, 300},
+                 Draw::Up,
+                 {700, 300, 120, 90}},
+        StepCase{"BigDinoLeft",
+                 Level::Two,
+                 {},
+                 "Layerdino2",
+                 {700, 400},
+                 Draw::Left,
+                 {650, 400, 120, 90}},
+        StepCase{"FishUp", Level::One, {}, "Layer6", {600, 308}, Draw::Up, {600, 258, 45, 35}},
+        StepCase{
+            "ThiefNeverUp", Level::Two, {}, "Layer9", {300, 208}, Draw::Up, {300, 208, 54, 72}},
+        StepCase{"ThiefDown", Level::Two, {}, "Layer9", {300, 208}, Draw::Down, {300, 258, 54, 72}},
+        StepCase{
+            "ThiefLeft", Level::Two, {}, "Layer9", {300, 208}, Draw::Left, {250, 208, 54, 72}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Tick, EveryMoverDrawsOnceAndTakesItsStep) {
@@ -313,22 +338,12 @@ TEST(Tick, EveryMoverDrawsOnceAndTakesItsStep) {
     }
 }
 
-struct ReturnCase {
-    std::string name;
-    PageOptions screen;
-    std::string id;
-    Box start;
-    Draw draw;
-    Box after;
-};
-
-class ThiefReturn : public ::testing::TestWithParam<ReturnCase> {};
+class ThiefReturn : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(ThiefReturn, AMoverWhoseTargetTopPassesHMinus100StartsAgainAtTop1) {
     const auto& c = GetParam();
-    GamePage page(Level::Two, c.screen);
-    page.Place(c.id, c.start.left, c.start.top);
-    page.TickWith({{c.id, c.draw}});
+    GamePage page(c.level, c.screen);
+    StepOnce(page, c);
     EXPECT_EQ(page.BoxOf(c.id), c.after);
     EXPECT_TRUE(page.Alerts().empty());
 }
@@ -337,18 +352,28 @@ INSTANTIATE_TEST_SUITE_P(
     LevelTwo, ThiefReturn,
     ::testing::Values(
         // 1024 x 768: H - 100 = 568. A target top of 558 stays; 608 goes back to the top.
-        ReturnCase{"StepsTo558", {}, "Layer2", {100, 508}, Draw::Down, {100, 558, 54, 72}},
-        ReturnCase{"PastGoesToTop", {}, "Layer2", {100, 558}, Draw::Down, {100, 1, 54, 72}},
-        ReturnCase{"ExactlyAtIsKept", {}, "Layer3", {200, 518}, Draw::Down, {200, 568, 54, 72}},
+        StepCase{
+            "StepsTo558", Level::Two, {}, "Layer2", {100, 508}, Draw::Down, {100, 558, 54, 72}},
+        StepCase{
+            "PastGoesToTop", Level::Two, {}, "Layer2", {100, 558}, Draw::Down, {100, 1, 54, 72}},
+        StepCase{"ExactlyAtIsKept",
+                 Level::Two,
+                 {},
+                 "Layer3",
+                 {200, 518},
+                 Draw::Down,
+                 {200, 568, 54, 72}},
         // A sideways step at a top already past the line also goes back, without moving aside.
-        ReturnCase{"SidewaysPast", {}, "Layer8", {700, 580}, Draw::Left, {700, 1, 54, 72}},
+        StepCase{
+            "SidewaysPast", Level::Two, {}, "Layer8", {700, 580}, Draw::Left, {700, 1, 54, 72}},
         // A screen shorter than 600: the dinosaurs' top of 400 lies past H - 100 = 360.
-        ReturnCase{"ShortScreenDino",
-                   {.screen_width = 1024, .screen_height = 560},
-                   "Layerdino1",
-                   {100, 400},
-                   Draw::Right,
-                   {100, 1, 120, 90}}),
+        StepCase{"ShortScreenDino",
+                 Level::Two,
+                 {.screen_width = 1024, .screen_height = 560},
+                 "Layerdino1",
+                 {100, 400},
+                 Draw::Right,
+                 {100, 1, 120, 90}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(House, AMoverRunningIntoTheHouseWipesTheScoreAndStaysPut) {

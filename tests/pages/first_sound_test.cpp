@@ -29,7 +29,7 @@ class RegistryHold {
             std::unique_lock lock(mutex_);
             held_ = true;
             changed_.notify_all();
-            changed_.wait_for(lock, 2 * kEnginePatience, [this] { return released_; });
+            changed_.wait_for(lock, 2 * kPatience, [this] { return released_; });
             GST_OBJECT_UNLOCK(registry);
         });
         std::unique_lock lock(mutex_);

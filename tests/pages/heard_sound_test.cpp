@@ -15,10 +15,6 @@
 namespace marrowbay::testing {
 namespace {
 
-// The creatures stay where they are, so the dog's way to the award is known (as in the full
-// game); the award's picture draw is the banana.
-constexpr const char* kPolicy = "function (mover) { return mover === null ? 0.5 : 0.1; }";
-
 TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
     SoundServer server;
     ASSERT_TRUE(server.Running());
@@ -27,10 +23,10 @@ TEST(HeardSound, TheMusicPlaysAndTheAwardsEffectTakesItsPlace) {
 
     g_setenv("MARROWBAY_HOOK_SOUNDS", "1", TRUE);
     {
-        ProgramSession game(kPolicy);
-        ASSERT_TRUE(game.Started());
-        ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-        ASSERT_TRUE(game.PassTheSplashScreen());
+        // The creatures stay where they are, so the dog's way to the award is known (as in the
+        // full game).
+        ProgramSession game({.policy = kStillWithBananaPolicy});
+        ASSERT_TRUE(game.ReachLevelOne());
         // Some music first: five seconds by the page's own clock.
         const int start = game.Latest().Number("ticks");
         ASSERT_TRUE(game.WaitFor(

@@ -135,8 +135,7 @@ TEST(Eating, TwoFishesInOneTestRaiseEatenByTwoWithoutSoundOrHarm) {
     EnterPhaseTwo(page);
     const auto soundsBefore = page.Sounds().size();
     page.Place("Layer4", 110, 70);
-    page.Place("Layer9", 80, 50);
-    page.Press('x');
+    page.MeetAt("Layer9", 80, 50);
     EXPECT_EQ(page.Field("Eaten"), "2");
     for (const char* id : {"Layer4", "Layer9"}) {
         EXPECT_FALSE(page.Visible(id)) << id;
@@ -159,8 +158,7 @@ TEST(Eating, TheTickEatsToo) {
 
 TEST(Eating, InPhaseOneAFishKills) {
     GamePage page(Level::One);
-    page.Place("Layer4", 110, 70);
-    page.Press('x');
+    page.MeetAt("Layer4", 110, 70);
     EXPECT_EQ(page.Field("Eaten"), "0");
     EXPECT_TRUE(page.Visible("Layer4"));
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
@@ -169,8 +167,7 @@ TEST(Eating, InPhaseOneAFishKills) {
 TEST(Eating, AParkedFishLeavesTheWallOnlyToTheLeftAndIsCountedAgain) {
     GamePage page(Level::One);
     EnterPhaseTwo(page);
-    page.Place("Layer6", 100, 60);
-    page.Press('x');
+    page.MeetAt("Layer6", 100, 60);
     ASSERT_EQ(page.Field("Eaten"), "1");
     for (Draw draw : {Draw::Right, Draw::Down, Draw::Up}) {
         page.TickWith({{"Layer6", draw}});
@@ -181,8 +178,7 @@ TEST(Eating, AParkedFishLeavesTheWallOnlyToTheLeftAndIsCountedAgain) {
     EXPECT_FALSE(page.Visible("Layer6"));
 
     // It wanders like any fish, hidden, and the dog meets it again.
-    page.Place("Layer1", 340, 20);
-    page.Press('x');
+    page.MeetAt("Layer1", 340, 20);
     EXPECT_EQ(page.Field("Eaten"), "2");
     EXPECT_EQ(page.BoxOf("Layer6"), (Box{405, 1, 45, 35}));
 }
@@ -192,8 +188,7 @@ TEST(Eating, From8To10WithoutAStepAt9DoesNotComplete) {
     EnterPhaseTwo(page);
     page.SetField("Eaten", "8");
     page.Place("Layer7", 110, 70);
-    page.Place("Layer8", 80, 50);
-    page.Press('x');
+    page.MeetAt("Layer8", 80, 50);
     ASSERT_EQ(page.Field("Eaten"), "10");
     page.Press('d');
     page.TickWith({{"Layer5", Draw::Left}});
@@ -207,8 +202,7 @@ TEST(Eating, TheCatsAndBigDinosaursStayDeadlyInPhaseTwo) {
         SCOPED_TRACE(id);
         GamePage page(Level::One);
         EnterPhaseTwo(page);
-        page.Place(id, 90, 50);
-        page.Press('x');
+        page.MeetAt(id, 90, 50);
         EXPECT_EQ(page.Field("lifes"), "4 Lives left");
         EXPECT_EQ(page.Field("Eaten"), "0");
         EXPECT_TRUE(page.Visible(id));
@@ -232,37 +226,38 @@ TEST(Completion, AStepBeginningAt9ShowsTheAlertsInOrderThenTheLevelTwoPage) {
     EXPECT_EQ(page.Field("lifes"), "5 Lives left");
 }
 
+// The level's completion: its three alerts, and then the Level II page.
+void ExpectLevelComplete(GamePage& page) {
+    ASSERT_TRUE(page.WaitForPage("LEVEL2.HTML"));
+    EXPECT_EQ(page.TakeAlerts(), (std::vector<std::string>{kComplete, kInstructions, kBeReady}));
+}
+
 TEST(Completion, TheDogsOwnStepCompletesToo) {
     GamePage page(Level::One);
     page.SetField("Eaten", "9"); // also in phase 1: only the count matters
     page.Press('d');
-    ASSERT_TRUE(page.WaitForPage("LEVEL2.HTML"));
-    EXPECT_EQ(page.TakeAlerts(), (std::vector<std::string>{kComplete, kInstructions, kBeReady}));
+    ASSERT_NO_FATAL_FAILURE(ExpectLevelComplete(page));
 }
 
 TEST(Completion, AnEatenFishMetAgainAfterEightCompletesTheLevel) {
     GamePage page(Level::One);
     EnterPhaseTwo(page);
     page.SetField("Eaten", "8");
-    page.Place("Layer10", 110, 70);
-    page.Press('x');
+    page.MeetAt("Layer10", 110, 70);
     ASSERT_EQ(page.Field("Eaten"), "9");
     page.Press('s');
-    ASSERT_TRUE(page.WaitForPage("LEVEL2.HTML"));
-    EXPECT_EQ(page.TakeAlerts(), (std::vector<std::string>{kComplete, kInstructions, kBeReady}));
+    ASSERT_NO_FATAL_FAILURE(ExpectLevelComplete(page));
 }
 
 TEST(LastLife, ResetsTheCountersAndCreaturesLeavesTheDogAndShowsZeroLives) {
     GamePage page(Level::One);
     EnterPhaseTwo(page);
     page.SetField("Eaten", "3");
-    page.Place("Layer4", 100, 60);
-    page.Press('x'); // eaten: hidden and parked
+    page.MeetAt("Layer4", 100, 60); // eaten: hidden and parked
     page.Place("Layer7", 250, 250);
     page.Place("Layer1", 200, 160);
     page.SetField("lifes", "1 Lives left");
-    page.Place("Layerdino1", 180, 150);
-    page.Press('x');
+    page.MeetAt("Layerdino1", 180, 150);
 
     EXPECT_EQ(page.Alerts(), std::vector<std::string>{kLost});
     EXPECT_EQ(page.Field("score"), "0 Points");
@@ -302,8 +297,7 @@ TEST_P(LostLife, TheDogComesBackOnTheAwardSpotThatTheAwardDoesNotHold) {
     GamePage page(Level::One);
     page.Place("Layeraward", c.award.left, c.award.top);
     page.Place("Layer1", 300, 200);
-    page.Place("Layer8", 310, 210);
-    page.Press('x');
+    page.MeetAt("Layer8", 310, 210);
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
     EXPECT_EQ(page.BoxOf("Layer1"), c.dog_after);
     EXPECT_TRUE(page.Alerts().empty());
@@ -347,8 +341,7 @@ TEST_P(AwardReach, TheTopLeftCornersMustBeWithin24PixelsOnBothAxes) {
     page.Press('x');
     if (c.taken) {
         EXPECT_EQ(page.Field("score"), "1000 Points");
-        EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
-        EXPECT_EQ(page.Picture("Layeraward"), "Banana");
+        EXPECT_EQ(page.LookOf("Layeraward"), (Look{{100, 60, 73, 48}, "Banana"}));
         EXPECT_EQ(page.Effects(), std::vector<std::string>{"Take2.wav"});
     } else {
         EXPECT_EQ(page.Field("score"), "0 Points");
@@ -372,15 +365,13 @@ TEST(Award, TheStepThatReachesItTakesItAndTheAwardAlternatesItsSpots) {
     page.Script({Draw::Hamburg});
     page.Press('d'); // to (700, 100)
     EXPECT_EQ(page.Field("score"), "1001 Points");
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Hamburg");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{100, 60, 73, 48}, "Hamburg"}));
 
     page.Place("Layer1", 120, 80);
     page.Script({Draw::Berry});
     page.Press('x');
     EXPECT_EQ(page.Field("score"), "2001 Points");
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{700, 107, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Berry");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{700, 107, 73, 48}, "Berry"}));
 }
 
 struct PictureCase {

@@ -54,8 +54,7 @@ TEST(Contacts, AThiefAndADinosaurInOneTestCostALifeAndTheDogGoesHome) {
     GamePage page(Level::Two);
     page.Place("Layer1", 300, 300);
     page.Place("Layer4", 310, 280);
-    page.Place("Layerdino1", 250, 250);
-    page.Press('x');
+    page.MeetAt("Layerdino1", 250, 250);
     EXPECT_EQ(page.BoxOf("Layer4"), (Box{310, 1, 54, 72}));
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
     EXPECT_EQ(page.BoxOf("Layer1"), (Box{600, 550, 36, 36}));
@@ -68,13 +67,11 @@ TEST(Contacts, TheDogsBoxIsItsDeclared36Pixels) {
     // A dinosaur whose box begins 35 pixels right of the dog's left still touches it.
     GamePage page(Level::Two);
     page.Place("Layer1", 300, 300);
-    page.Place("Layerdino2", 335, 300);
-    page.Press('x');
+    page.MeetAt("Layerdino2", 335, 300);
     EXPECT_EQ(page.Field("lifes"), "4 Lives left");
 
     page.Place("Layer1", 300, 300);
-    page.Place("Layerdino2", 336, 300);
-    page.Press('x');
+    page.MeetAt("Layerdino2", 336, 300);
     EXPECT_EQ(page.Field("lifes"), "4 Lives left") << "an edge shared is no touch";
 }
 
@@ -84,15 +81,13 @@ TEST(Award, TakenAsOnLevelOneFromItsFirstPlace) {
     page.Script({Draw::Hamburg});
     page.Press('x');
     EXPECT_EQ(page.Field("score"), "1000 Points");
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{100, 60, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Hamburg");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{100, 60, 73, 48}, "Hamburg"}));
     EXPECT_EQ(page.Effects(), std::vector<std::string>{"Take2.wav"});
 
     page.Place("Layer1", 100, 60);
     page.Script({Draw::Banana});
     page.Press('x');
-    EXPECT_EQ(page.BoxOf("Layeraward"), (Box{700, 107, 73, 48}));
-    EXPECT_EQ(page.Picture("Layeraward"), "Banana");
+    EXPECT_EQ(page.LookOf("Layeraward"), (Look{{700, 107, 73, 48}, "Banana"}));
 }
 
 TEST(Completion, AnAwardFrom9500CompletesTheLevelAtTheNextStep) {

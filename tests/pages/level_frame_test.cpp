@@ -143,18 +143,19 @@ TEST(FieldParsing, LivesAreReadByTheirLeadingDigits) {
     EXPECT_EQ(page.BoxOf("Layer1").left, 150);
 }
 
-struct ButtonCase {
+// A case on one level's page with one text of it: a field's name, an alert's ending.
+struct LevelText {
     Level level;
-    std::string button;
+    std::string text;
 };
 
-class EatingSoundButton : public ::testing::TestWithParam<ButtonCase> {};
+class EatingSoundButton : public ::testing::TestWithParam<LevelText> {};
 
 TEST_P(EatingSoundButton, PlaysTheEatingSoundThenTheMusicAfter700msAndChangesNoCounter) {
     GamePage page(GetParam().level);
     LetTheLoadScheduleRunOut(page);
     const auto before = page.Sounds().size();
-    page.ClickElementWithXdotool(1, "document.forms.form1.elements." + GetParam().button);
+    page.ClickElementWithXdotool(1, "document.forms.form1.elements." + GetParam().text);
     ASSERT_TRUE(WaitForSounds(page, static_cast<int>(before) + 2));
     const auto sounds = page.Sounds();
     EXPECT_EQ(sounds[before].name, "Eat2.wav");
@@ -169,10 +170,10 @@ TEST_P(EatingSoundButton, PlaysTheEatingSoundThenTheMusicAfter700msAndChangesNoC
 }
 
 INSTANTIATE_TEST_SUITE_P(ScoreAndLives, EatingSoundButton,
-                         ::testing::Values(ButtonCase{Level::One, "score"},
-                                           ButtonCase{Level::One, "lifes"},
-                                           ButtonCase{Level::Two, "score"},
-                                           ButtonCase{Level::Two, "lifes"}));
+                         ::testing::Values(LevelText{Level::One, "score"},
+                                           LevelText{Level::One, "lifes"},
+                                           LevelText{Level::Two, "score"},
+                                           LevelText{Level::Two, "lifes"}));
 
 TEST(SoundSchedule, TheAwardSoundGivesWayToTheMusicAfter2500ms) {
     GamePage page(Level::One);
@@ -207,26 +208,20 @@ TEST(SoundSchedule, AnEarlierEatingScheduleCutsALaterAwardSoundShort) {
     EXPECT_GE(sounds[5].at_ms - sounds[3].at_ms, 2500.0 - kClockSlackMs);
 }
 
-struct InstructionsCase {
-    Level level;
-    std::string ending;
-};
-
-class Instructions : public ::testing::TestWithParam<InstructionsCase> {};
+class Instructions : public ::testing::TestWithParam<LevelText> {};
 
 TEST_P(Instructions, TheButtonShowsThePagesTextAndGivesTheFocusBack) {
     GamePage page(GetParam().level);
     page.ClickElementWithXdotool(
         1, "document.querySelector('input[type=button][value=Instructions]')");
-    EXPECT_EQ(page.Alerts(), std::vector<std::string>{kInstructionsStart + GetParam().ending});
+    EXPECT_EQ(page.Alerts(), std::vector<std::string>{kInstructionsStart + GetParam().text});
     ExpectFocusAfterEveryAlert(page.Events());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BothPages, Instructions,
-    ::testing::Values(InstructionsCase{Level::One,
-                                       "Avoid the fishes else you will be killed. \n\n "},
-                      InstructionsCase{Level::Two, "Don`t let Dinosaurs reach your house. \n\n "}));
+    ::testing::Values(LevelText{Level::One, "Avoid the fishes else you will be killed. \n\n "},
+                      LevelText{Level::Two, "Don`t let Dinosaurs reach your house. \n\n "}));
 
 struct ClickCase {
     Level level;

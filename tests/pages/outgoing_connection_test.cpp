@@ -302,7 +302,7 @@ TEST_F(PrintRequestTest, OpensNoDialogAndReachesNoPrinter) {
     for (int i = 0; i < 3; ++i) {
         Run("window.print(); return 1;");
     }
-    EXPECT_TRUE(PumpUntil([&] { return requests >= 3; })) << requests;
+    EXPECT_TRUE(WaitUntil([&] { return requests >= 3; }, kOnMainLoop)) << requests;
     // What the toolkit did with the requests is done by the time the page answers again.
     Run("return 1;");
     PumpPending();

@@ -46,19 +46,25 @@ CMainFrame* StartWithoutSplash(CMarrowbayApp& app) {
     }
     auto* frame = dynamic_cast<CMainFrame*>(app.GetMainWnd());
     // Viewable, not only asked to show: a window manager maps it in its own time.
-    const bool shown = frame != nullptr && PumpUntil([frame] {
-                           GdkWindow* window = gtk_widget_get_window(frame->GetSafeHwnd());
-                           return window != nullptr && gdk_window_is_viewable(window);
-                       });
+    const bool shown =
+        frame != nullptr && WaitUntil(
+                                [frame] {
+                                    GdkWindow* window = gtk_widget_get_window(frame->GetSafeHwnd());
+                                    return window != nullptr && gdk_window_is_viewable(window);
+                                },
+                                kOnMainLoop);
     return shown ? frame : nullptr;
 }
 
 bool TypeKeysX11(unsigned long window, const std::vector<std::string>& keys) {
     // A window manager that is still busy with a window that just went (a splash screen, say)
     // may refuse the focus for a moment: asked again until it takes it.
-    if (!PumpUntil([&] { return IsViewableOnServer(window); }) || !PumpUntil([&] {
-            return Xdotool({"windowfocus", "--sync", WindowArgument(window)});
-        })) {
+    if (!WaitUntil([&] { return IsViewableOnServer(window); }, kOnMainLoop) ||
+        !WaitUntil(
+            [&] {
+                return Xdotool({"windowfocus", "--sync", WindowArgument(window)});
+            },
+            kOnMainLoop)) {
         return false;
     }
     if (keys.empty()) {
@@ -115,7 +121,7 @@ bool ShowPage(WebKitWebView* view, const std::string& html, const std::string& b
     }
     // A load still going (the program's first page, on a busy machine) would end as cancelled by
     // this one, and be taken for this one's failure.
-    PumpUntil([view] { return !webkit_web_view_is_loading(view); }, kEnginePatience);
+    WaitUntil([view] { return !webkit_web_view_is_loading(view); }, kOnMainLoop);
     webkit_web_view_load_html(view, html.c_str(), baseUri.c_str());
     return WaitForLoad(view) == LoadEnd::Finished;
 }
@@ -216,6 +222,12 @@ void AppFixture::TearDownTestSuite() {
     frame_ = nullptr;
     window_ = 0;
     app_.reset();
+}
+
+void AppFixture::StartWindowManager() {
+    windowManager_ = std::make_unique<WindowManager>();
+    ASSERT_TRUE(windowManager_->Running());
+    ASSERT_TRUE(InitDisplay());
 }
 
 bool AppFixture::MouseTo(GtkWidget* widget) {

@@ -92,8 +92,13 @@ class AppFixture : public ::testing::Test {
     static WebKitWebView* WebView() { return HtmlViewOf(*frame_)->GetWebView(); }
     // Moves the pointer (through the X server) to the middle of the widget.
     static bool MouseTo(GtkWidget* widget);
+    // For a suite under a window manager, which stacks and frames the windows as a desktop does:
+    // starts it and opens the display (a fatal failure when either does not come). The suite
+    // ends it in its own TearDownTestSuite, after the application object.
+    static void StartWindowManager();
 
     static inline std::unique_ptr<CMarrowbayApp> app_;
+    static inline std::unique_ptr<WindowManager> windowManager_;
     static inline CMainFrame* frame_ = nullptr;
     static inline unsigned long window_ = 0;
 };

@@ -161,7 +161,7 @@ gboolean DialogScript::AnswerNow(gpointer data) {
     if (dialog == nullptr) { // gone before it could be answered
         return G_SOURCE_REMOVE;
     }
-    const bool overdue = Clock::now() - self->answerStarted_ > kDialogPatience;
+    const bool overdue = Clock::now() - self->answerStarted_ > kPatience;
     if (!self->described_) {
         if (!Settled(dialog) && !overdue) {
             self->answerSource_ = g_timeout_add(50, &DialogScript::AnswerNow, self);

@@ -33,11 +33,6 @@ struct DialogSeen {
 // What the dialog in this window shows.
 DialogSeen Describe(GtkWindow* window);
 
-// How long a dialog may take to become ready for its answer. A file chooser's first start on a
-// fresh machine builds the caches it reads (icons, fonts, content types) and may share two cores
-// with a parallel build and other tests: generous, since reaching it is a failure.
-inline constexpr std::chrono::milliseconds kDialogPatience = 4 * kPatience;
-
 // The kind of dialog a step waits for.
 enum class DialogKind { FileChooser, Message };
 

@@ -25,7 +25,7 @@ void FreshAppFixture::TearDown() {
     if (app_) {
         if (app_->GetMainWnd() != nullptr) {
             app_->OnAppExit();
-            PumpUntil([&] { return app_->GetMainWnd() == nullptr; });
+            WaitUntil([&] { return app_->GetMainWnd() == nullptr; }, kOnMainLoop);
         }
         app_->ExitInstance();
         app_->CloseAllDocuments();
@@ -59,10 +59,12 @@ bool FreshAppFixture::StartExactly(const std::vector<std::string>& arguments) {
                      }),
                      this);
     // The first page was asked for during start-up, before anything could report its load.
-    if (!PumpUntil([&] {
-            return gtk_widget_get_mapped(Frame()->GetSafeHwnd()) && loadsFinished_ >= 1 &&
-                   !webkit_web_view_is_loading(web);
-        })) {
+    if (!WaitUntil(
+            [&] {
+                return gtk_widget_get_mapped(Frame()->GetSafeHwnd()) && loadsFinished_ >= 1 &&
+                       !webkit_web_view_is_loading(web);
+            },
+            kOnMainLoop)) {
         return false;
     }
     loadsStarted_ = loadsFinished_ = 0;
@@ -74,11 +76,11 @@ bool FreshAppFixture::PressWithDialogs(const std::string& key, DialogScript& scr
     if (!TypeKeysX11(window_, {key})) {
         return false;
     }
-    return PumpUntil([&] { return script.Done(); });
+    return WaitUntil([&] { return script.Done(); }, kOnMainLoop);
 }
 
 bool FreshAppFixture::PageRestarted() {
-    PumpUntil([&] { return loadsStarted_ > 0 && loadsFinished_ >= loadsStarted_; });
+    WaitUntil([&] { return loadsStarted_ > 0 && loadsFinished_ >= loadsStarted_; }, kOnMainLoop);
     return loadsStarted_ == 1 && loadsFinished_ == 1 &&
            std::string_view(webkit_web_view_get_uri(HtmlViewOf(*Frame())->GetWebView()))
                .ends_with("/130");

@@ -18,9 +18,6 @@ namespace marrowbay::testing {
 
 namespace {
 
-constexpr gint64 kPatienceUs =
-    std::chrono::duration_cast<std::chrono::microseconds>(kEnginePatience).count();
-
 HarnessConfig ConfigFor(const PageOptions& options) {
     HarnessConfig config;
     config.screen_width = options.screen_width;
@@ -104,6 +101,10 @@ double RandomValueFor(Draw draw) {
 
 std::ostream& operator<<(std::ostream& out, const Box& box) {
     return out << "(" << box.left << ", " << box.top << ") " << box.width << " x " << box.height;
+}
+
+std::ostream& operator<<(std::ostream& out, const Look& look) {
+    return out << look.box << " showing " << look.picture;
 }
 
 GamePage::GamePage(Level level, PageOptions options) : options_(options) {
@@ -249,14 +250,10 @@ void GamePage::Press(char key) {
         gtk_main_do_event(event);
     }
     const std::string condition = "window.__harness.keys >= " + std::to_string(before + 1);
-    const gint64 deadline = g_get_monotonic_time() + kPatienceUs;
-    while (loads_finished_ == committed && g_get_monotonic_time() < deadline) {
-        if (EvalBool(condition)) {
-            return;
-        }
-        Spin(5);
-    }
-    if (loads_finished_ == committed) {
+    const bool seen =
+        testing::WaitUntil([&] { return loads_finished_ != committed || EvalBool(condition); },
+                           {.onMainLoop = true, .interval = 5ms});
+    if (!seen) {
         ADD_FAILURE() << "the page did not see the key '" << key << "'";
     }
 }
@@ -390,12 +387,8 @@ double GamePage::Now() {
 }
 
 bool GamePage::WaitUntil(std::string_view condition) {
-    const gint64 deadline = g_get_monotonic_time() + kPatienceUs;
-    while (g_get_monotonic_time() < deadline) {
-        if (EvalBool(condition)) {
-            return true;
-        }
-        Spin(10);
+    if (testing::WaitUntil([&] { return EvalBool(condition); }, kOnMainLoop)) {
+        return true;
     }
     ADD_FAILURE() << "waited in vain for: " << condition;
     return false;
@@ -415,13 +408,14 @@ std::string GamePage::CurrentKey() {
 }
 
 bool GamePage::WaitForPage(std::string_view key) {
-    const gint64 deadline = g_get_monotonic_time() + kPatienceUs;
-    while (g_get_monotonic_time() < deadline) {
-        if (CurrentKey() == key && !webkit_web_view_is_loading(view_) &&
-            Eval("typeof window.__harness == 'object' && window.__harness.loaded") == "true") {
-            return true;
-        }
-        Spin(10);
+    if (testing::WaitUntil(
+            [&] {
+                return CurrentKey() == key && !webkit_web_view_is_loading(view_) &&
+                       Eval("typeof window.__harness == 'object' && window.__harness.loaded") ==
+                           "true";
+            },
+            kOnMainLoop)) {
+        return true;
     }
     ADD_FAILURE() << "the view did not show " << key << " (it shows " << CurrentKey() << ")";
     return false;

@@ -89,6 +89,14 @@ struct Box {
 };
 std::ostream& operator<<(std::ostream& out, const Box& box);
 
+// Where a sprite stands and the picture it shows (the bare name, e.g. "Fish1").
+struct Look {
+    Box box;
+    std::string picture;
+    bool operator==(const Look&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Look& look);
+
 // One assignment of the sound element's source, with the page's clock in milliseconds.
 struct SoundChange {
     std::string name; // the bare name the address ends in, e.g. "Eat2.wav"
@@ -143,8 +151,15 @@ class GamePage {
     // Sprites, as the page stores them.
     Box BoxOf(std::string_view id);
     std::string Picture(std::string_view id); // the bare name, e.g. "Fish1"
+    Look LookOf(std::string_view id) { return {BoxOf(id), Picture(id)}; }
     bool Visible(std::string_view id);
     void Place(std::string_view id, int left, int top);
+    // Places the sprite and presses "x", which moves nothing: the page then looks at what the dog
+    // meets there.
+    void MeetAt(std::string_view id, int left, int top) {
+        Place(id, left, top);
+        Press('x');
+    }
 
     // Form fields: the text, and its leading digits.
     std::string Field(std::string_view name);

@@ -78,8 +78,7 @@ std::string GameViewFixture::MainResourceBytes() {
 bool GameViewFixture::Answered(bool answered) {
     if (!answered && !hung_) {
         hung_ = true;
-        ADD_FAILURE() << "the engine did not answer within " << kEnginePatience.count() / 1000
-                      << " s";
+        ADD_FAILURE() << "the engine did not answer within " << kPatience.count() / 1000 << " s";
     }
     return answered;
 }

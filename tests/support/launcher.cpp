@@ -78,13 +78,12 @@ WindowManager::~WindowManager() {
     StopProcess(pid_, SIGTERM);
 }
 
-ProgramRun::ProgramRun(std::string path, std::vector<std::string> arguments, ProgramOptions options)
-    : path_(std::move(path)), patience_(options.patience) {
+ProgramRun::ProgramRun(ProgramOptions options) : path_(std::move(options.path)) {
     if (path_.empty()) {
         path_ = Environment("MARROWBAY_PROGRAM");
     }
     std::vector<std::string> argv{path_};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
     if (options.trace) {
         options.environment.emplace_back("MARROWBAY_TRACE", "1");
     }
@@ -105,7 +104,7 @@ std::optional<std::string> ProgramRun::ReadLine() {
     if (consumed_ < lines_.size()) {
         return lines_[consumed_++];
     }
-    const auto deadline = Clock::now() + patience_;
+    const auto deadline = Clock::now() + kPatience;
     while (out_ >= 0) {
         const auto newline = pending_.find('\n');
         if (newline != std::string::npos) {
@@ -175,7 +174,7 @@ std::optional<int> ProgramRun::WaitForExit() {
         return std::nullopt;
     }
     int status = 0;
-    if (!WaitForChild(pid_, Clock::now() + patience_, &status)) {
+    if (!WaitForChild(pid_, Clock::now() + kPatience, &status)) {
         return std::nullopt;
     }
     exited_ = true;

@@ -34,24 +34,25 @@ class WindowManager {
     bool running_ = false;
 };
 
+// Every member has an initialiser, so that a designated initialiser may leave any of them out.
 struct ProgramOptions {
+    // What runs (searched in PATH); empty: the program itself (MARROWBAY_PROGRAM).
+    std::string path = {};
+    std::vector<std::string> arguments = {};
     // NAME=VALUE pairs added to the test's environment.
-    EnvironmentPairs environment;
+    EnvironmentPairs environment = {};
     // Whether the program traces (MARROWBAY_TRACE=1) to a pipe read by WaitForLine; otherwise its
     // standard output goes nowhere.
     bool trace = true;
     // Where its standard error goes; empty: the test's own.
-    std::string errorFile;
-    // How long a wait for a line or for its end lasts.
-    std::chrono::milliseconds patience = kPatience;
+    std::string errorFile = {};
 };
 
 // The real program (MARROWBAY_PROGRAM unless another path is given) with its standard output read
 // line by line. The program is ended if it is still running at the end.
 class ProgramRun {
   public:
-    explicit ProgramRun(std::string path = {}, std::vector<std::string> arguments = {},
-                        ProgramOptions options = {});
+    explicit ProgramRun(ProgramOptions options = {});
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
     ~ProgramRun();
@@ -74,7 +75,6 @@ class ProgramRun {
     std::optional<std::string> ReadLine();
 
     std::string path_;
-    std::chrono::milliseconds patience_;
     int pid_ = -1;
     int out_ = -1;
     std::string pending_;

@@ -64,6 +64,15 @@ std::optional<std::string> RunTool(const std::vector<std::string>& argv, std::st
     return std::string(ownedOut ? ownedOut.get() : "");
 }
 
+bool RunToolOrFail(const std::string& tool, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{tool};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::string problem;
+    const bool ok = RunTool(argv, &problem).has_value();
+    EXPECT_TRUE(ok) << tool << " failed: " << problem;
+    return ok;
+}
+
 bool Xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

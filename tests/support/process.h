@@ -3,6 +3,8 @@
 // Running other programs from a test: tools run to their end, helpers started and stopped, and
 // the limits on waiting for them. No GTK, no X11.
 
+#include "tests/support/wait.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,13 +13,6 @@
 
 namespace marrowbay::testing {
 
-using namespace std::chrono_literals;
-
-// Long enough for anything that does happen; reaching it means it never will.
-inline constexpr std::chrono::milliseconds kPatience = 30s;
-// The same for the real program with its web engine on a busy machine.
-inline constexpr std::chrono::milliseconds kProgramPatience = 90s;
-
 // The value of an environment variable, "" when it is not set.
 std::string Environment(const char* name);
 
@@ -25,6 +20,10 @@ std::string Environment(const char* name);
 // given, says why: the tool's standard error or why it could not start).
 std::optional<std::string> RunTool(const std::vector<std::string>& argv,
                                    std::string* problem = nullptr);
+
+// The tool with these arguments, run to its end; false, and a test failure with the tool's
+// standard error, when it failed.
+bool RunToolOrFail(const std::string& tool, const std::vector<std::string>& arguments);
 
 // xdotool with these arguments; false when it failed.
 bool Xdotool(const std::vector<std::string>& arguments);

@@ -9,8 +9,6 @@ namespace marrowbay::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string TestFolder() {
     const std::string tmp = Environment("MARROWBAY_TEST_TMP");
     return tmp.empty() ? g_get_tmp_dir() : tmp;
@@ -18,24 +16,22 @@ std::string TestFolder() {
 
 } // namespace
 
-ProgramSession::ProgramSession(const std::string& policy, const std::string& pageScript, bool trace,
-                               const EnvironmentPairs& environment)
+ProgramSession::ProgramSession(const SessionOptions& session)
     : folder_(TestFolder()), log_(folder_ + "/page-reports.log") {
     if (Environment("MARROWBAY_PROGRAM").empty() || PageHookPath().empty()) {
         ADD_FAILURE() << "needs MARROWBAY_PROGRAM and the page hook";
         return;
     }
     EXPECT_TRUE(windowManager_.Running()) << "the window manager did not start";
-    ProgramOptions options;
-    options.environment = PageHookEnvironment(policy, log_.Path());
-    if (!pageScript.empty()) {
-        options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", pageScript);
+    ProgramOptions options{.environment = PageHookEnvironment(session.policy, log_.Path()),
+                           .trace = session.trace,
+                           .errorFile = folder_ + "/program.err"};
+    if (!session.pageScript.empty()) {
+        options.environment.emplace_back("MARROWBAY_HOOK_SCRIPT", session.pageScript);
     }
-    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
-    options.trace = trace;
-    options.errorFile = folder_ + "/program.err";
-    options.patience = kProgramPatience;
-    program_ = std::make_unique<ProgramRun>(std::string(), std::vector<std::string>(), options);
+    options.environment.insert(options.environment.end(), session.environment.begin(),
+                               session.environment.end());
+    program_ = std::make_unique<ProgramRun>(options);
 }
 
 bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condition,
@@ -44,8 +40,7 @@ bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condi
     if (cursor_ > 0 && condition(latest_)) {
         return true;
     }
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
+    const bool seen = WaitUntil([&] {
         for (const auto& reports = log_.Reports(); cursor_ < reports.size(); ++cursor_) {
             latest_ = reports[cursor_];
             if (condition(latest_)) {
@@ -53,8 +48,11 @@ bool ProgramSession::WaitFor(const std::function<bool(const PageReport&)>& condi
                 return true;
             }
         }
-        g_usleep(20'000);
         log_.Read();
+        return false;
+    });
+    if (seen) {
+        return true;
     }
     ADD_FAILURE() << "waited in vain for " << what << "; the page last reported: " << latest_.event
                   << " page=" << latest_.Field("page") << " keys=" << latest_.Field("keys")
@@ -71,12 +69,11 @@ void ProgramSession::CatchUp() {
 }
 
 bool ProgramSession::WaitForAlert(const std::string& text) {
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (log_.Alerts().size() <= alertsSeen_ && Clock::now() < deadline) {
+    const bool came = WaitUntil([&] {
         log_.Read();
-        g_usleep(20'000);
-    }
-    if (log_.Alerts().size() <= alertsSeen_) {
+        return log_.Alerts().size() > alertsSeen_;
+    });
+    if (!came) {
         ADD_FAILURE() << "no alert came: " << text;
         return false;
     }
@@ -111,6 +108,11 @@ bool ProgramSession::Send(const std::vector<std::string>& keys) {
     const bool ok = Xdotool(arguments);
     EXPECT_TRUE(ok) << "xdotool failed";
     return ok;
+}
+
+bool ProgramSession::ReachLevelOne() {
+    return Started() && WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I") &&
+           PassTheSplashScreen();
 }
 
 bool ProgramSession::PassTheSplashScreen() {

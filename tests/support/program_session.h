@@ -5,6 +5,7 @@
 // their state reported after every key press and tick. Input is real: xdotool through the X server.
 
 #include "tests/support/launcher.h"
+#include "tests/support/policies.h"
 
 #include <functional>
 #include <memory>
@@ -14,14 +15,21 @@
 
 namespace marrowbay::testing {
 
+// Every member has an initialiser, so that a designated initialiser may leave any of them out.
+struct SessionOptions {
+    // A JavaScript function (mover) -> u for the pages' Math.random (policies.h).
+    std::string policy = kStillPolicy;
+    // When given, runs in every page after the harness, at document start.
+    std::string pageScript = {};
+    // Whether the program's trace is read (by WaitForTrace).
+    bool trace = false;
+    // NAME=VALUE pairs the program gets beside the test's own.
+    EnvironmentPairs environment = {};
+};
+
 class ProgramSession {
   public:
-    // policy: a JavaScript function (mover) -> u for the pages' Math.random. A page script, when
-    // given, runs in every page after the harness, at document start. With trace, the program's
-    // trace is read by WaitForTrace. environment: NAME=VALUE pairs the program gets beside the
-    // test's own.
-    explicit ProgramSession(const std::string& policy, const std::string& pageScript = {},
-                            bool trace = false, const EnvironmentPairs& environment = {});
+    explicit ProgramSession(const SessionOptions& options = {});
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
@@ -45,6 +53,8 @@ class ProgramSession {
     // Presses "x" (which moves nothing) until the page has seen a key: the splash screen, while
     // it shows, takes the first key for itself.
     bool PassTheSplashScreen();
+    // Started, the first page (Level I) loaded and the splash screen passed: ready for keys.
+    bool ReachLevelOne();
 
     // The next trace line that satisfies the condition (a session started with trace only).
     std::optional<std::string> WaitForTrace(const std::function<bool(const std::string&)>& matches);

@@ -18,24 +18,10 @@ namespace marrowbay::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string TestFolder() {
     const std::string folder = Environment("MARROWBAY_TEST_TMP");
     EXPECT_FALSE(folder.empty()) << "runs in tests/xvfb-session.sh";
     return folder;
-}
-
-// Runs until the condition holds, or fails after a generous time.
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + kPatience;
-    while (!condition()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        g_usleep(50'000);
-    }
-    return true;
 }
 
 // The value of a property line of pactl, `key = "value"`, unquoted.

@@ -3,6 +3,7 @@
 #include "framework/gobject_ptr.h"
 #include "tests/support/process.h"
 
+#include <algorithm>
 #include <fstream>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -13,11 +14,8 @@ namespace marrowbay::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-void Spin() {
-    g_usleep(50'000);
-}
+// Asking sway for its windows is a process start: not too often.
+constexpr WaitOptions kSwayInterval{.interval = 50ms};
 
 std::string StringProperty(JSCValue* object, const char* name) {
     GObjectPtr<JSCValue> value = adopt(jsc_value_object_get_property(object, name));
@@ -102,31 +100,29 @@ std::vector<SwayWindow> SwayWindows() {
 
 std::optional<SwayWindow> WaitForWindow(const std::string& title,
                                         const std::function<bool(const SwayWindow&)>& condition) {
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
-        for (const SwayWindow& window : SwayWindows()) {
-            if (window.title == title && condition(window)) {
-                return window;
+    std::optional<SwayWindow> found;
+    WaitUntil(
+        [&] {
+            for (const SwayWindow& window : SwayWindows()) {
+                if (window.title == title && condition(window)) {
+                    found = window;
+                    return true;
+                }
             }
-        }
-        Spin();
-    }
-    return std::nullopt;
+            return false;
+        },
+        kSwayInterval);
+    return found;
 }
 
 bool WaitUntilGone(const std::string& title) {
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
-        bool present = false;
-        for (const SwayWindow& window : SwayWindows()) {
-            present = present || window.title == title;
-        }
-        if (!present) {
-            return true;
-        }
-        Spin();
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+            const auto windows = SwayWindows();
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const SwayWindow& window) { return window.title == title; });
+        },
+        kSwayInterval);
 }
 
 bool TypeKeysWayland(const std::string& keys) {
@@ -149,17 +145,13 @@ bool TypeKeysWayland(const std::string& keys) {
         std::ofstream fifo(in);
         fifo << keys << '\n';
     }
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
-        const auto lines = replies();
-        if (lines.size() > before) {
-            EXPECT_EQ(lines.back(), "ok") << keys;
-            return lines.back() == "ok";
-        }
-        g_usleep(10'000);
+    std::vector<std::string> lines;
+    if (!WaitUntil([&] { return (lines = replies()).size() > before; }, {.interval = 10ms})) {
+        ADD_FAILURE() << "the keyboard did not type " << keys;
+        return false;
     }
-    ADD_FAILURE() << "the keyboard did not type " << keys;
-    return false;
+    EXPECT_EQ(lines.back(), "ok") << keys;
+    return lines.back() == "ok";
 }
 
 long ScreenPixelsOfPicture(GdkPixbuf* picture, int x, int y,
@@ -218,11 +210,11 @@ void Screenshot(const std::string& name) {
         if (g_stat(path.c_str(), &info) == 0 && info.st_size > 8 * 1024) {
             return;
         }
-        Spin();
+        g_usleep(50'000);
     }
 }
 
-WaylandProgram::WaylandProgram(std::vector<std::string> arguments, const std::string& policy) {
+WaylandProgram::WaylandProgram(WaylandProgramOptions session) {
     const std::string tmp = Environment("MARROWBAY_TEST_TMP");
     GCharPtr folder(
         g_build_filename(tmp.empty() ? g_get_tmp_dir() : tmp.c_str(), "program-XXXXXX", nullptr));
@@ -236,11 +228,10 @@ WaylandProgram::WaylandProgram(std::vector<std::string> arguments, const std::st
         return;
     }
     log_ = std::make_unique<PageReportLog>(folder_ + "/page.log");
-    ProgramOptions options;
-    options.environment = PageHookEnvironment(policy, log_->Path());
-    options.errorFile = folder_ + "/stderr.log";
-    options.patience = kProgramPatience;
-    program_ = std::make_unique<ProgramRun>(std::string(), std::move(arguments), options);
+    program_ = std::make_unique<ProgramRun>(
+        ProgramOptions{.arguments = std::move(session.arguments),
+                       .environment = PageHookEnvironment(session.policy, log_->Path()),
+                       .errorFile = folder_ + "/stderr.log"});
 }
 
 WaylandProgram::~WaylandProgram() = default;
@@ -258,18 +249,17 @@ WaylandProgram::WaitForPage(const std::function<bool(const PageReport&)>& condit
     if (!log_) {
         return std::nullopt;
     }
-    const auto deadline = Clock::now() + kProgramPatience;
-    while (Clock::now() < deadline) {
+    const bool seen = WaitUntil([&] {
         log_->Read();
         while (reportsSeen_ < log_->Reports().size()) {
             latest_ = log_->Reports()[reportsSeen_++];
             if (condition(latest_)) {
-                return latest_;
+                return true;
             }
         }
-        g_usleep(20'000);
-    }
-    return std::nullopt;
+        return false;
+    });
+    return seen ? std::optional<PageReport>(latest_) : std::nullopt;
 }
 
 std::optional<int> WaylandProgram::WaitForExit() {

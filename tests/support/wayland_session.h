@@ -6,6 +6,7 @@
 // hook (tests/pages/hook) reports the page's state after every key press and tick.
 
 #include "tests/support/launcher.h"
+#include "tests/support/policies.h"
 
 #include <functional>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -68,12 +69,16 @@ long ScreenPixelsOfPicture(GdkPixbuf* picture, int x, int y,
 // Takes a screenshot into MARROWBAY_SCREENSHOT_DIR/<name>.png when that folder is set.
 void Screenshot(const std::string& name);
 
+struct WaylandProgramOptions {
+    // The program's command-line arguments.
+    std::vector<std::string> arguments = {};
+    // A JavaScript function (mover) -> u for the pages' Math.random (policies.h).
+    std::string policy = kStillPolicy;
+};
+
 class WaylandProgram {
   public:
-    // policy: a JavaScript function (mover) -> u for the pages' Math.random; the default keeps
-    // every creature where it is.
-    explicit WaylandProgram(std::vector<std::string> arguments = {},
-                            const std::string& policy = "function (mover) { return 0.1; }");
+    explicit WaylandProgram(WaylandProgramOptions options = {});
     ~WaylandProgram();
     WaylandProgram(const WaylandProgram&) = delete;
     WaylandProgram& operator=(const WaylandProgram&) = delete;

@@ -8,8 +8,6 @@ namespace marrowbay::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The state of one asynchronous call, shared with its callback: a hung engine may still answer
 // after the test gave up on it.
 template <typename T> struct Shared {
@@ -22,20 +20,6 @@ template <typename T> struct Shared {
 };
 
 } // namespace
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
-    const auto deadline = Clock::now() + patience;
-    // Wakes the loop now and then, so that the condition is looked at again.
-    const guint tick = g_timeout_add(
-        20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    bool reached = done();
-    while (!reached && Clock::now() < deadline) {
-        g_main_context_iteration(nullptr, TRUE);
-        reached = done();
-    }
-    g_source_remove(tick);
-    return reached;
-}
 
 void PumpPending() {
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -98,7 +82,7 @@ LoadEnd WaitForLoad(WebKitWebView* view, std::chrono::milliseconds patience) {
             return TRUE;
         },
         &wait, nullptr);
-    PumpUntil([&] { return wait.done; }, patience);
+    WaitUntil([&] { return wait.done; }, {.onMainLoop = true, .patience = patience});
     g_signal_handler_disconnect(view, changed);
     g_signal_remove_emission_hook(failedSignal, failed);
     return !wait.done ? LoadEnd::Never : wait.ok ? LoadEnd::Finished : LoadEnd::Failed;
@@ -138,7 +122,8 @@ ScriptOutcome RunInPage(WebKitWebView* view, const std::string& script, ScriptKi
             view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
             nullptr, done, call.ForCallback());
     }
-    PumpUntil([&] { return call.state->outcome.answered; }, patience);
+    WaitUntil([&] { return call.state->outcome.answered; },
+              {.onMainLoop = true, .patience = patience});
     return call.state->outcome;
 }
 
@@ -168,7 +153,7 @@ std::optional<std::string> MainResourceBytes(WebKitWebView* view,
             r.done = true;
         },
         read.ForCallback());
-    if (!PumpUntil([&] { return read.state->done; }, patience)) {
+    if (!WaitUntil([&] { return read.state->done; }, {.onMainLoop = true, .patience = patience})) {
         return std::nullopt;
     }
     return read.state->bytes;

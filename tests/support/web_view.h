@@ -14,11 +14,6 @@
 
 namespace marrowbay::testing {
 
-// Long enough for the engine on a slow machine under load; only ever reached when it hangs.
-inline constexpr std::chrono::milliseconds kEnginePatience = 60s;
-
-// Runs the main loop until done() holds; false when it never did within the patience.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
 // Runs whatever is pending now, without waiting.
 void PumpPending();
 // Runs the main loop for a while, so that what is due happens.
@@ -32,7 +27,7 @@ void AddDocumentStartScript(WebKitWebView* view, const char* source);
 
 // Waits for the load the view is on to end.
 enum class LoadEnd { Finished, Failed, Never };
-LoadEnd WaitForLoad(WebKitWebView* view, std::chrono::milliseconds patience = kEnginePatience);
+LoadEnd WaitForLoad(WebKitWebView* view, std::chrono::milliseconds patience = kPatience);
 
 struct ScriptOutcome {
     bool answered = false;           // false: the engine did not answer in time
@@ -46,10 +41,10 @@ enum class ScriptKind {
 // Runs the script in the page. A number comes back as "42", true as "true", an array as its items
 // joined by commas.
 ScriptOutcome RunInPage(WebKitWebView* view, const std::string& script, ScriptKind kind,
-                        std::chrono::milliseconds patience = kEnginePatience);
+                        std::chrono::milliseconds patience = kPatience);
 
 // The bytes of the document the view shows; nullopt when the engine did not answer.
 std::optional<std::string> MainResourceBytes(WebKitWebView* view,
-                                             std::chrono::milliseconds patience = kEnginePatience);
+                                             std::chrono::milliseconds patience = kPatience);
 
 } // namespace marrowbay::testing

@@ -16,8 +16,6 @@ namespace marrowbay::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
@@ -43,8 +41,7 @@ bool WaitForWindowManager() {
         return false;
     }
     const Atom check = XInternAtom(display.get(), "_NET_SUPPORTING_WM_CHECK", False);
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
+    return WaitUntil([&] {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
@@ -57,12 +54,8 @@ bool WaitForWindowManager() {
         if (data != nullptr) {
             XFree(data);
         }
-        if (claimed) {
-            return true;
-        }
-        g_usleep(20'000);
-    }
-    return false;
+        return claimed;
+    });
 }
 
 unsigned long FindWindowNamed(const std::string& title) {
@@ -77,16 +70,16 @@ unsigned long FindWindowNamed(const std::string& title) {
     pattern += '$';
     // xdotool gives up when a window goes away while it looks (a window of an earlier run being
     // torn down); then it looks again.
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-        const auto out =
-            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern});
-        if (out) {
-            return std::strtoul(out->c_str(), nullptr, 10);
-        }
-        g_usleep(50'000);
-    }
-    return 0;
+    unsigned long found = 0;
+    WaitUntil(
+        [&] {
+            const auto out =
+                RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern});
+            found = out ? std::strtoul(out->c_str(), nullptr, 10) : 0;
+            return out.has_value();
+        },
+        {.interval = 50ms});
+    return found;
 }
 
 std::string WindowTitle(unsigned long window) {

@@ -43,6 +43,7 @@ struct ScreenArea {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const ScreenArea&) const = default;
 };
 // What the screen shows, as the X server composes it from every window on it (the root window's
 // image): the whole screen, or the part of it in the area. 0xRRGGBB per pixel, row by row, in

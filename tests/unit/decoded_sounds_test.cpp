@@ -4,6 +4,7 @@
 
 #include "host/decoded_sounds.h"
 #include "tests/support/program_facts.h"
+#include "tests/support/wait.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,9 +15,6 @@
 namespace marrowbay {
 namespace {
 
-// Generous: GStreamer may first build its plug-in registry on a busy machine.
-constexpr guint kPatienceSeconds = 120;
-
 struct Answer {
     std::string key;
     std::shared_ptr<const DecodedSound> sound;
@@ -25,20 +23,7 @@ struct Answer {
 
 // Runs the main loop until count answers came, or the patience ends.
 void WaitForAnswers(const std::vector<Answer>& answers, std::size_t count) {
-    bool late = false;
-    const guint limit = g_timeout_add_seconds(
-        kPatienceSeconds,
-        +[](gpointer data) {
-            *static_cast<bool*>(data) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &late);
-    while (answers.size() < count && !late) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    if (!late) {
-        g_source_remove(limit);
-    }
+    testing::WaitUntil([&] { return answers.size() >= count; }, testing::kOnMainLoop);
 }
 
 TEST(DecodedSounds, AnswersComeOnTheMainLoopOncePerAskAndThenAtOnce) {

@@ -5,6 +5,7 @@
 #include "framework/win_app.h"
 #include "resources/program_resources.h"
 #include "tests/support/debug_lines.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder_test.h"
 
 #include <csignal>
@@ -45,12 +46,7 @@ class SettingsTest : public testing::TempFolderTest {
         fs::create_directories(KeyFolder());
         std::ofstream(IniPath(), std::ios::binary) << text;
     }
-    std::string ReadIni() const {
-        std::ifstream in(IniPath(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadIni() const { return testing::ReadFile(IniPath()); }
 
     // One run of the program: load at start, the files opened or saved meanwhile, write at exit.
     std::vector<std::string> Run(const std::vector<std::string>& added = {},

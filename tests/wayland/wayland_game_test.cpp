@@ -55,7 +55,7 @@ long PictureSize() {
 // or shows less than half of it there (false), or, unless withMainWindow, shows no main window
 // (false); nullopt when none of these came.
 std::optional<bool> WaitForSplashOnScreen(bool shown, bool withMainWindow = true) {
-    const auto deadline = std::chrono::steady_clock::now() + kProgramPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         // Judged once the main window shows, where the splash screen belongs.
         const auto spot = SplashSpot();
@@ -240,7 +240,7 @@ TEST_F(WaylandGame, PageAlertIsTheProgramsMessageBoxAndEnterGivesThePageTheKeysA
 TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
     const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
-    WaylandProgram program({std::string(tmp) + "/no such folder/game.marrow"});
+    WaylandProgram program({.arguments = {std::string(tmp) + "/no such folder/game.marrow"}});
     ASSERT_TRUE(program.Started());
     const auto box = WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.floating; });
     ASSERT_TRUE(box) << "no message box";

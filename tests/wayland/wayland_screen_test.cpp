@@ -30,12 +30,7 @@ constexpr Output kLarge{"HEADLESS-1", 1920, 1080};
 constexpr Output kSmall{"HEADLESS-2", 1280, 720};
 
 bool Sway(const std::vector<std::string>& command) {
-    std::vector<std::string> argv{"swaymsg"};
-    argv.insert(argv.end(), command.begin(), command.end());
-    std::string problem;
-    const bool ok = RunTool(argv, &problem).has_value();
-    EXPECT_TRUE(ok) << "swaymsg failed: " << problem;
-    return ok;
+    return RunToolOrFail("swaymsg", command);
 }
 
 bool MakeSecondOutput() {

@@ -136,14 +136,14 @@ class AboutBox : public AppFixture {
         } else if (!MouseTo(gtk_menu_get_attach_widget(GTK_MENU(popup))) ||
                    !Xdotool({"click", "1"})) {
             ADD_FAILURE() << "cannot click Help";
-        } else if (!PumpUntil([&] { return gtk_widget_get_mapped(popup); })) {
+        } else if (!WaitUntil([&] { return gtk_widget_get_mapped(popup); }, kOnMainLoop)) {
             ADD_FAILURE() << "the Help menu did not open";
         } else if (!MouseTo(item) || !Xdotool({"click", "1"})) {
             ADD_FAILURE() << "cannot click About";
-        } else if (!PumpUntil([&] { return watch.ran; })) {
+        } else if (!WaitUntil([&] { return watch.ran; }, kOnMainLoop)) {
             ADD_FAILURE() << "no about box";
         } else {
-            closed = PumpUntil([&] { return !FindAboutBox(); });
+            closed = WaitUntil([&] { return !FindAboutBox(); }, kOnMainLoop);
         }
         for (guint source : {watch.poll, watch.failsafe}) {
             if (source != 0) {
@@ -272,7 +272,8 @@ TEST_F(AboutBox, HoldsBackKeysAndClicksAndCtrlNWhileOpen) {
     ASSERT_TRUE(closed);
     // Closed, the page has the keys again.
     ASSERT_TRUE(TypeKeysX11(window_, {"x"}));
-    EXPECT_TRUE(PumpUntil([] { return InputLog() == "down:88 press:120"; })) << InputLog();
+    EXPECT_TRUE(WaitUntil([] { return InputLog() == "down:88 press:120"; }, kOnMainLoop))
+        << InputLog();
     EXPECT_STREQ(webkit_web_view_get_uri(WebView()), kFixtureBase);
 }
 
@@ -329,35 +330,36 @@ bool FramesNewWindows() {
 class AboutBoxWithWindowManager : public AboutBox {
   protected:
     static void SetUpTestSuite() {
-        windowManager_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(windowManager_->Running());
-        ASSERT_TRUE(InitDisplay());
+        ASSERT_NO_FATAL_FAILURE(StartWindowManager());
         ASSERT_TRUE(FramesNewWindows());
         AboutBox::SetUpTestSuite();
         // Managed by the window manager (the main window draws its own caption, so the manager
         // says only that it adds none) and ready to take the focus.
-        ASSERT_TRUE(PumpUntil([] {
-            return PropertyNumbers(window_, "_NET_FRAME_EXTENTS").size() == 4 &&
-                   TypeKeysX11(window_, {});
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [] {
+                return PropertyNumbers(window_, "_NET_FRAME_EXTENTS").size() == 4 &&
+                       TypeKeysX11(window_, {});
+            },
+            kOnMainLoop));
     }
     static void TearDownTestSuite() {
         AboutBox::TearDownTestSuite();
         windowManager_.reset();
     }
-    static inline std::unique_ptr<WindowManager> windowManager_;
 };
 
 TEST_F(AboutBoxWithWindowManager, TheCloseBoxClosesIt) {
     const bool closed = WithAboutBoxOpen([](GtkWindow* box) {
         // The close box: the right-most button of the caption bar, as square as the bar is high.
-        ASSERT_TRUE(PumpUntil([&] {
-            const GdkRectangle frame = FrameOf(GTK_WIDGET(box));
-            GtkAllocation client;
-            gtk_widget_get_allocation(GTK_WIDGET(box), &client);
-            return frame.height > client.height;
-        })) << "no caption bar: frame "
-            << FrameOf(GTK_WIDGET(box)).height << " high";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const GdkRectangle frame = FrameOf(GTK_WIDGET(box));
+                GtkAllocation client;
+                gtk_widget_get_allocation(GTK_WIDGET(box), &client);
+                return frame.height > client.height;
+            },
+            kOnMainLoop))
+            << "no caption bar: frame " << FrameOf(GTK_WIDGET(box)).height << " high";
         const GdkRectangle frame = FrameOf(GTK_WIDGET(box));
         int clientY = 0;
         gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(box)), nullptr, &clientY);

@@ -12,9 +12,6 @@
 namespace marrowbay::testing {
 namespace {
 
-// The creatures stand still, so no alert stops the page.
-constexpr const char* kPolicy = "(function () { return function () { return 0.1; }; })()";
-
 // Run on every page, once it has loaded: a message far over the length bound (a text of 16 MB),
 // or well-formed requests for a stored sound without end, a few thousand per turn of the page's
 // own loop. Either goes on posting until the page sees the key "q", which therefore arrives
@@ -64,7 +61,8 @@ TEST_P(BridgeFlood, RefusedInTheTraceWhileTheKeysStillReachThePage) {
     };
     const Case& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
-    ProgramSession session(kPolicy, c.script, true);
+    // The creatures stand still (the default policy), so no alert stops the page.
+    ProgramSession session({.pageScript = c.script, .trace = true});
     ASSERT_TRUE(session.Started());
     const auto refused = session.WaitForTrace(
         [&](const std::string& line) { return IsTraceLine(line, TraceKind::kBridgeRefused); });

@@ -223,10 +223,8 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
         DecodeFrames(Environment("MARROWBAY_SOURCE_DIR") + "/pages/pictures/dogr.gif");
     ASSERT_FALSE(frames.empty());
 
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"GDK_SCALE", "2"}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game({.environment = {{"GDK_SCALE", "2"}}});
+    ASSERT_TRUE(game.ReachLevelOne());
 
     // The dog steps through its frames; whichever the screen shows must be found whole. A capture
     // may catch the window between two drawings: the next one is looked at then.
@@ -266,7 +264,7 @@ TEST(CrispSprites, TheSplashPictureIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScal
     // A capture taken after the splash screen went is no look at it: then a new start.
     bool looked = false;
     for (int run = 0; run < 3 && !looked; ++run) {
-        ProgramSession game("function (mover) { return 0.1; }", {}, true, {{"GDK_SCALE", "2"}});
+        ProgramSession game({.trace = true, .environment = {{"GDK_SCALE", "2"}}});
         ASSERT_TRUE(game.Started());
         ASSERT_TRUE(game.WaitForTrace(
             [](const std::string& l) { return IsTraceLine(l, TraceKind::kSplashShown); }));
@@ -308,10 +306,8 @@ TEST(CrispSprites, TheAboutBoxIconIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScale
     const Frame icon = DecodeIcon(iconColours);
     ASSERT_EQ(icon.width, 32);
 
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"GDK_SCALE", "2"}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game({.environment = {{"GDK_SCALE", "2"}}});
+    ASSERT_TRUE(game.ReachLevelOne());
     ASSERT_TRUE(game.Send({"alt+h", "a"}));
     ASSERT_NE(FindWindowNamed("About Marrowbay"), 0u) << "no about box";
 

@@ -70,8 +70,22 @@ bool Acknowledge(ProgramSession& game, const std::string& text, const std::strin
     return game.Send({"Return"});
 }
 
+// A level's end: its completion (shot), the instructions with the next level's warning, "Be
+// Ready", each answered, and then the next page loads.
+bool CompleteLevel(ProgramSession& game, const std::string& completion, const std::string& shot,
+                   const std::string& warning, const std::string& nextPage,
+                   const std::string& what) {
+    return Acknowledge(game, completion, shot) && Acknowledge(game, kInstructions + warning) &&
+           Acknowledge(game, kBeReady) &&
+           game.WaitFor(
+               [&](const PageReport& s) {
+                   return s.event == "load" && s.Field("page") == nextPage;
+               },
+               what);
+}
+
 TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
-    ProgramSession game(kPolicy);
+    ProgramSession game({.policy = kPolicy});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
     EXPECT_EQ(game.Latest().Field("page"), kFirstPageKey);
@@ -143,12 +157,8 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
     ASSERT_TRUE(game.Send({"w"}));
 
     // The next step of any sprite finds 9: completion, the instructions, "Be Ready", Level II.
-    ASSERT_TRUE(Acknowledge(game, kLevelOneComplete, "game-06-level1-complete"));
-    ASSERT_TRUE(Acknowledge(game, kInstructions + kLevelOneWarning));
-    ASSERT_TRUE(Acknowledge(game, kBeReady));
-    ASSERT_TRUE(game.WaitFor(
-        [](const PageReport& s) { return s.event == "load" && s.Field("page") == "LEVEL2.HTML"; },
-        "the Level II page"));
+    ASSERT_TRUE(CompleteLevel(game, kLevelOneComplete, "game-06-level1-complete", kLevelOneWarning,
+                              "LEVEL2.HTML", "the Level II page"));
     EXPECT_EQ(game.Latest().Number("score"), 0);
     EXPECT_TRUE(DogAt(game.Latest(), 600, 550));
     LetItShow(game);
@@ -172,12 +182,8 @@ TEST(FullGame, LevelOneThroughLevelTwoAndBackWithRealKeys) {
 
     // 10,128 points: the next step completes the level and leads back to Level I.
     ASSERT_TRUE(game.Send({"d"}));
-    ASSERT_TRUE(Acknowledge(game, kLevelTwoComplete, "game-09-level2-complete"));
-    ASSERT_TRUE(Acknowledge(game, kInstructions + kLevelTwoWarning));
-    ASSERT_TRUE(Acknowledge(game, kBeReady));
-    ASSERT_TRUE(game.WaitFor(
-        [](const PageReport& s) { return s.event == "load" && s.Field("page") == "PICTURE2.HTML"; },
-        "the Level I page again"));
+    ASSERT_TRUE(CompleteLevel(game, kLevelTwoComplete, "game-09-level2-complete", kLevelTwoWarning,
+                              "PICTURE2.HTML", "the Level I page again"));
     const PageReport again = game.Latest();
     EXPECT_EQ(again.Number("score"), 0);
     EXPECT_EQ(again.Number("lifes"), 5);

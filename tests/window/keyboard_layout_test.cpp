@@ -15,12 +15,7 @@ namespace marrowbay::testing {
 namespace {
 
 bool SetLayout(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{"setxkbmap"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::string problem;
-    const bool ok = RunTool(argv, &problem).has_value();
-    EXPECT_TRUE(ok) << "setxkbmap failed: " << problem;
-    return ok;
+    return RunToolOrFail("setxkbmap", arguments);
 }
 
 struct LayoutCase {
@@ -54,10 +49,8 @@ const LayoutCase kLayouts[] = {
 };
 
 TEST(KeyboardLayouts, TheKeysAtTheGamesPlacesMoveTheDogAndCtrlNStartsAnew) {
-    ProgramSession game("function (mover) { return 0.1; }");
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game;
+    ASSERT_TRUE(game.ReachLevelOne());
 
     for (const LayoutCase& c : kLayouts) {
         SCOPED_TRACE(c.name);

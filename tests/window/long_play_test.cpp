@@ -184,7 +184,7 @@ TEST(LongPlay, OpenFilesAndThreadsDoNotGrowWithThePagesPlayed) {
     // Every page plays its music for real: a page's sound is what left files behind.
     options.environment.emplace_back("MARROWBAY_HOOK_SOUNDS", "1");
 
-    ProgramRun run({}, {}, options);
+    ProgramRun run(options);
     ASSERT_GT(run.Pid(), 0);
     int loads = 0;
     // Waits for the "loaded" line of the page whose address ends in key.

@@ -63,17 +63,6 @@ std::optional<Address> ParseAddress(const std::string& text) {
     return address;
 }
 
-bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        g_usleep(20'000);
-    }
-    return true;
-}
-
 // What the ends of the caption (the window's top rows, the caption's height at either end) show:
 // "plain" when each row is one colour there, otherwise where something is drawn.
 std::string CaptionEnds(unsigned long window) {
@@ -123,6 +112,23 @@ int MenuTextRow(unsigned long window) {
         }
     }
     return -1;
+}
+
+// Waits until the window covers the whole screen; false when it never does.
+bool WaitUntilItCovers(unsigned long window, const ScreenArea& screen) {
+    return WaitUntil([&] {
+        const ScreenArea area = WindowArea(window);
+        return area.x == 0 && area.y == 0 && area.width == screen.width &&
+               area.height == screen.height;
+    });
+}
+
+// A copy of the program, named marrowbay, in this folder (made when missing).
+fs::path ProgramCopyIn(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path copy = folder / "marrowbay";
+    fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
+    return copy;
 }
 
 class MainWindow : public ::testing::Test {
@@ -188,11 +194,7 @@ TEST_F(MainWindow, ComesUpMaximizedWithoutCaptionButtonsAndOpensPage130) {
     // caption with the title in the middle and nothing at either end, no icon and no button.
     const ScreenArea screen = CaptureScreen().area;
     ASSERT_GT(screen.width, 0);
-    EXPECT_TRUE(WaitUntil([&] {
-        const ScreenArea area = WindowArea(window);
-        return area.x == 0 && area.y == 0 && area.width == screen.width &&
-               area.height == screen.height;
-    }));
+    EXPECT_TRUE(WaitUntilItCovers(window, screen));
     EXPECT_EQ(CaptionEnds(window), "plain");
     // The caption is no taller than a window manager's (about 30 rows, not the toolkit's 46 of a
     // tool bar), so that the board's lowest row is not under the status bar: the menu's text,
@@ -236,13 +238,9 @@ TEST(MainWindowAlone, WithoutAWindowManagerItCoversTheScreen) {
     ASSERT_NE(window, 0u);
     const ScreenArea screen = CaptureScreen().area;
     ASSERT_GT(screen.width, 0);
-    EXPECT_TRUE(WaitUntil([&] {
-        const ScreenArea area = WindowArea(window);
-        return area.x == 0 && area.y == 0 && area.width == screen.width &&
-               area.height == screen.height;
-    })) << "at "
-        << WindowArea(window).x << "," << WindowArea(window).y << ", " << WindowArea(window).width
-        << "x" << WindowArea(window).height;
+    EXPECT_TRUE(WaitUntilItCovers(window, screen))
+        << "at " << WindowArea(window).x << "," << WindowArea(window).y << ", "
+        << WindowArea(window).width << "x" << WindowArea(window).height;
     // Its caption shows there too, drawn by the program.
     EXPECT_EQ(CaptionEnds(window), "plain");
 }
@@ -343,9 +341,7 @@ TEST_F(MainWindow, EveryCloseRequestFromTheSystemEndsTheProgramAsFileExitDoes) {
         const fs::path config = fs::path(tmp) / ("close-request-" + std::to_string(++number));
         fs::remove_all(config);
         fs::create_directories(config);
-        ProgramOptions options;
-        options.environment = {{"XDG_CONFIG_HOME", config.string()}};
-        ProgramRun run({}, {}, options);
+        ProgramRun run({.environment = {{"XDG_CONFIG_HOME", config.string()}}});
         const unsigned long window = StartFocused(run);
         ASSERT_NE(window, 0u);
         if (c.aboutBoxOpen) {
@@ -398,12 +394,8 @@ TEST_F(MainWindow, AboutBoxIsCentredFrameIncluded) {
 TEST_F(MainWindow, ProgramInAFolderWithSpaceHashAndPercentStillFindsItsPage) {
     const char* tmp = std::getenv("MARROWBAY_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
-    const fs::path folder = fs::path(tmp) / "odd folder #1 100%";
-    fs::create_directories(folder);
-    const fs::path copy = folder / "marrowbay";
-    fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
-
-    ProgramRun run(copy.string());
+    const fs::path copy = ProgramCopyIn(fs::path(tmp) / "odd folder #1 100%");
+    ProgramRun run({.path = copy.string()});
     const unsigned long window = Start(run);
     ASSERT_NE(window, 0u);
     const auto address = ParseAddress(first_);
@@ -427,11 +419,8 @@ TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) 
     for (const bool replaced : {true, false}) {
         SCOPED_TRACE(replaced ? "replaced" : "deleted");
         const fs::path folder = fs::path(tmp) / (replaced ? "replaced" : "deleted");
-        fs::create_directories(folder);
-        const fs::path copy = folder / "marrowbay";
-        fs::copy_file(std::getenv("MARROWBAY_PROGRAM"), copy, fs::copy_options::overwrite_existing);
-
-        ProgramRun run(copy.string());
+        const fs::path copy = ProgramCopyIn(folder);
+        ProgramRun run({.path = copy.string()});
         const unsigned long window = Start(run);
         ASSERT_NE(window, 0u);
         if (replaced) {

@@ -21,12 +21,12 @@ class MenuAndStatusBar : public AppFixture {
         // A quiet page: the game would only get in the way here.
         ASSERT_TRUE(ShowPage(WebView(), kBlankPage, kFixtureBase));
         ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(PumpUntil([] { return MessagePane(*frame_) == "Ready"; }));
+        ASSERT_TRUE(WaitUntil([] { return MessagePane(*frame_) == "Ready"; }, kOnMainLoop));
     }
 
     static bool Press(const std::vector<std::string>& keys) { return TypeKeysX11(window_, keys); }
     static bool PaneShows(const std::string& text) {
-        return PumpUntil([&] { return MessagePane(*frame_) == text; });
+        return WaitUntil([&] { return MessagePane(*frame_) == text; }, kOnMainLoop);
     }
     static GtkWidget* Popup(unsigned command) {
         return gtk_widget_get_parent(frame_->GetMenuItem(command));
@@ -73,7 +73,7 @@ TEST_F(MenuAndStatusBar, AltAndALetterOpenThatPopupWhereverThePointerRests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(Press({c.key}));
-        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Popup(c.first)); }));
+        ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(Popup(c.first)); }, kOnMainLoop));
         EXPECT_TRUE(PaneShows(c.pane));
         // Whatever the keys set going has come and gone: still that popup, and only that one.
         Settle();
@@ -92,7 +92,8 @@ TEST_F(MenuAndStatusBar, ItemsNothingHandlesAreGrayedAndCannotBeChosen) {
     // A click on the bar item opens its popup with nothing highlighted: the pane is empty.
     ASSERT_TRUE(MouseTo(otherGames));
     ASSERT_TRUE(Xdotool({"click", "1"}));
-    ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(Popup(ID_OTHER_GAMES_MARROWBAY)); }));
+    ASSERT_TRUE(WaitUntil([] { return gtk_widget_get_mapped(Popup(ID_OTHER_GAMES_MARROWBAY)); },
+                          kOnMainLoop));
     EXPECT_TRUE(PaneShows(""));
     EXPECT_FALSE(frame_->IsMenuItemEnabled(ID_OTHER_GAMES_MARROWBAY));
 
@@ -110,7 +111,7 @@ TEST_F(MenuAndStatusBar, ItemsNothingHandlesAreGrayedAndCannotBeChosen) {
 
     // The File popup's items all have handlers.
     ASSERT_TRUE(Press({"alt+f"}));
-    ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(Popup(ID_FILE_NEW)); }));
+    ASSERT_TRUE(WaitUntil([] { return gtk_widget_get_mapped(Popup(ID_FILE_NEW)); }, kOnMainLoop));
     EXPECT_TRUE(frame_->IsMenuItemEnabled(ID_FILE_NEW));
     EXPECT_TRUE(frame_->IsMenuItemEnabled(ID_APP_EXIT));
     ASSERT_TRUE(Press({"Escape"}));
@@ -126,18 +127,22 @@ TEST_F(MenuAndStatusBar, StatusBarItemHidesAndShowsTheBarWithItsCheckMark) {
 
     for (bool shown : {false, true}) {
         ASSERT_TRUE(Press({"alt+v"}));
-        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Popup(ID_VIEW_STATUS_BAR)); }));
+        ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(Popup(ID_VIEW_STATUS_BAR)); },
+                              kOnMainLoop));
         EXPECT_EQ(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)), !shown);
         ASSERT_TRUE(Press({"Return"}));
-        EXPECT_TRUE(PumpUntil([&] { return bar.IsWindowVisible() == shown; }));
+        EXPECT_TRUE(WaitUntil([&] { return bar.IsWindowVisible() == shown; }, kOnMainLoop));
         // The view takes the bar's room, or gives it back.
-        EXPECT_TRUE(PumpUntil([&] {
-            const int height = gtk_widget_get_allocated_height(view);
-            return shown ? height == heightWithBar : height > heightWithBar;
-        }));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const int height = gtk_widget_get_allocated_height(view);
+                return shown ? height == heightWithBar : height > heightWithBar;
+            },
+            kOnMainLoop));
     }
     ASSERT_TRUE(Press({"alt+v"}));
-    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(Popup(ID_VIEW_STATUS_BAR)); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return gtk_widget_get_mapped(Popup(ID_VIEW_STATUS_BAR)); }, kOnMainLoop));
     EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)));
     ASSERT_TRUE(Press({"Escape"}));
     EXPECT_TRUE(PaneShows("Ready"));
@@ -162,10 +167,11 @@ TEST_F(MenuAndStatusBar, LockIndicatorsFollowTheKeyboard) {
         ASSERT_LT(pane, bar.GetCount()) << indicator.text;
         ASSERT_EQ(bar.GetPaneText(pane), "") << indicator.text;
         ASSERT_TRUE(Press({indicator.key}));
-        EXPECT_TRUE(PumpUntil([&] { return bar.GetPaneText(pane) == indicator.text; }))
+        EXPECT_TRUE(WaitUntil([&] { return bar.GetPaneText(pane) == indicator.text; }, kOnMainLoop))
             << indicator.text;
         ASSERT_TRUE(Press({indicator.key}));
-        EXPECT_TRUE(PumpUntil([&] { return bar.GetPaneText(pane).empty(); })) << indicator.text;
+        EXPECT_TRUE(WaitUntil([&] { return bar.GetPaneText(pane).empty(); }, kOnMainLoop))
+            << indicator.text;
     }
 }
 

@@ -82,17 +82,17 @@ class ScreenReader {
     // Waits until the program has joined the accessibility bus.
     bool FindProgram() {
         const Reference desktop{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-        const auto deadline = std::chrono::steady_clock::now() + kProgramPatience;
-        while (bus_ && std::chrono::steady_clock::now() < deadline) {
-            for (const Reference& application : Children(desktop)) {
-                if (Name(application) == kProgramName) {
-                    program_ = application;
-                    return true;
-                }
-            }
-            g_usleep(100'000);
-        }
-        return false;
+        return bus_ && WaitUntil(
+                           [&] {
+                               for (const Reference& application : Children(desktop)) {
+                                   if (Name(application) == kProgramName) {
+                                       program_ = application;
+                                       return true;
+                                   }
+                               }
+                               return false;
+                           },
+                           {.interval = 100ms});
     }
 
     // The titles of the program's windows.
@@ -102,17 +102,6 @@ class ScreenReader {
             titles.push_back(Name(window));
         }
         return titles;
-    }
-
-    bool WaitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + kProgramPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) {
-                return true;
-            }
-            g_usleep(50'000);
-        }
-        return false;
     }
 
     // The texts of every label the program shows (the status bar's panes among them).
@@ -294,24 +283,29 @@ constexpr HeldItem kHeldItems[] = {
     {"Help", nullptr},
 };
 
+// The program's windows as the reader lists them, with no box open.
+const std::vector<std::string> kMainWindowAlone{"Marrowbay"};
+
+// The reader finds the program, which shows its main window alone.
+void FindMainWindowAlone(ScreenReader& reader) {
+    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
+        << Joined(reader.Windows());
+}
+
 TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
+    ASSERT_TRUE(game.ReachLevelOne());
 
     ScreenReader reader;
-    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
-    const std::vector<std::string> mainWindow{"Marrowbay"};
+    ASSERT_NO_FATAL_FAILURE(FindMainWindowAlone(reader));
     const std::vector<std::string> withAlert{"Marrowbay", "Marrowbay"};
-    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
-        << Joined(reader.Windows());
-    ASSERT_TRUE(reader.WaitFor([&] { return Contains(reader.Labels(), kIdle); }))
+    ASSERT_TRUE(WaitUntil([&] { return Contains(reader.Labels(), kIdle); }))
         << "the status bar never said " << kIdle << ": " << Joined(reader.Labels());
 
     // Tab to the page's Instructions button and press it: its alert opens over the main window.
     ASSERT_TRUE(game.Send({"Tab", "Tab", "Return"}));
-    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == withAlert; }))
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == withAlert; }))
         << "no alert box: " << Joined(reader.Windows());
 
     for (const HeldItem& held : kHeldItems) {
@@ -334,7 +328,7 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
     // Enter answers the alert; the page goes on where it was, no new game started meanwhile.
     const int ticks = game.Latest().Number("ticks");
     ASSERT_TRUE(game.Send({"Return"}));
-    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
         << Joined(reader.Windows());
     bool loaded = false;
     ASSERT_TRUE(game.WaitFor(
@@ -359,37 +353,32 @@ TEST(ModalAccessibility, AMenuItemsActionWhileTheAlertIsOpenDoesNothing) {
 // the reader can read the box), and the action of its OK button closes it. None of it makes the
 // toolkit complain.
 TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
-    ASSERT_TRUE(game.PassTheSplashScreen());
+    ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
+    ASSERT_TRUE(game.ReachLevelOne());
 
     ScreenReader reader;
-    ASSERT_TRUE(reader.FindProgram()) << "the program never joined the accessibility bus";
-    const std::vector<std::string> mainWindow{"Marrowbay"};
+    ASSERT_NO_FATAL_FAILURE(FindMainWindowAlone(reader));
     const std::vector<std::string> withAbout{"Marrowbay", kAboutTitle};
-    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
-        << Joined(reader.Windows());
 
     const auto about = reader.MenuItem("About Marrowbay...");
     ASSERT_TRUE(about) << "no menu item About Marrowbay...";
     ASSERT_TRUE(reader.Click(*about));
-    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == withAbout; }))
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == withAbout; }))
         << "no about box: " << Joined(reader.Windows());
-    EXPECT_TRUE(reader.WaitFor([] { return Contains(AllWindowTitles(), kAboutTitle); }));
+    EXPECT_TRUE(WaitUntil([] { return Contains(AllWindowTitles(), kAboutTitle); }));
     const auto ok = reader.Button("OK");
     ASSERT_TRUE(ok) << "no OK button in the about box";
     ASSERT_TRUE(reader.Click(*ok));
-    EXPECT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
+    EXPECT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
         << "the about box stays open: " << Joined(reader.Windows());
-    EXPECT_TRUE(reader.WaitFor([] { return !Contains(AllWindowTitles(), kAboutTitle); }));
+    EXPECT_TRUE(WaitUntil([] { return !Contains(AllWindowTitles(), kAboutTitle); }));
 
     // Chosen again: a window closed through the tree leaves the command usable.
     ASSERT_TRUE(reader.Click(*about));
-    ASSERT_TRUE(reader.WaitFor([&] { return reader.Windows() == withAbout; }))
+    ASSERT_TRUE(WaitUntil([&] { return reader.Windows() == withAbout; }))
         << "no about box the second time: " << Joined(reader.Windows());
     ASSERT_TRUE(game.Send({"Return"}));
-    EXPECT_TRUE(reader.WaitFor([&] { return reader.Windows() == mainWindow; }))
+    EXPECT_TRUE(WaitUntil([&] { return reader.Windows() == kMainWindowAlone; }))
         << Joined(reader.Windows());
     const std::vector<std::string> criticals = Criticals(game.Errors());
     EXPECT_TRUE(criticals.empty()) << Joined(criticals);
@@ -399,7 +388,7 @@ TEST(ModalAccessibility, TheAboutBoxOpensAndClosesByItsActions) {
 // with a check mark, View > Status Bar, as a check item; before any popup has opened, as a
 // reader finds them by walking the tree.
 TEST(ModalAccessibility, MenuItemsArePlainAndTheStatusBarItemIsTheCheckItem) {
-    ProgramSession game("function (mover) { return 0.1; }", {}, false, {{"NO_AT_BRIDGE", "0"}});
+    ProgramSession game({.environment = {{"NO_AT_BRIDGE", "0"}}});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor([](const PageReport& s) { return s.event == "load"; }, "Level I"));
 

@@ -6,6 +6,7 @@
 #include "framework/doc_template.h"
 #include "framework/gobject_ptr.h"
 #include "shell/marrowbay_app.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fresh_app_fixture.h"
 
 #include <chrono>
@@ -23,18 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class OpenSave : public FreshAppFixture {};
+
+// A file chooser of the program's: its title and action, and its one filter for every file.
+void ExpectChooser(const DialogSeen& dialog, const std::string& title,
+                   GtkFileChooserAction action) {
+    EXPECT_EQ(dialog.title, title);
+    EXPECT_EQ(dialog.action, action);
+    EXPECT_EQ(dialog.filterNames, std::vector<std::string>{"All Files (*.*)"});
+    EXPECT_EQ(dialog.filterPattern, std::vector<std::string>{"*"});
+}
+
+// The script saw the program's message box with this text (answered), or none when it is empty.
+void ExpectMessage(const DialogScript& script, const std::string& message) {
+    if (!message.empty()) {
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, kOnMainLoop));
+        EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
+        EXPECT_EQ(script.Seen().at(0).text, message);
+    } else {
+        EXPECT_TRUE(script.Seen().empty());
+    }
+}
 
 TEST_F(OpenSave, CtrlOOpensTheChosenFileAndRestartsThePage) {
     WriteFile(File("level.mrw"), "anything at all");
@@ -43,10 +53,7 @@ TEST_F(OpenSave, CtrlOOpensTheChosenFileAndRestartsThePage) {
     ASSERT_TRUE(PressWithDialogs("ctrl+o", script));
 
     const DialogSeen& dialog = script.Seen().at(0);
-    EXPECT_EQ(dialog.title, "Open");
-    EXPECT_EQ(dialog.action, GTK_FILE_CHOOSER_ACTION_OPEN);
-    EXPECT_EQ(dialog.filterNames, std::vector<std::string>{"All Files (*.*)"});
-    EXPECT_EQ(dialog.filterPattern, std::vector<std::string>{"*"});
+    ExpectChooser(dialog, "Open", GTK_FILE_CHOOSER_ACTION_OPEN);
 
     EXPECT_EQ(Document()->GetPathName(), File("level.mrw").string());
     EXPECT_EQ(Document()->GetTitle(), "level.mrw");
@@ -110,12 +117,9 @@ TEST_F(OpenSave, CtrlSOnAFreshDocumentProposesUntitledThenWritesAgainWithoutADia
     DialogScript first({ChooseFile(File("saved.mrw"))});
     ASSERT_TRUE(PressWithDialogs("ctrl+s", first));
     const DialogSeen& dialog = first.Seen().at(0);
-    EXPECT_EQ(dialog.title, "Save As");
-    EXPECT_EQ(dialog.action, GTK_FILE_CHOOSER_ACTION_SAVE);
+    ExpectChooser(dialog, "Save As", GTK_FILE_CHOOSER_ACTION_SAVE);
     EXPECT_EQ(dialog.currentName, "Untitled");
     EXPECT_TRUE(dialog.asksBeforeReplacing);
-    EXPECT_EQ(dialog.filterNames, std::vector<std::string>{"All Files (*.*)"});
-    EXPECT_EQ(dialog.filterPattern, std::vector<std::string>{"*"});
     ASSERT_TRUE(fs::exists(File("saved.mrw")));
     EXPECT_EQ(fs::file_size(File("saved.mrw")), 0u);
     EXPECT_EQ(Document()->GetPathName(), File("saved.mrw").string());
@@ -129,13 +133,13 @@ TEST_F(OpenSave, CtrlSOnAFreshDocumentProposesUntitledThenWritesAgainWithoutADia
     WriteFile(File("saved.mrw"), "written by someone else");
     DialogScript none({});
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+s"}));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("saved.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("saved.mrw")) == 0; }, kOnMainLoop));
     EXPECT_TRUE(none.Seen().empty());
     EXPECT_TRUE(PageUntouched());
 
     // After Start New Game the document has no file: the dialog again.
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
-    ASSERT_TRUE(PumpUntil([&] { return Document()->GetPathName().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Document()->GetPathName().empty(); }, kOnMainLoop));
     DialogScript third({CancelChooser()});
     ASSERT_TRUE(PressWithDialogs("ctrl+s", third));
     EXPECT_EQ(third.Seen().at(0).currentName, "Untitled");
@@ -166,10 +170,10 @@ TEST_F(OpenSave, CtrlSAfterOpenAsksAndLeavesTheFileAloneUnlessTheUserAgrees) {
     // Agreeing empties it, and from then on it is this document's own file.
     DialogScript agreed({AcceptProposed(), Replace()});
     ASSERT_TRUE(PressWithDialogs("ctrl+s", agreed));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }, kOnMainLoop));
     WriteFile(File("precious.mrw"), "x");
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+s"}));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("precious.mrw")) == 0; }, kOnMainLoop));
 }
 
 // Enter, Enter after Ctrl+S on a file opened from the command line: the dialog proposes the file,
@@ -202,7 +206,7 @@ TEST_F(OpenSave, EnterTwiceReplacesAnEmptyFile) {
     // Saved through the dialog: from now on the document's own file, written again unasked.
     WriteFile(File("empty.mrw"), "x");
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+s"}));
-    ASSERT_TRUE(PumpUntil([&] { return fs::file_size(File("empty.mrw")) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return fs::file_size(File("empty.mrw")) == 0; }, kOnMainLoop));
 }
 
 TEST_F(OpenSave, SaveIntoAFolderThatCannotTakeTheFileShowsTheMessage) {
@@ -238,13 +242,7 @@ TEST_F(OpenSave, StartUpThatEndsShowsItsMessage) {
         SCOPED_TRACE(c.arguments.back());
         DialogScript script({PressOk()}); // answers a message box if one comes
         EXPECT_FALSE(StartExactly(c.arguments));
-        if (!c.message.empty()) {
-            ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
-            EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
-            EXPECT_EQ(script.Seen().at(0).text, c.message);
-        } else {
-            EXPECT_TRUE(script.Seen().empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectMessage(script, c.message));
         EXPECT_EQ(app_->GetMainWnd(), nullptr);
         TearDown();
     }
@@ -285,13 +283,7 @@ TEST_F(OpenSave, UnregisterSaysWhatItDid) {
         c.prepare();
         DialogScript script({PressOk()}); // answers the message box if one comes
         EXPECT_FALSE(StartExactly(c.arguments));
-        if (!c.message.empty()) {
-            ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
-            EXPECT_EQ(script.Seen().at(0).title, "Marrowbay");
-            EXPECT_EQ(script.Seen().at(0).text, c.message);
-        } else {
-            EXPECT_TRUE(script.Seen().empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectMessage(script, c.message));
         TearDown(); // the exit step writes nothing after Unregister
         EXPECT_EQ(fs::exists(Ini()), c.left);
         EXPECT_EQ(fs::exists(Ini().parent_path()), c.left);
@@ -309,7 +301,7 @@ TEST_F(OpenSave, OpenedFilesReachTheSettingsAtExit) {
         ASSERT_TRUE(PressWithDialogs("ctrl+o", open));
     }
     app_->OnAppExit();
-    ASSERT_TRUE(PumpUntil([&] { return app_->GetMainWnd() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return app_->GetMainWnd() == nullptr; }, kOnMainLoop));
     app_->ExitInstance();
     const std::string ini = ReadFile(Ini());
     const std::string expected = "[Recent File List]\nFile1=" + File("c").string() +

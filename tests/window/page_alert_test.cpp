@@ -75,10 +75,10 @@ class PageAlert : public AppFixture {
     void SetUp() override {
         const int loads = loads_;
         ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
-        ASSERT_TRUE(
-            PumpUntil([&] { return loads_ > loads && !webkit_web_view_is_loading(WebView()); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return loads_ > loads && !webkit_web_view_is_loading(WebView()); }, kOnMainLoop));
         const int ticks = ticks_;
-        ASSERT_TRUE(PumpUntil([&] { return ticks_ > ticks; }));
+        ASSERT_TRUE(WaitUntil([&] { return ticks_ > ticks; }, kOnMainLoop));
     }
 
     static int Score() {
@@ -110,10 +110,12 @@ class PageAlert : public AppFixture {
             return nullptr;
         }
         GtkWindow* box = nullptr;
-        if (!PumpUntil([&] {
-                box = ShownDialog();
-                return box != nullptr && FocusedWindow() == XWindowOf(GTK_WIDGET(box));
-            })) {
+        if (!WaitUntil(
+                [&] {
+                    box = ShownDialog();
+                    return box != nullptr && FocusedWindow() == XWindowOf(GTK_WIDGET(box));
+                },
+                kOnMainLoop)) {
             ADD_FAILURE() << "no alert box with the focus";
             return nullptr;
         }
@@ -164,7 +166,8 @@ TEST_F(PageAlert, IsTheShellsModalBoxThatHoldsThePageUntilEnterAnswersIt) {
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window_), "key", "ctrl+n", "d"}));
     Settle();
     // The page's timer would have run five times meanwhile.
-    PumpUntil([&] { return std::chrono::steady_clock::now() - opened >= kWatchOpenAlert; });
+    WaitUntil([&] { return std::chrono::steady_clock::now() - opened >= kWatchOpenAlert; },
+              kOnMainLoop);
     Settle();
 
     EXPECT_EQ(ShownDialog(), box);
@@ -173,15 +176,15 @@ TEST_F(PageAlert, IsTheShellsModalBoxThatHoldsThePageUntilEnterAnswersIt) {
     EXPECT_EQ(ticks_, ticksAtOpen);
 
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(boxWindow), "key", "Return"}));
-    ASSERT_TRUE(PumpUntil([] { return ShownDialog() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return ShownDialog() == nullptr; }, kOnMainLoop));
 
     // The page goes on: its timer runs again, the keys sent while the box was open did nothing,
     // and the next game key scores.
-    EXPECT_TRUE(PumpUntil([&] { return ticks_ > ticksAtOpen; }));
+    EXPECT_TRUE(WaitUntil([&] { return ticks_ > ticksAtOpen; }, kOnMainLoop));
     EXPECT_EQ(loads_, loadsAtOpen);
     EXPECT_EQ(Score(), scoreBefore);
     ASSERT_TRUE(TypeKeysX11(window_, {"d"}));
-    EXPECT_TRUE(PumpUntil([&] { return Score() > scoreBefore; })) << Score();
+    EXPECT_TRUE(WaitUntil([&] { return Score() > scoreBefore; }, kOnMainLoop)) << Score();
     EXPECT_STREQ(gtk_window_get_title(frame_->GetWindow()), "Marrowbay");
 }
 
@@ -190,8 +193,8 @@ TEST_F(PageAlert, EscapeAnswersItToo) {
     ASSERT_NE(box, nullptr);
     const int ticksAtOpen = ticks_;
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    ASSERT_TRUE(PumpUntil([] { return ShownDialog() == nullptr; }));
-    EXPECT_TRUE(PumpUntil([&] { return ticks_ > ticksAtOpen; }));
+    ASSERT_TRUE(WaitUntil([] { return ShownDialog() == nullptr; }, kOnMainLoop));
+    EXPECT_TRUE(WaitUntil([&] { return ticks_ > ticksAtOpen; }, kOnMainLoop));
 }
 
 } // namespace

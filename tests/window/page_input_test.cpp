@@ -47,7 +47,8 @@ TEST_F(PageInput, AcceleratorKeysAreUsedUpAndTheGameKeysReachThePage) {
                                       "ctrl+Insert", "shift+Delete", "alt+BackSpace", "F6",
                                       "shift+F6", "w", "a", "s", "d", "ctrl+shift+n", "x"}));
     // The last key reaching the page means every key before it has been dealt with.
-    ASSERT_TRUE(PumpUntil([] { return KeyLog().find("press:120") != std::string::npos; }))
+    ASSERT_TRUE(
+        WaitUntil([] { return KeyLog().find("press:120") != std::string::npos; }, kOnMainLoop))
         << KeyLog();
 
     // Key events of keys other than the modifiers themselves (Control 17, Shift 16, Alt 18).
@@ -73,10 +74,13 @@ TEST_F(PageInput, CtrlNOpensTheFirstPageAgainWithoutAQuestion) {
     ASSERT_TRUE(program) << program.GetError().what;
     const std::string first = FormResourceAddress(*program, kFirstPageId);
     ASSERT_TRUE(TypeKeysX11(window_, {"ctrl+n"}));
-    EXPECT_TRUE(PumpUntil([&] {
-        const char* uri = webkit_web_view_get_uri(WebView());
-        return uri != nullptr && uri == first;
-    })) << webkit_web_view_get_uri(WebView());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const char* uri = webkit_web_view_get_uri(WebView());
+            return uri != nullptr && uri == first;
+        },
+        kOnMainLoop))
+        << webkit_web_view_get_uri(WebView());
     CDocument* document = frame_->GetActiveDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetTitle(), "Untitled");
@@ -100,12 +104,13 @@ TEST_F(PageInput, HoveredLinkAddressShowsInTheMessagePane) {
 
     ASSERT_TRUE(Xdotool(
         {"mousemove", "--sync", std::to_string(left + linkX), std::to_string(top + linkY)}));
-    EXPECT_TRUE(PumpUntil([] {
-        return MessagePane(*frame_) == "http://fixture.invalid/hover-target";
-    })) << MessagePane(*frame_);
+    EXPECT_TRUE(WaitUntil(
+        [] { return MessagePane(*frame_) == "http://fixture.invalid/hover-target"; }, kOnMainLoop))
+        << MessagePane(*frame_);
     ASSERT_TRUE(
         Xdotool({"mousemove", "--sync", std::to_string(left + 20), std::to_string(top + 20)}));
-    EXPECT_TRUE(PumpUntil([] { return MessagePane(*frame_).empty(); })) << MessagePane(*frame_);
+    EXPECT_TRUE(WaitUntil([] { return MessagePane(*frame_).empty(); }, kOnMainLoop))
+        << MessagePane(*frame_);
 }
 
 TEST_F(PageInput, PageTitleAndWindowRequestsChangeNothing) {
@@ -122,10 +127,12 @@ TEST_F(PageInput, PageTitleAndWindowRequestsChangeNothing) {
                                      "return true;"));
     // The engine has the new title; the window requests this engine keeps to itself, and the
     // frame would not follow them if it passed them on.
-    EXPECT_TRUE(PumpUntil([] {
-        const char* title = webkit_web_view_get_title(WebView());
-        return title != nullptr && std::string(title) == "Changed by the page";
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [] {
+            const char* title = webkit_web_view_get_title(WebView());
+            return title != nullptr && std::string(title) == "Changed by the page";
+        },
+        kOnMainLoop));
     Settle();
 
     EXPECT_STREQ(gtk_window_get_title(window), "Marrowbay");
@@ -158,19 +165,20 @@ TEST_F(PageInput, AWindowOverTheWholeFrameStopsThePaintingButNotTheGame) {
     ASSERT_TRUE(coverWindow.has_value());
     const std::string id = coverWindow->substr(0, coverWindow->find('\n'));
     EXPECT_TRUE(Xdotool({"windowmove", id, "0", "0", "windowraise", id}));
-    EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_child_visible(view); }))
+    EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_child_visible(view); }, kOnMainLoop))
         << "the view stayed on the screen under a window that covers it whole";
     // The page's timers go on meanwhile.
     const int before = ticks();
-    EXPECT_TRUE(PumpUntil([&] { return ticks() >= before + 10; })) << ticks();
+    EXPECT_TRUE(WaitUntil([&] { return ticks() >= before + 10; }, kOnMainLoop)) << ticks();
 
     StopProcess(cover, SIGTERM);
-    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_child_visible(view); }))
+    EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_child_visible(view); }, kOnMainLoop))
         << "the view did not come back when the frame was uncovered";
     // The page has the keyboard again, as before.
     EXPECT_TRUE(gtk_widget_is_focus(view));
     ASSERT_TRUE(TypeKeysX11(window_, {"d"}));
-    EXPECT_TRUE(PumpUntil([] { return KeyLog().find("press:100") != std::string::npos; }))
+    EXPECT_TRUE(
+        WaitUntil([] { return KeyLog().find("press:100") != std::string::npos; }, kOnMainLoop))
         << KeyLog();
 }
 
@@ -185,9 +193,10 @@ TEST_F(PageInput, APageThatCannotBeLoadedShowsTheProgramsShortText) {
         const char* text = webkit_web_view_get_title(WebView());
         return std::string(text != nullptr ? text : "");
     };
-    EXPECT_TRUE(PumpUntil([&] {
-        return title() == "Marrowbay" && !webkit_web_view_is_loading(WebView());
-    })) << title();
+    EXPECT_TRUE(
+        WaitUntil([&] { return title() == "Marrowbay" && !webkit_web_view_is_loading(WebView()); },
+                  kOnMainLoop))
+        << title();
     const char* uri = webkit_web_view_get_uri(WebView());
     EXPECT_EQ(std::string(uri != nullptr ? uri : ""), missing);
     const std::string shown =

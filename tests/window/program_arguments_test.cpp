@@ -3,6 +3,7 @@
 // environments start it: without standard descriptors, with a low open-file limit, with a relative
 // XDG folder.
 
+#include "tests/support/file_text.h"
 #include "tests/support/launcher.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
@@ -21,28 +22,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The visible window titled exactly "Marrowbay", once it shows up (xdotool matches names without
 // regard to case, and the splash screen, up first, carries the program's name "marrowbay").
 unsigned long WindowTitledMarrowbay() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto out = RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Marrowbay$"});
-        std::istringstream ids(out.value_or(""));
-        for (unsigned long id = 0; ids >> id;) {
-            if (WindowTitle(id) == "Marrowbay") {
-                return id;
+    unsigned long found = 0;
+    WaitUntil(
+        [&] {
+            const auto out =
+                RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Marrowbay$"});
+            std::istringstream ids(out.value_or(""));
+            for (unsigned long id = 0; ids >> id;) {
+                if (WindowTitle(id) == "Marrowbay") {
+                    found = id;
+                    return true;
+                }
             }
-        }
-        g_usleep(50'000);
-    }
-    return 0;
+            return false;
+        },
+        {.interval = 50ms});
+    return found;
 }
 
 // Once the game's window is there, closes it as the window manager's close button does: whether
@@ -87,7 +85,7 @@ class ProgramArguments : public ::testing::Test {
 TEST_F(ProgramArguments, ReadableFileStartsTheGameAndIsFile1AtExit) {
     std::ofstream(File("level.mrw")) << "kept as it is";
     WriteIni("[Recent File List]\nFile1=/older\n[Settings]\nPreviewPages=2\n");
-    ProgramRun program({}, {File("level.mrw").string()});
+    ProgramRun program({.arguments = {File("level.mrw").string()}});
     ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kNavigate) + "res://"));
     const unsigned long window = WindowTitledMarrowbay();
     ASSERT_NE(window, 0u);
@@ -105,7 +103,7 @@ TEST_F(ProgramArguments, ReadableFileStartsTheGameAndIsFile1AtExit) {
 TEST_F(ProgramArguments, FileThatCannotBeOpenedIsReportedAndTheProgramEnds) {
     fs::create_directory(File("folder"));
     // Without the splash screen, which would take the first key for itself.
-    ProgramRun program({}, {File("folder").string(), "-Embedding"});
+    ProgramRun program({.arguments = {File("folder").string(), "-Embedding"}});
     // The message box is the only window; OK ends the program without a game page.
     const unsigned long box = WindowTitledMarrowbay();
     ASSERT_NE(box, 0u);
@@ -118,7 +116,7 @@ TEST_F(ProgramArguments, FileThatCannotBeOpenedIsReportedAndTheProgramEnds) {
 
 TEST_F(ProgramArguments, UnregserverRemovesTheSettingsShowsTheMessageAndEnds) {
     WriteIni("[Recent File List]\nFile1=/x\n");
-    ProgramRun program({}, {"/unregserver"});
+    ProgramRun program({.arguments = {"/unregserver"}});
     const unsigned long box = WindowTitledMarrowbay();
     ASSERT_NE(box, 0u);
     EXPECT_FALSE(fs::exists(Ini()));
@@ -134,7 +132,7 @@ TEST_F(ProgramArguments, UnregserverRemovesTheSettingsShowsTheMessageAndEnds) {
 TEST_F(ProgramArguments, UnregisterWithEmbeddingEndsWithoutAMessage) {
     WriteIni("[Recent File List]\nFile1=/x\n");
     std::ofstream(KeyFolder() / "Other.ini") << "[Settings]\n"; // someone else's: the folder stays
-    ProgramRun program({}, {"-UNREGISTER", "/Embedding"});
+    ProgramRun program({.arguments = {"-UNREGISTER", "/Embedding"}});
     ASSERT_TRUE(program.WaitForExit().has_value()); // a message box would hold it open
     EXPECT_FALSE(fs::exists(Ini()));
     EXPECT_TRUE(fs::exists(KeyFolder() / "Other.ini"));
@@ -164,7 +162,7 @@ TEST_F(ProgramArguments, EveryWayOutKeepsTheSettingsItCouldNotFullyRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteIni(settings);
-        ProgramRun program({}, c.arguments);
+        ProgramRun program({.arguments = c.arguments});
         if (c.end == End::Close) {
             ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kNavigate) + "res://"));
             const unsigned long window = WindowTitledMarrowbay();
@@ -201,11 +199,11 @@ TEST_F(ProgramArguments, OddDescriptorsAndLimitsStillShowTheWindow) {
     };
     const char* program = std::getenv("MARROWBAY_PROGRAM");
     ASSERT_NE(program, nullptr);
-    ProgramOptions untraced;
-    untraced.trace = false; // its standard output may be closed
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run("/bin/sh", {"-c", c.script, program, "-Embedding"}, untraced);
+        ProgramRun run({.path = "/bin/sh",
+                        .arguments = {"-c", c.script, program, "-Embedding"},
+                        .trace = false}); // its standard output may be closed
         EXPECT_TRUE(WindowComesAndClosesCleanly(run));
     }
 }
@@ -219,11 +217,10 @@ TEST_F(ProgramArguments, RelativeConfigFolderIsIgnored) {
     const fs::path started = folder_ / "started";
     fs::create_directories(home);
     fs::create_directories(started);
-    ProgramOptions options;
-    options.environment = {{"XDG_CONFIG_HOME", "config"}, {"HOME", home.string()}};
-    options.trace = false;
-    ProgramRun run("/bin/sh", {"-c", "cd \"$1\" && exec \"$0\" -Embedding", program, started},
-                   options);
+    ProgramRun run({.path = "/bin/sh",
+                    .arguments = {"-c", "cd \"$1\" && exec \"$0\" -Embedding", program, started},
+                    .environment = {{"XDG_CONFIG_HOME", "config"}, {"HOME", home.string()}},
+                    .trace = false});
     ASSERT_TRUE(WindowComesAndClosesCleanly(run));
     EXPECT_TRUE(
         fs::exists(home / ".config" / "Local AppWizard-Generated Applications" / "Marrowbay.ini"));

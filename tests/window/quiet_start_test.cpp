@@ -36,13 +36,11 @@ class SoundServer {
     SoundServer& operator=(const SoundServer&) = delete;
 
     bool Ready() const {
-        for (int i = 0; pid_ > 0 && i < 300; ++i) {
-            if (RunTool({"pactl", "info"})) {
-                return true;
-            }
-            g_usleep(100'000);
-        }
-        return false;
+        return pid_ > 0 && WaitUntil(
+                               [] {
+                                   return RunTool({"pactl", "info"}).has_value();
+                               },
+                               {.interval = 100ms});
     }
     // Whether a program plays into it now.
     static bool Playing() {
@@ -54,16 +52,6 @@ class SoundServer {
     int pid_ = -1;
 };
 
-template <typename Condition> bool WaitUntil(Condition condition) {
-    for (int i = 0; i < 900; ++i) {
-        if (condition()) {
-            return true;
-        }
-        g_usleep(100'000);
-    }
-    return false;
-}
-
 TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
     const std::string folder = Environment("MARROWBAY_TEST_TMP");
     SoundServer sound(folder);
@@ -73,14 +61,12 @@ TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
 
     const std::string errors = folder + "/quiet-start.err";
     {
-        ProgramOptions options;
-        options.errorFile = errors;
-        ProgramRun program({}, {}, options);
+        ProgramRun program({.errorFile = errors});
         ASSERT_GT(program.Pid(), 0);
         ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kLoaded)));
         const unsigned long window = FindWindowNamed("Marrowbay");
         ASSERT_NE(window, 0u);
-        EXPECT_TRUE(WaitUntil(&SoundServer::Playing)) << "no music";
+        EXPECT_TRUE(WaitUntil(&SoundServer::Playing, {.interval = 100ms})) << "no music";
         // The first key ends the splash screen, the others step the dog.
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
         ASSERT_TRUE(Xdotool({"key", "--delay", "100", "x", "d", "a", "d", "a"}));

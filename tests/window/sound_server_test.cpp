@@ -17,9 +17,6 @@
 namespace marrowbay::testing {
 namespace {
 
-// The creatures stay where they are, so the dog's way to the award is known (as in the full
-// game).
-constexpr const char* kPolicy = "function (mover) { return mover === null ? 0.5 : 0.1; }";
 // Round the wall to the award: 27 steps, the last one onto it.
 const std::string kToTheAward =
     "d" + std::string(8, 's') + std::string(10, 'd') + std::string(7, 'w') + "d";
@@ -34,9 +31,10 @@ class SoundServerTest : public ::testing::Test {
     void SetUp() override { g_setenv("MARROWBAY_HOOK_SOUNDS", "1", TRUE); }
 
     bool StartGame() {
-        game_ = std::make_unique<ProgramSession>(kPolicy);
-        return game_->Started() && game_->WaitFor(Loaded, "Level I") &&
-               game_->PassTheSplashScreen();
+        // The creatures stay where they are, so the dog's way to the award is known (as in the
+        // full game).
+        game_ = std::make_unique<ProgramSession>(SessionOptions{.policy = kStillWithBananaPolicy});
+        return game_->ReachLevelOne();
     }
     // Waits until the page's clock has run so many of its 200 ms ticks more.
     bool WaitForTicks(int ticks, const std::string& what) {

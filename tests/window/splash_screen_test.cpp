@@ -99,9 +99,7 @@ long PixelsDifferingFromPicture(const ScreenBox& box, GdkPixbuf* picture,
 class SplashScreen : public AppFixture {
   protected:
     static void SetUpTestSuite() {
-        windowManager_ = std::make_unique<WindowManager>();
-        ASSERT_TRUE(windowManager_->Running());
-        ASSERT_TRUE(InitDisplay());
+        ASSERT_NO_FATAL_FAILURE(StartWindowManager());
         app_ = std::make_unique<CMarrowbayApp>();
         // A command line without switches: the splash screen is on.
         static char name[] = "marrowbay";
@@ -112,7 +110,8 @@ class SplashScreen : public AppFixture {
         startupSplash_ = CSplashWindow::GetCurrent();
         frame_ = dynamic_cast<CMainFrame*>(app_->GetMainWnd());
         ASSERT_NE(frame_, nullptr);
-        ASSERT_TRUE(PumpUntil([] { return gtk_widget_get_mapped(frame_->GetSafeHwnd()); }));
+        ASSERT_TRUE(
+            WaitUntil([] { return gtk_widget_get_mapped(frame_->GetSafeHwnd()); }, kOnMainLoop));
         window_ = XWindowOf(frame_->GetSafeHwnd());
         picture_ = LoadBitmapImage(IDB_SPLASH);
         ASSERT_TRUE(picture_);
@@ -140,8 +139,9 @@ class SplashScreen : public AppFixture {
     }
     static int Moves() { return std::stoi(RunScript(WebView(), "return moves;").value_or("-1")); }
     static bool PageLogShows(const std::string& entry) {
-        return PumpUntil(
-            [&] { return (" " + InputLog() + " ").find(" " + entry + " ") != std::string::npos; });
+        return WaitUntil(
+            [&] { return (" " + InputLog() + " ").find(" " + entry + " ") != std::string::npos; },
+            kOnMainLoop);
     }
     static void ClearLog() { RunScript(WebView(), "inputLog = []; moves = 0; return 0;"); }
 
@@ -152,10 +152,13 @@ class SplashScreen : public AppFixture {
         }
         CSplashWindow::ShowSplashWindow(frame_);
         // Up once the screen shows it: the window manager maps it in its own time.
-        return CSplashWindow::GetCurrent() != nullptr && PumpUntil([] {
-                   return CSplashWindow::GetCurrent() != nullptr &&
-                          PixelsDifferingFromPicture(SplashBox(), picture_.get()) == 0;
-               });
+        return CSplashWindow::GetCurrent() != nullptr &&
+               WaitUntil(
+                   [] {
+                       return CSplashWindow::GetCurrent() != nullptr &&
+                              PixelsDifferingFromPicture(SplashBox(), picture_.get()) == 0;
+                   },
+                   kOnMainLoop);
     }
 
     static ScreenBox SplashBox() { return ExpectedSplashBox(window_, picture_.get()); }
@@ -163,12 +166,14 @@ class SplashScreen : public AppFixture {
     // Waits until the toolkit has the main window's size the X server has (where the window
     // manager left it, when it stopped), and has drawn it so.
     static bool ToolkitKnowsTheWindowArea() {
-        const bool known = PumpUntil([] {
-            GtkAllocation allocation;
-            gtk_widget_get_allocation(frame_->GetSafeHwnd(), &allocation);
-            const ScreenArea area = WindowArea(window_);
-            return area.width == allocation.width && area.height == allocation.height;
-        });
+        const bool known = WaitUntil(
+            [] {
+                GtkAllocation allocation;
+                gtk_widget_get_allocation(frame_->GetSafeHwnd(), &allocation);
+                const ScreenArea area = WindowArea(window_);
+                return area.width == allocation.width && area.height == allocation.height;
+            },
+            kOnMainLoop);
         Settle();
         return known;
     }
@@ -185,7 +190,6 @@ class SplashScreen : public AppFixture {
         return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
 
-    static inline std::unique_ptr<WindowManager> windowManager_;
     static inline CSplashWindow* startupSplash_ = nullptr;
     static inline Clock::time_point startedAt_;
     static inline GObjectPtr<GdkPixbuf> picture_;
@@ -210,16 +214,19 @@ TEST_F(SplashScreen, UpAtStartInTheMiddleOfTheMainWindowAndGoneByItselfAfterFive
     // The window manager maximizes the main window in its own time: the middle is where the
     // window is when the picture shows.
     ScreenBox box;
-    EXPECT_TRUE(PumpUntil([&] {
-        box = SplashBox();
-        return CSplashWindow::GetCurrent() == startupSplash_ &&
-               PixelsDifferingFromPicture(box, picture_.get()) == 0;
-    })) << PixelsDifferingFromPicture(box, picture_.get())
-        << " pixels differ at " << box.x << "," << box.y;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            box = SplashBox();
+            return CSplashWindow::GetCurrent() == startupSplash_ &&
+                   PixelsDifferingFromPicture(box, picture_.get()) == 0;
+        },
+        kOnMainLoop))
+        << PixelsDifferingFromPicture(box, picture_.get()) << " pixels differ at " << box.x << ","
+        << box.y;
     EXPECT_FALSE(OtherWindowOfOursShows(window_));
 
     // No input at all: it goes by itself, not before five seconds from its creation.
-    ASSERT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop));
     EXPECT_GE(Clock::now() - startedAt_, std::chrono::milliseconds(5000));
     // The main window is drawn where the picture was at once, without waiting for a frame.
     gdk_display_sync(gdk_display_get_default());
@@ -238,7 +245,7 @@ TEST_F(SplashScreen, PaintedAtOnceOverTheShownMainWindow) {
     EXPECT_EQ(PixelsDifferingFromPicture(SplashBox(), picture_.get()), 0);
 
     ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
-    EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop));
     windowManager_ = std::make_unique<WindowManager>();
     ASSERT_TRUE(windowManager_->Running());
 }
@@ -260,18 +267,22 @@ TEST_F(SplashScreen, KeptInTheMiddleAsTheMainWindowChangesSize) {
             ASSERT_TRUE(RaiseSplash());
             gtk_window_resize(window, width, height);
             // No lower than the menu and bars need: near the height asked for is enough.
-            ASSERT_TRUE(PumpUntil([&] {
-                const ScreenArea area = WindowArea(window_);
-                return area.width == width && std::abs(area.height - height) < 60;
-            })) << width
-                << "x" << height << ": " << WindowArea(window_).width << "x"
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    const ScreenArea area = WindowArea(window_);
+                    return area.width == width && std::abs(area.height - height) < 60;
+                },
+                kOnMainLoop))
+                << width << "x" << height << ": " << WindowArea(window_).width << "x"
                 << WindowArea(window_).height;
             // Where the window is; outside it the screen shows what is behind.
             const ScreenArea area = WindowArea(window_);
-            const bool shown = PumpUntil([&] {
-                return CSplashWindow::GetCurrent() == nullptr ||
-                       PixelsDifferingFromPicture(SplashBox(), picture_.get(), area) == 0;
-            });
+            const bool shown = WaitUntil(
+                [&] {
+                    return CSplashWindow::GetCurrent() == nullptr ||
+                           PixelsDifferingFromPicture(SplashBox(), picture_.get(), area) == 0;
+                },
+                kOnMainLoop);
             judged = CSplashWindow::GetCurrent() != nullptr;
             if (judged) {
                 EXPECT_TRUE(shown) << width << "x" << height << ": "
@@ -285,11 +296,11 @@ TEST_F(SplashScreen, KeptInTheMiddleAsTheMainWindowChangesSize) {
         EXPECT_TRUE(judged) << "the splash screen always went before the test looked";
     }
     ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
-    EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop));
     windowManager_ = std::make_unique<WindowManager>();
     ASSERT_TRUE(windowManager_->Running());
     MaximizeWindow(window);
-    ASSERT_TRUE(PumpUntil([&] { return WindowArea(window_).width > 900; }));
+    ASSERT_TRUE(WaitUntil([&] { return WindowArea(window_).width > 900; }, kOnMainLoop));
 }
 
 TEST_F(SplashScreen, FirstKeyPressOnlyHidesItAndThePageNeverSeesIt) {
@@ -298,7 +309,8 @@ TEST_F(SplashScreen, FirstKeyPressOnlyHidesItAndThePageNeverSeesIt) {
         ClearLog();
         ASSERT_TRUE(RaiseSplash()) << key;
         ASSERT_TRUE(Xdotool({"key", key})) << key;
-        EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; })) << key;
+        EXPECT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop))
+            << key;
         // The next key reaches the page, and is the first thing it sees but key releases.
         ASSERT_TRUE(TypeKeysX11(window_, {"x"}));
         ASSERT_TRUE(PageLogShows("press:120")) << key << ": " << InputLog();
@@ -321,11 +333,14 @@ TEST_F(SplashScreen, CtrlHidesItAndNThenStartsANewGame) {
     // Ctrl down, N down and up, Ctrl up: the Ctrl press hides the splash screen, Ctrl+N is the
     // accelerator.
     ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
-    EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
-    EXPECT_TRUE(PumpUntil([] {
-        const char* uri = webkit_web_view_get_uri(WebView());
-        return uri != nullptr && std::string(uri).starts_with("res:");
-    })) << "Ctrl+N did not start a new game";
+    EXPECT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop));
+    EXPECT_TRUE(WaitUntil(
+        [] {
+            const char* uri = webkit_web_view_get_uri(WebView());
+            return uri != nullptr && std::string(uri).starts_with("res:");
+        },
+        kOnMainLoop))
+        << "Ctrl+N did not start a new game";
     ASSERT_TRUE(ShowPage(WebView(), kInputLogPage, kFixtureBase));
 }
 
@@ -337,14 +352,14 @@ TEST_F(SplashScreen, ClickOnTheMenuBarOnlyHidesItTheNextOpensTheMenu) {
     const auto [x, y] = ScreenCenter(help);
     ASSERT_TRUE(MouseTo(x, y));
     ASSERT_TRUE(Xdotool({"click", "1"}));
-    EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop));
     Settle();
     EXPECT_FALSE(gtk_widget_get_mapped(popup));
 
     ASSERT_TRUE(Xdotool({"click", "1"}));
-    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(popup); }));
+    EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(popup); }, kOnMainLoop));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_mapped(popup); }));
+    EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_mapped(popup); }, kOnMainLoop));
 }
 
 TEST_F(SplashScreen, EachButtonPressOnThePageOrOnTheSplashOnlyHidesIt) {
@@ -361,7 +376,8 @@ TEST_F(SplashScreen, EachButtonPressOnThePageOrOnTheSplashOnlyHidesIt) {
                 ASSERT_TRUE(MouseTo(pageX, pageY));
             }
             ASSERT_TRUE(Xdotool({"click", button}));
-            EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }))
+            EXPECT_TRUE(
+                WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop))
                 << "button " << button << (onSplash ? " on the splash" : " on the page");
             // A key afterwards marks the end of what the page was sent.
             ASSERT_TRUE(TypeKeysX11(window_, {"x"}));
@@ -391,13 +407,13 @@ TEST_F(SplashScreen, ReleasesMotionAndTheWheelLeaveIt) {
     EXPECT_TRUE(PageLogShows("mouseup:0")) << InputLog();
     const int moves = Moves();
     ASSERT_TRUE(MouseTo(pageX + 5, pageY + 40));
-    EXPECT_TRUE(PumpUntil([&] { return Moves() > moves; }));
+    EXPECT_TRUE(WaitUntil([&] { return Moves() > moves; }, kOnMainLoop));
     ASSERT_TRUE(Xdotool({"click", "5"})); // a wheel turn
     EXPECT_TRUE(PageLogShows("wheel")) << InputLog();
     EXPECT_EQ(CSplashWindow::GetCurrent(), splash) << "the splash screen went";
 
     ASSERT_TRUE(TypeKeysX11(window_, {"Escape"}));
-    EXPECT_TRUE(PumpUntil([] { return CSplashWindow::GetCurrent() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([] { return CSplashWindow::GetCurrent() == nullptr; }, kOnMainLoop));
 }
 
 // The splash picture as the program stores it.
@@ -411,14 +427,9 @@ GObjectPtr<GdkPixbuf> StoredSplashPicture() {
 // Waits until the screen shows the whole splash picture in the middle of the real program's main
 // window (true), or a limit passes (false).
 bool ScreenShowsSplashOver(unsigned long mainWindow, GdkPixbuf* picture) {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-        if (PixelsDifferingFromPicture(ExpectedSplashBox(mainWindow, picture), picture) == 0) {
-            return true;
-        }
-        g_usleep(20'000);
-    }
-    return false;
+    return WaitUntil([&] {
+        return PixelsDifferingFromPicture(ExpectedSplashBox(mainWindow, picture), picture) == 0;
+    });
 }
 
 // Whether the real program, started with these arguments, shows the splash picture in the middle
@@ -429,7 +440,7 @@ bool ProgramShowsSplash(const std::vector<std::string>& arguments) {
         ADD_FAILURE() << "no splash picture";
         return false;
     }
-    ProgramRun program({}, arguments);
+    ProgramRun program({.arguments = arguments});
     if (!program.WaitForLine(TracePrefix(TraceKind::kShown)) ||
         !program.WaitForLine(TracePrefix(TraceKind::kLoaded))) {
         ADD_FAILURE() << "the program did not start";
@@ -461,22 +472,19 @@ TEST(SplashStart, MessageBoxOfAFileThatCannotBeOpenedShowsAloneAndTakesTheKeyboa
         for (const ShownWindow& window : ShownWindowsBottomUp()) {
             before.push_back(window.id);
         }
-        ProgramRun program({}, {missing});
+        ProgramRun program({.arguments = {missing}});
         // The box comes before the main window is ever shown, and so does no splash screen: the
         // screen shows the box alone.
         unsigned long box = 0;
-        const auto deadline = Clock::now() + kPatience;
-        while (box == 0 && Clock::now() < deadline) {
+        WaitUntil([&] {
             for (const ShownWindow& window : ShownWindowsBottomUp()) {
                 if (window.title == "Marrowbay" &&
                     window.types == std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}) {
                     box = window.id;
                 }
             }
-            if (box == 0) {
-                g_usleep(20'000);
-            }
-        }
+            return box != 0;
+        });
         ASSERT_NE(box, 0u) << desktop << ": no message box";
         // No main window, and so no splash screen.
         for (const ShownWindow& window : ShownWindowsBottomUp()) {
@@ -488,7 +496,7 @@ TEST(SplashStart, MessageBoxOfAFileThatCannotBeOpenedShowsAloneAndTakesTheKeyboa
         // Enter answers it with the pointer away from it, whether or not anything gives it the
         // keyboard; then the program ends as a start-up failure.
         ASSERT_TRUE(Xdotool({"mousemove", "--sync", "0", "0"}));
-        EXPECT_TRUE(PumpUntil([&] { return FocusedWindow() == box; }))
+        EXPECT_TRUE(WaitUntil([&] { return FocusedWindow() == box; }, kOnMainLoop))
             << desktop << ": the box does not have the keyboard";
         ASSERT_TRUE(Xdotool({"key", "Return"}));
         const auto status = program.WaitForExit();

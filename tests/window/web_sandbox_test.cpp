@@ -191,12 +191,6 @@ void ExpectPowerlessWebProcess(ProgramRun& run, const PlayerFiles& files, uid_t 
     ExpectPowerless(WebProcessOf(run), files, user);
 }
 
-ProgramOptions WithEnvironment(EnvironmentPairs environment) {
-    ProgramOptions options;
-    options.environment = std::move(environment);
-    return options;
-}
-
 class WebProcessPowers : public TempFolderTest {
   protected:
     WebProcessPowers() : TempFolderTest("marrowbay-web-powers-XXXXXX") {}
@@ -287,10 +281,10 @@ TEST_P(RootsWebProcess, RunsAsNobodyThroughTheLauncherFound) {
         launcher = copy;
     }
     const PlayerFiles files(Path("root"));
-    ProgramOptions options = WithEnvironment(files.Environment());
+    ProgramOptions options{.path = program.string(), .environment = files.Environment()};
     // The program's debug lines come on its standard output, among the trace lines.
     options.environment.emplace_back("G_MESSAGES_DEBUG", "Marrowbay");
-    ProgramRun run(program.string(), {}, options);
+    ProgramRun run(options);
     const std::string through = "runs as nobody, started through ";
     const auto said = run.WaitForLine(
         [&](const std::string& line) { return line.find(through) != std::string::npos; });
@@ -311,9 +305,9 @@ TEST_F(WebProcessPowers, NobodyWithRootsAuthorityOutOfReach) {
     const PlayerFiles files(Path("root"));
     const std::string cookie = "an authority of root's own\n";
     const std::string authority = RootsPrivateAuthority(cookie);
-    ProgramOptions options = WithEnvironment(files.Environment());
+    ProgramOptions options{.environment = files.Environment()};
     options.environment.emplace_back("XAUTHORITY", authority);
-    ProgramRun run({}, {}, options);
+    ProgramRun run(options);
     const int web = WebProcessOf(run);
     ExpectPowerless(web, files, Nobody());
     ASSERT_GT(web, 0);
@@ -334,13 +328,13 @@ TEST_F(WebProcessPowers, PageInRootsAccessibilityTree) {
     const PlayerFiles files(Path("root"));
     EnvironmentPairs environment = files.Environment();
     environment.emplace_back("NO_AT_BRIDGE", "0"); // the test session turns the bridge off
-    ProgramRun run({}, {}, WithEnvironment(environment));
+    ProgramRun run({.environment = environment});
     const int web = WebProcessOf(run);
     ExpectPowerless(web, files, Nobody());
     ASSERT_GT(web, 0);
-    EXPECT_TRUE(PumpUntil([&] {
-        return HasAccessibleObject(run.Pid(), "", "push button", "0 Points");
-    })) << "the page's score button is not in the accessibility tree";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return HasAccessibleObject(run.Pid(), "", "push button", "0 Points"); }, kOnMainLoop))
+        << "the page's score button is not in the accessibility tree";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
@@ -370,11 +364,11 @@ std::unique_ptr<ProgramRun> RunAsNobody(const std::filesystem::path& folder,
                                            {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
     environment.insert(environment.end(), extra.begin(), extra.end());
     return std::make_unique<ProgramRun>(
-        "setpriv",
-        std::vector<std::string>{"--reuid=" + std::to_string(nobody->pw_uid),
-                                 "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
-                                 "--", Environment("MARROWBAY_PROGRAM")},
-        WithEnvironment(environment));
+        ProgramOptions{.path = "setpriv",
+                       .arguments = {"--reuid=" + std::to_string(nobody->pw_uid),
+                                     "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+                                     "--", Environment("MARROWBAY_PROGRAM")},
+                       .environment = environment});
 }
 
 TEST_F(WebProcessPowers, NoneOfThePlayersWhenAnOrdinaryUserRunsIt) {

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sourced by the session scripts (tests/xvfb-session.sh, tests/sway-session.sh): the server they
+# start in the background, waited for, and ended with what else they started when they exit.
+
+# The processes ended at the script's exit, the last started first, before its folder $tmp is
+# removed.
+session_pids=()
+# shellcheck disable=SC2317 # run by the EXIT trap
+end_session() {
+    for pid in "${session_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${session_pids[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    # shellcheck disable=SC2154 # the sourcing script's own folder
+    rm -rf "$tmp"
+}
+trap end_session EXIT
+
+# end_at_exit PID: the process is ended at the script's exit.
+end_at_exit() {
+    session_pids=("$1" "${session_pids[@]}")
+}
+
+# await_server NAME PID LOG READY...: the server (PID) is ended at exit; returns once the command
+# READY... succeeds. When the server ends first, or READY never succeeds, says so with its LOG and
+# exits the script. Generous: on a busy machine a server can take long to come up.
+await_server() {
+    local name=$1 pid=$2 log=$3
+    shift 3
+    end_at_exit "$pid"
+    for _ in $(seq 1200); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    "$@" && return 0
+    echo "$name did not start:" >&2
+    cat "$log" >&2
+    exit 1
+}
