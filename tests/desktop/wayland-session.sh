@@ -67,7 +67,9 @@ trap cleanup EXIT
 wait_for() { # description, pid, command...
     local what=$1 pid=$2
     shift 2
-    for _ in $(seq 1200); do
+    # Bounded by time, not by tries: one try (a D-Bus call) can itself take seconds.
+    local deadline=$((SECONDS + 120))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         "$@" && return 0
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
@@ -138,7 +140,7 @@ fi
 if [ "$desktop" = gnome-shell ]; then
     # shellcheck disable=SC2317 # called through wait_for
     overview() { # Get, or Set VALUE
-        gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        gdbus call --session --timeout 5 --dest org.gnome.Shell --object-path /org/gnome/Shell \
             --method "org.freedesktop.DBus.Properties.$1" org.gnome.Shell OverviewActive "${@:2}" \
             2>/dev/null
     }
