@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One entry point for players and developers on Debian 12:
 #   ./build.sh play   installs what is missing, builds and starts the game
 #   ./build.sh test   installs what is missing, builds and runs the whole test suite

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the art tool into a fresh folder and compares each file with the committed one.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE rc)

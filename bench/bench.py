@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Marrowbay side by side with Chromium and with the floor (bench/floor.cpp) on the same pages.
 
 Runs inside a private X display (bench/run starts it). Each round starts every contender once, in

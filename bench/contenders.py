@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The contenders: each a way of showing the Level I page (the program, Chromium, the floor), that
 is started, driven through a page script and stopped."""
 

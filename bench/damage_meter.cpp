@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixels the X server is asked to paint against the pixels that really change on the screen.
 //
 //   marrowbay-bench-damage SECONDS

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """A tiny client of Chromium's DevTools protocol: one WebSocket, text frames only."""
 
 import json

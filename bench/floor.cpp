@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the benchmarks: the least that a WebKitGTK program needs to show one of the stored
 // pages. One window, one WebKitWebView with the engine's defaults, and a "res" handler that serves
 // the files of a folder (names compared without regard to case, as the program's store does).

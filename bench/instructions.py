@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Instructions per update of the engine's web process, counted by callgrind: unlike times they
 hold still on a busy machine. The engine has no switch to start its web process under another
 program, so in a mount namespace of its own (root only) the contender sees a small script in the

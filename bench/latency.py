@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """Input-to-screen time: from a key press sent to the X server to its effect on the whole screen.
 
 The key goes through XTEST (no xdotool process between the clock and the event), and the screen

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """One run of a contender and what is measured in it: start-up, memory, CPU and updates per second
 over play, the time from a key press to the screen, CPU with the window hidden, memory after a whole game."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GTK module for the benchmarks (GTK_MODULES), loaded into the program or the floor: each line
 // written to the named pipe MARROWBAY_BENCH_DRIVER is run as script in the window's web view, as
 // the page's own script would run it, and the script MARROWBAY_BENCH_PAGE_SCRIPT, when set, runs

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The stored pages, taken out of the program with marrowbay-resources and served on 127.0.0.1
 for Chromium, by name without regard to case."""
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The process tree of a contender: every process descended from the launched one, or in its
 session, with its CPU time and memory from /proc."""
 

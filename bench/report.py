@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """The figures: the log lines during the runs, the tables, the ratios and their chart."""
 
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one tick, run inside the Level I page after its load: the page's own randmove()
 // called 1000 times in a row, timed by the page's own clock. Returns "<ms per call> <hits>".
 // So that the game neither ends nor pauses on the way, the page's alerts are silenced and a

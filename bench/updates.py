@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 """How often the engine's web processes send the window a new picture while playing. Without
 compositing each update goes through a new shared-memory file, so the kernel's memfd_create
 tracepoint counts them (perf, from linux-perf); Chromium has no such count."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # marrowbay_folder_library(NAME name SOURCES files... LINK libs... [COMPILE_ONLY libs...])
 # One static library of the listed files of the current folder. Every file is named, one a line
 # and sorted, so that what a library holds and what it needs can be read here and in

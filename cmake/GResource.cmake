@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # marrowbay_add_gresource(TARGET name PREFIX /path FILES alias=file ...)
 # Compiles the files into a GLib resource bundle linked into a static library TARGET.
 # Each entry is "alias=path" (path relative to the current source or binary folder).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Steps that run at install time (cmake --install, make install), included by the install rules of
 # data/CMakeLists.txt, where CMAKE_INSTALL_PREFIX is the prefix given to the install.
 

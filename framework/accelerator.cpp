@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/accelerator.h"
 
 // Only the key value constants are used here, no GDK functions.

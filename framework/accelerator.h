@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Accelerator tables: a virtual key with an exact set of modifiers stands for a command.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/accessible_menu_item.h"
 
 #include <gtk/gtk-a11y.h>

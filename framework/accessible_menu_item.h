@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A menu item that can carry a check mark, whose accessibility action (a screen reader's "click")

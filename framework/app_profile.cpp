@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings, the application's profile (app_profile.h).
 
 #include "framework/app_profile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Settings, the application's profile: its standard per-user settings (the recent-file list and

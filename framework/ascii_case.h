@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // ASCII letters compared without regard to case, every other byte as itself: how names that the

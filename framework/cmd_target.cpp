@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/cmd_target.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Command targets: objects that bind command ids to handlers (their command map) and take part

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The framework's standard numbers: commands, child window ids, and the ids of its own strings.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/command_line_info.h"
 
 #include "framework/ascii_case.h"

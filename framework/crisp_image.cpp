@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/crisp_image.h"
 
 namespace marrowbay {

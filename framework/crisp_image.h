@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // An image control for pixel art: a GtkImage of the picture, at the picture's own size, that on

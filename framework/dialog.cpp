@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/dialog.h"
 
 #include "framework/crisp_image.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Dialogs from a template of the resources: a GtkDialog whose controls sit at the pixel places

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/dialog_template.h"
 
 #include "framework/ascii_case.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Dialog templates: a dialog and its controls laid out in dialog units, and the arithmetic that

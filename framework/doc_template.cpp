@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/doc_template.h"
 
 #include "framework/command_ids.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The single-document template: binds a resource id (menu, accelerators, icon, document string)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/document.h"
 
 #include "framework/command_ids.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The document: the data side of the document/view pair, with a title, a path name and a modified

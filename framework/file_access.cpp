@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/file_access.h"
 
 #include "framework/ascii_case.h"

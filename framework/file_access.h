@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The file operations behind the document's Open and Save: path preparation and the checks that

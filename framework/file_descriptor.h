@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The owner of an open file descriptor: closed when it goes, or earlier by Close, which reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialogs of Open and Save As, and the question before Save As replaces a file.
 
 #include "framework/file_dialog.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The file dialogs of Open and Save As: GTK's file chooser, modal over the main window, with the

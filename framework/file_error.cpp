@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/file_error.h"
 
 #include "framework/command_ids.h"

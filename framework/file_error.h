@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // File errors: the cause of a failed file operation and the text the user is shown for it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/frame_wnd.h"
 
 #include "framework/command_ids.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The frame window: a top-level window with a menu bar, an accelerator table, a status bar and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Owners of what GLib calls back into an object: a signal handler and a main-loop source. Each

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Owning handles for GLib and GTK objects, so that every reference we take is released exactly

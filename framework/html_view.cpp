@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/html_view.h"
 
 #include "framework/frame_wnd.h"

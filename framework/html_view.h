@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The HTML view: a view whose single child is a WebKitWebView covering it whole. It forwards the

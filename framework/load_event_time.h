@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The script that asks a loaded page for its own time of its load event, in milliseconds after

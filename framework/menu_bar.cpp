@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/menu_bar.h"
 
 #include "framework/accelerator.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A GTK menu bar built from a menu template. It asks its owner for each item's state when a popup

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/menu_template.h"
 
 namespace marrowbay {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Menu templates: a menu bar of popups, each a list of items with texts and command ids, written

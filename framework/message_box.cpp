@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/message_box.h"
 
 #include "framework/frame_wnd.h"

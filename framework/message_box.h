@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The shell's message box: the application's name as caption, the warning icon, one OK button;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What a process of ours puts right first thing, before any library opens a file or reads its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings, the recent-file list (recent_file_list.h).
 
 #include "framework/recent_file_list.h"

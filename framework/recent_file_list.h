@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Settings, the recent-file list: a fixed number of slots, most recent first, kept in one section

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/resource_images.h"
 
 #include "framework/win_app.h"

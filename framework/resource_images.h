@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Pictures kept under resource ids in the program's resource bundle.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Everything a program keeps under resource ids: its string table, menus, accelerator tables and

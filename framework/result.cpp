@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's failure report (result.h).
 
 #include "framework/result.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The program's one way to report a failure: a Result holds either what the call produced or an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings, the file store (settings_store.h).
 
 #include "framework/settings_store.h"

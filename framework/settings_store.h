@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Settings, the file store: one INI file per application, one [section] per settings section, read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings, the text format (settings_text.h).
 
 #include "framework/settings_text.h"

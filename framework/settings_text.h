@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Settings, the text format: the settings file's text and what it holds, sections of named values,

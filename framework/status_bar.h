@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The status bar: a row of panes along the bottom of a frame. Pane 0 is the message pane, which

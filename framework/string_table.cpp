@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/string_table.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A string table: texts by number, as the program's resources carry them. Display-free.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/view.h"
 
 #include "framework/document.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/win_app.h"
 
 #include "framework/build_config.h"

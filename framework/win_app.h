@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The application object and its message loop. One GDK event handler takes every event from the

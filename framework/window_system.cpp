@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/window_system.h"
 
 #include <array>

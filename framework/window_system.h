@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Which window system the program's display speaks. GTK picks it at start: a native Wayland client

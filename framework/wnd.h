@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Windows: a command target that owns a GTK widget. The style words keep the classic names so

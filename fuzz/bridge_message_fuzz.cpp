@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's sound requests, as a web process under someone else's control could send them: only
 // the program's own stored sounds are ever chosen, an offset is always one the output can use,
 // and anything past the length bound is refused unread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: any arguments give a settled record as the switches and the first plain
 // argument say, and nothing breaks. Arguments are the input split at NUL bytes; whether a path
 // exists is decided by the input too, so that "/name" is a switch or a file by turns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The path preparation behind Open and Save (framework/file_access.h): any path (as a command line
 // or the file dialog gives one: no NUL byte) is made full without harm; the full path is absolute,
 // holds no "." or ".." step and is its own full path again; paths compare to themselves in any

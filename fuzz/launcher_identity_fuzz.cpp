@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's reader of the identity to take ("uid:gid", from the program's environment, read
 // as root): it takes exactly two whole decimal numbers that fit and are not root's, and nothing
 // else.

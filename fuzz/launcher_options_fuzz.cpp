@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's filter of bubblewrap's options (the engine's arguments, read as root): any
 // arguments and any "--args" file are read without harm; what it passes on keeps the order of what
 // it was given, leaves only whole options out, never changes the program bubblewrap runs, and a

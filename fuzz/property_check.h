@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // CHECK(property) for the fuzzers: a property that does not hold is said in words, then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The res address split and lookup: only stored entries are served, and only for the program's own
 // path; whatever the engine sends, nothing else comes back and nothing breaks.
 

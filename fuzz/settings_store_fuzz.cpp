@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings reader and writer: any file reads without harm, and what is written then reads back
 // the same after a save and a fresh load.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings text without the file around it: any text parses without harm, and the text the
 // writer makes of what was read reads back as the same model, and writes as the same text again.
 // Much faster than settings_store_fuzz, which goes through the disk for every input.

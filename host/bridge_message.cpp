@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/bridge_message.h"
 
 #include <cmath>

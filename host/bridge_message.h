@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The sound requests of the page's media bridge (host/media_bridge.js), read as untrusted text:

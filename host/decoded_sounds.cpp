@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/decoded_sounds.h"
 
 #include <condition_variable>

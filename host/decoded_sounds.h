@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Each stored sound decoded once per run, on a thread of the program's own: the main loop never

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The owner of a GStreamer element of ours (a pipeline, a sink): the element is taken to the NULL

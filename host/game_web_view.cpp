@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/game_web_view.h"
 
 #include "framework/gobject_ptr.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/gl_driver.h"
 
 #include <glib.h>

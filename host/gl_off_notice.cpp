@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/gl_off_notice.h"
 
 #include <glib.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The game's document: it holds nothing and is never modified. It exists because the new, open

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/marrowbay_view.h"
 
 #include "framework/build_config.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The game's view: an HTML view on the game web view, which opens the Level I page (kFirstPageId

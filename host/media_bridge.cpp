@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/media_bridge.h"
 
 #include "framework/build_config.h"

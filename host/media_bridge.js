@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media bridge: injected at document start into every page the game view shows (see
 // host/media_bridge.h). The page keeps its element and its events; the program plays the sound
 // (host/page_sounds.h). Each assignment takes a ticket: only the newest ticket of an element may

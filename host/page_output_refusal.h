@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What a page may not hand to the desktop: a print job (the toolkit's print dialog would ask the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the stored pages may reach: the view goes only to this program's own res addresses, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/page_screen.h"
 
 #include "framework/trace.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the page reads as its screen (screen.width, height, availWidth, availHeight): the size and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/page_sounds.h"
 
 #include "framework/glib_callbacks.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The sounds of a game web view's pages, played in this process. The media bridge script of each

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/position_keys.h"
 
 // Only the key value constants are used here, no GDK functions.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The game's keys by where they are on the keyboard as well as by their letter. The pages move

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Resource addresses: "res://" + the program file's path + "/" + a key. Display-free.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/resource_store.h"
 
 #include "framework/ascii_case.h"

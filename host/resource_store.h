@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The store of pages, pictures and sounds carried inside the program file, looked up by name or

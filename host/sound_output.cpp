@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/sound_output.h"
 
 #include "framework/trace.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The program's one sound output: plays one decoded sound at a time, looped or once, and switches

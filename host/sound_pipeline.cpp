@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/sound_pipeline.h"
 
 #include "framework/build_config.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // One GStreamer pipeline that plays one decoded sound at a time, looped or once, into one audio

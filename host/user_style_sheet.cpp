@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/user_style_sheet.h"
 
 namespace marrowbay {

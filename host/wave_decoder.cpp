@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/wave_decoder.h"
 
 #include "framework/gobject_ptr.h"

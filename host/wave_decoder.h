@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Stored WAVE sounds (PCM or Microsoft ADPCM) decoded by GStreamer into the one sample format the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/web_process_identity.h"
 
 #include "framework/build_config.h"

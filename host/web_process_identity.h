@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Who the engine's web processes run as. Started by an ordinary user, bubblewrap gives the web

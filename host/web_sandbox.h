@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Whether the engine's web processes can run in their bubblewrap sandbox on this machine.

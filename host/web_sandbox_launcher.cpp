@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/web_sandbox_launcher.h"
 
 #include "framework/result.h"

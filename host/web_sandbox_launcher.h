@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The launcher that the engine starts in bubblewrap's place when the program runs as root (see

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/web_sandbox_probe_cache.h"
 
 #include "framework/gobject_ptr.h"

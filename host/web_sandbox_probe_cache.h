@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The answers of the bubblewrap probes (can the sandbox make its namespaces, as this user and as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "resources/accelerators.h"
 
 #include "framework/command_ids.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "resources/dialog_templates.h"
 
 #include "framework/build_config.h"

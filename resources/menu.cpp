@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "resources/menu.h"
 
 #include "framework/command_ids.h"

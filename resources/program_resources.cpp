@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "resources/program_resources.h"
 
 #include "framework/build_config.h"

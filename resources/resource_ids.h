@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The program's own resource ids; the framework's standard ids are in framework/command_ids.h.

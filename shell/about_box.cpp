@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/about_box.h"
 
 namespace marrowbay {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Help > About: the application icon, the program's name and version and the maker's line, from

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/process_start.h"
 #include "framework/win_app.h"
 #include "host/gl_driver.h"

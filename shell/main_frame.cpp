@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/main_frame.h"
 
 #include "framework/command_ids.h"

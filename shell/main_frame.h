@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The main window: maximized, caption "Marrowbay" whatever the document or page, no window menu

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/marrowbay_app.h"
 
 #include "framework/build_config.h"

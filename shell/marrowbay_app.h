@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The application: start-up, the About, Start New Game, Open and Exit commands, and the splash

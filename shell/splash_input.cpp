@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/splash_input.h"
 
 namespace marrowbay {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Which input ends the splash screen: any key press (modifiers, Alt combinations and F10

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/splash_placement.h"
 
 namespace marrowbay {

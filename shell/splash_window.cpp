@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "shell/splash_window.h"
 
 #include "framework/resource_images.h"

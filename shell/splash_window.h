@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The splash screen: the splash picture drawn over the main window's own surface, in its middle,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/process_start.h"
 #include "host/web_sandbox_launcher.h"
 

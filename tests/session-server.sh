@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sourced by the session scripts (tests/xvfb-session.sh, tests/sway-session.sh): the server they
 # start in the background, waited for, and ended with what else they started when they exit.
 

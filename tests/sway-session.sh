@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private headless sway (a Wayland compositor, without Xwayland) inside its
 # own D-Bus session, with fresh per-user folders, so tests can run side by side and never touch a
 # real user's settings. The compositor refuses to run as root, so when started as root the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private X server inside its own D-Bus session, with fresh per-user folders,
 # so tests can run side by side and never touch a real user's settings.
 # MARROWBAY_SCREEN overrides the screen (default 1024x768x24).

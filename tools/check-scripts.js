@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiles every script we store without running it, so a syntax error fails the build's checks
 // instead of a player's game. Arguments:
 //   .js            checked whole;

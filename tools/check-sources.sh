@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The source checks of the test suite: every C++ file as .clang-format lays it out and including
 # only what its folder may (ARCHITECTURE.md), every shell script clean under shellcheck, every
-# Python file compiling and clean under pyflakes, and every script we store compiling in a
-# JavaScript engine; and every .cpp file named in a CMakeLists (the lists are explicit, so a file
-# left out would silently not be built or tested).
+# Python file compiling and clean under pyflakes, every source file with its license line, every
+# script we store compiling in a JavaScript engine, and every .cpp file named in a CMakeLists
+# (the lists are explicit, so a file left out would silently not be built or tested).
 # Usage: tools/check-sources.sh BUILD_DIR   (a full build: its bundle lists say which files the
 # program stores, its compile_commands.json which files it compiles)
 set -uo pipefail
@@ -37,6 +38,21 @@ done
 scripts+=("$build"/*/*.gresource.xml)
 
 status=0
+# Every source file names its license (LICENSE) in its first lines. The pages carry none: a
+# comment there would be a node of their document.
+licensed=("${cpp[@]}" "${shell[@]}" "${python[@]}")
+for f in "${files[@]}"; do
+    case "$f" in
+    *.js | *.cmake | CMakeLists.txt | */CMakeLists.txt) [ -f "$f" ] && licensed+=("$f") ;;
+    esac
+done
+echo "license lines: ${#licensed[@]} files"
+for f in "${licensed[@]}"; do
+    if ! head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT'; then
+        echo "$f: no SPDX-License-Identifier line in its first three lines"
+        status=1
+    fi
+done
 echo "clang-format: ${#cpp[@]} files"
 clang-format --dry-run --Werror "${cpp[@]}" || status=1
 # The folders whose headers each folder's code may include; the others may include any.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of the named sections of tools/debian-packages.txt that are missing.
 # A package listed with "no-recommends" after its name comes without the packages it recommends
 # (KWin's would bring a whole Plasma desktop).

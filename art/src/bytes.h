@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian byte writing shared by the file writers.
 #pragma once
 

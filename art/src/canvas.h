@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An indexed-colour drawing surface: index 0 is "nothing here" (transparent or page colour), every
 // other index is a palette entry. Shapes are filled where they cover a pixel's centre, so the
 // result is crisp pixel art with no blending.

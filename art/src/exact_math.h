@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Elementary functions built from + - * / only, so that the stored files come out the same bit
 // for bit whatever libm the build machine has. Accurate to about 1e-12, far below 16-bit audio.
 #pragma once

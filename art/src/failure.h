@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the art tool fails: an Outcome holds what a step made, or a Failure that says in words why
 // it could not. The tool stops at the first one and prints it; nothing throws.
 #pragma once

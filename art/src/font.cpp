@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "art/src/font.h"
 
 #include <algorithm>

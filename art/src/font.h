@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own small sans-serif pixel face: capitals 7 pixels high, descenders 2 more, glyphs of
 // their own width. It draws every text of the splash picture.
 #pragma once

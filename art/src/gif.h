@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF89a writer: one global colour table, full-size frames, LZW packed by our own encoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two Windows picture formats the shell loads: an icon file and a device-independent bitmap,
 // both 16 colours (4 bits a pixel).
 #pragma once

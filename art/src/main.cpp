@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // marrowbay-art OUTPUT_ROOT [--report]
 // Writes every stored picture and sound of the game, icon 128 and bitmap 102 under OUTPUT_ROOT
 // (pages/pictures, pages/sounds, resources), the same bytes on every run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "art/src/pictures.h"
 
 #include "art/src/pictures/animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pictures under their stored names, each drawn in pictures/ (the left-facing ones
 // mirrored here).
 #pragma once

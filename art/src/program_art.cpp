@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "art/src/program_art.h"
 
 #include "art/src/canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own pictures: application icon 128 and the splash bitmap 102.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "art/src/sounds.h"
 
 #include "art/src/exact_math.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sounds, synthesized from the note lists and recipes in sounds.cpp.
 #pragma once
 

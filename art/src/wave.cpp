@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "art/src/wave.h"
 
 #include "art/src/bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RIFF WAVE writers: 16-bit PCM, and Microsoft ADPCM (format 2) with our own encoder.
 #pragma once
 

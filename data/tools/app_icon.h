@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The pieces of making the desktop's icon files from icon 128 that need no display: reading the

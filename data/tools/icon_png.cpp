@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // marrowbay-icon-png ICON SIZE OUTPUT: writes the SIZE x SIZE PNG of the desktop's icon theme from
 // the program's icon file. A size the icon file holds is its own image; any other is its largest
 // image enlarged pixel by pixel (nearest neighbour), so the pixel art stays crisp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists the resource store or writes one entry's bytes, from the same store code as the game.
 //
 //   marrowbay-resources list       every key with its kind and size

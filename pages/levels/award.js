@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The award and the loss of a life, the same on both pages.
 
 function takeaward() {

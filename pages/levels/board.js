@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each level's script (levelN.js) defines for the shared scripts (frame.js, board.js,
 // award.js) and the page (level.html.in). Creatures are named by their element ids; the dog is
 // "Layer1", the wall or house "Layer0", the award "Layeraward".

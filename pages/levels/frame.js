@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page frame: counters kept in the form's fields, the sound element, the load sequence.
 // Every read of a field takes its leading digits, so "9 Points" reads 9.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level I: collect 15,000 points, then eat the fishes. Level holds the phase (1 or 2) and Eaten
 // the fishes eaten.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level II: guard the house until the score reaches 10,000.
 
 var warning = "Don`t let Dinosaurs reach your house.";

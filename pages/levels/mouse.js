@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The right button shows who made the game, and no context menu follows it.
 // In this engine the right button reports 2, also when the left one is held with it.
 var creditshown = false;

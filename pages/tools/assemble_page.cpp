@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assembles one stored page from a template and the pieces it includes, so that both level pages
 // come from one template. In the template, @NAME@ stands for the value given as NAME=VALUE (a name
 // with no value is an error); then a line holding only <!--#include NAME--> is replaced by the file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private headless Wayland desktop, inside its own D-Bus session with fresh
 # per-user folders: wayland-session.sh sway|weston|mutter|kwin|gnome-shell|cage COMMAND...
 # The command finds WAYLAND_DISPLAY set, DISPLAY unset, MARROWBAY_DESKTOP the desktop's name and

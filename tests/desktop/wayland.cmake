@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The desktop lane on Wayland: the real program under each headless compositor that runs here,
 # one CTest entry per desktop, each the same table of checks (tests/desktop/wayland-session.sh
 # starts the desktop). The accessibility tree stands in for the keyboard that weston and KWin do

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/desktop/wayland_accessibility.h"
 
 #include "framework/gobject_ptr.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The program as the accessibility tree (AT-SPI) shows it to assistive tools: its windows with

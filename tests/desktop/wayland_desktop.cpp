@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/desktop/wayland_desktop.h"
 
 #include "tests/support/process.h"

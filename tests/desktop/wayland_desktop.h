@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What a test can see and do on the Wayland desktop that tests/desktop/wayland-session.sh started

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop lane's table of checks on one Wayland desktop (MARROWBAY_DESKTOP, started by
 // tests/desktop/wayland-session.sh): what a player sees of the real program, judged from outside
 // it. Pictures are whole-screen screenshots taken through the compositor; windows come from the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The desktop lane on X11: one program, one CTest entry per desktop (desktop.x11_<name>), each on a
 # private Xvfb + D-Bus session with its own window manager, or none.
 add_executable(x11_desktop_test ${CMAKE_CURRENT_LIST_DIR}/x11_desktop_test.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program (MARROWBAY_PROGRAM) on one X11 desktop, named by MARROWBAY_DESKTOP: openbox,
 // xfwm4, metacity, mutter, kwin, gnome-shell, i3, fvwm3, or none (a bare X server). Each test is
 // one check of what a player sees, judged from outside: the whole screen's pixels, the window

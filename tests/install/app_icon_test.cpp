@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "data/tools/app_icon.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package the Debian way (dpkg-buildpackage -us -uc -b on debian/) from two
 # copies of the sources at paths of different lengths, and checks it: the two packages are the
 # same byte for byte; lintian finds no error or warning (its informational and pedantic notes are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed desktop entry and AppStream metainfo pass the desktop's own validators (AppStream's
 # two, each at its strictest), and what they name (the program, the icon, the entry) is installed
 # beside them. The entry starts the program by its full path, quoted as the prefix needs, so that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build as a user and as a packager would, and checks that exactly the listed files
 # land, and only inside the prefix:
 #   cmake --install BUILD --strip --prefix "ROOT/prefix with space"   (the README's way; with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed icon theme pictures against icon 128 itself, read back with gdk-pixbuf's own PNG
 // and ICO decoders. Arguments: the installed hicolor folder and the icon file.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed manual page formats without a warning and gives man's index its one-line summary.
 # Usage: manual.sh PREFIX
 set -uo pipefail

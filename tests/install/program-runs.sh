@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed program, started from its prefix (whose path holds a space) on the test's X
 # server: its window comes up titled "Marrowbay", and the Level I page comes from its own file:
 # the engine loads res://<this program>/130, and the page's "Click to View" link, found with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The uninstaller that `cmake --install` puts into a prefix removes exactly what that install
 # added, the folders it made included, and nothing else: into a prefix (its path with a space)
 # that already holds files and some of the same folders, install, uninstall, and the tree is as

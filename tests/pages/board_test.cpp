@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board: start tables, the step function with its obstacle and bounds, the random step
 // choice, and the dog's step on a key press.
 

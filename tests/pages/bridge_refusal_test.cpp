@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a page posts to the program's sound bridge besides the bridge's own requests: anything
 // that is not a short request line is refused, and the page can post nothing more; a request for
 // a sound the program does not store changes nothing; the next page plays its sounds again.

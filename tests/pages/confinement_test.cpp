@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored pages stay inside the program: the view goes nowhere but to this program's own res
 // addresses, the pages load nothing from anywhere else, and an error page names no path.
 

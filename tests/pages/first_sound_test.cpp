@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first sounds of a run: GStreamer starts and decodes them off the main loop, so the page and
 // the window go on being served while they decode, and what the page asked for plays once they
 // are ready, the newest request winning.

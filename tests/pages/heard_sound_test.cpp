@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player hears: the real program plays into a sound server of its own (PulseAudio with a
 // null sink, started for this test), and the sink's monitor is recorded while the game runs. The
 // recording is compared with the stored sounds, decoded by libsndfile: the music is there, the

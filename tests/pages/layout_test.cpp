@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the engine really draws: every sprite's picture is served and shows in its box on the
 // screen. With MARROWBAY_SCREENSHOT_DIR set, the screenshots are kept there to look at.
 

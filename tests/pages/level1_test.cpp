@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level I: the two phases, eating, the award, lost lives, the end of a game and completion.
 
 #include "tests/support/game_page.h"

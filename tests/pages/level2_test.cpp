@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level II: thieves thrown back, dinosaurs costing lives, completion at 10,000 points and the
 // way back to Level I.
 

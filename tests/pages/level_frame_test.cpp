@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame both level pages share: load sequence, fields, sounds, instructions, right button.
 
 #include "tests/support/game_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No page construct makes the engine connect anywhere: a server of the test's own on the loopback
 // address counts the connections it accepts (a connection that never sends a byte counts too),
 // while pages ask for it in every way a page has of reaching out. Nor does a page hand anything to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored pages, pictures and sounds as the engine gets them through the res scheme.
 
 #include "host/page_sounds.h"

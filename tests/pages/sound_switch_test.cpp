@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quick changes of the one sound element's source, as a player's key presses make them, with real
 // playback: the engine must keep answering the page and must still leave it, and the program
 // plays the last sound the page asked for.

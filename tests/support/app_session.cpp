@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/app_session.h"
 
 #include "framework/win_app.h"

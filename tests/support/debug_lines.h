@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The program's debug lines (its "Marrowbay" log domain), noted from the making of this object to

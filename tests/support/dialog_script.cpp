@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/dialog_script.h"
 
 #include "framework/gobject_ptr.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Answers the dialogs the program shows from inside its own modal loops (file choosers, the

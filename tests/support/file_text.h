@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A file's whole text, read and written as bytes. Header only: the unit tests use it too.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/fresh_app_fixture.h"
 
 #include <cstdlib>

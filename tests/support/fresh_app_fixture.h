@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The base of a suite whose every case starts the program's application object anew, inside the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/game_page.h"
 
 #include "host/game_web_view.h"

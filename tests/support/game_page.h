@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A level page loaded through the real res handler in a WebKitWebView inside a shown GTK window,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A game web view (the program's own, with the res scheme and the media bridge) in a shown GTK

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The script that runs at document start before a level page's own script, shared by the page

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/known_fault.h"
 
 #include <cstdio>

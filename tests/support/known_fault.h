@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A check of the desktop lane that fails on one desktop for a reason known and described: the

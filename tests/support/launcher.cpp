@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/launcher.h"
 
 #include "framework/gobject_ptr.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Starting what a test runs beside itself: a window manager on the test's X display, and the

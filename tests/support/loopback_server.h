@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A server of the test's own on the loopback address (127.0.0.1, a free port), for tests that

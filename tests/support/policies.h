@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Named answers to the pages' Math.random for the page hook (tests/pages/hook): each a JavaScript

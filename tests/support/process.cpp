@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/process.h"
 
 #include "framework/gobject_ptr.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Running other programs from a test: tools run to their end, helpers started and stopped, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the tests know of the program, taken from where the program has it, so that a test never

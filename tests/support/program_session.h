@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The real program (MARROWBAY_PROGRAM) on the test's X display under a window manager, with the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/sound_server.h"
 
 #include "tests/support/process.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What a player hears, from outside the program: a sound server of the test's own (PulseAudio

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The sprites of each level page when it has loaded: id, box and picture, in the page's order.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The base of a suite whose tests each get a fresh folder of their own, removed afterwards.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The program's trace lines (MARROWBAY_TRACE=1) read by their kind, from the table the program

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Waiting in a test: until a condition holds, with one generous limit that only a hung program

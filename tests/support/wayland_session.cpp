@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/wayland_session.h"
 
 #include "framework/gobject_ptr.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The real program as a native Wayland client on the headless sway of tests/sway-session.sh,

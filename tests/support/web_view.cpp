@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/web_view.h"
 
 #include "framework/gobject_ptr.h"

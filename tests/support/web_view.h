@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The web-view harness: a WebKitWebView driven from a test on the GLib main loop. Every wait runs

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/x_window.h"
 
 #include "tests/support/process.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Windows on the test's X display seen and handled from outside, as a user and the window system

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/accelerator.h"
 #include "framework/command_ids.h"
 #include "resources/accelerators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored pictures and sounds, read back with real decoders (giflib, libsndfile, gdk-pixbuf)
 // and held against the catalogue of the game: sizes, frames, timing, repeats, transparency,
 // sound formats and lengths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media bridge's sound requests as the program reads them: the lines the bridge writes are
 // read back exactly, anything else is refused with its reason, and only stored sounds of the
 // program's own file are ever named.

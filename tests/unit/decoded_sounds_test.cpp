@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored sounds decoded once per run off the main thread: what is asked for arrives on the
 // main loop, each answer once, and a program that ends while a sound is still decoding ends
 // cleanly.

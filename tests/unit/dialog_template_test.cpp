@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/dialog_template.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/document.h"
 #include "framework/file_access.h"
 #include "framework/file_error.h"

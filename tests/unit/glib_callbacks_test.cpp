@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The owners of GLib callbacks: a handler runs while its connection lives and never after it goes
 // (reset, destroyed or moved from); a source runs unless its owner went first, and an owner may
 // outlive a source that ended by itself.

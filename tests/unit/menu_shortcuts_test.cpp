@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu item's shortcut text and its menu's accelerator table say the same thing twice: the
 // text is what the player reads, the table is what the keys do. This holds them together.
 #include "framework/accelerator.h"

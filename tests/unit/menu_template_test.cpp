@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a menu item's text becomes the label GTK shows: its mnemonic and its shortcut.
 
 #include "framework/menu_template.h"

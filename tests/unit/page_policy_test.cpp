@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/page_policy.h"
 
 #include <gtest/gtest.h>

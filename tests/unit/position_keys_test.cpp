@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/position_keys.h"
 
 #include <gdk/gdkkeysyms.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program puts right first thing: relative XDG folders dropped, the soft open-file limit
 // raised, closed standard descriptors reopened (the real program started so: window tests).
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "host/resource_address.h"
 #include "host/resource_store.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/result.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/app_profile.h"
 #include "framework/gobject_ptr.h"
 #include "framework/settings_store.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/command_ids.h"
 #include "framework/menu_template.h"
 #include "resources/menu.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The switches that --help lists are the ones the manual page and the README describe: the three
 # are written by hand, and this keeps them telling the same story.
 # Usage: switches-documented.sh PROGRAM MANUAL_SOURCE README

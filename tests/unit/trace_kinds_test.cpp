@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's list of trace lines is the players' and testers' copy of the kinds the program
 // declares; it must name every kind, in its form, and no other line.
 #include "framework/trace.h"

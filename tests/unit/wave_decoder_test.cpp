@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every stored sound of the catalogue as the program decodes it for playing (GStreamer), against
 // the length its own header gives, and bytes that are no sound.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher reads the engine's bubblewrap arguments with a table of bubblewrap's options; the
 // installed bubblewrap's own help must agree with it, option for option and value for value, so
 // that a bubblewrap with new options or new values fails here before it fails a start as root.

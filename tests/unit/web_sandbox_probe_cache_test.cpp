@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/gobject_ptr.h"
 #include "host/web_sandbox_probe_cache.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program as a native Wayland client under headless sway, played with keys typed into
 // the focused window: the splash screen and Level I, one point per press of d, Ctrl+N, the about
 // box through the menu bar by keyboard (F10, and Alt with a popup's letter), a start-up message

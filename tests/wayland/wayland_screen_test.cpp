@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's screen is the monitor the main window is on, here under headless sway with two
 // outputs of different sizes: the session's own of 1920x1080 and a second one of 1280x720 made
 // beside it. The page reads the figures of the output the window is on, also after the window

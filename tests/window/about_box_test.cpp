@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box, opened from Help with the mouse: its texts and icon where dialog template 100
 // puts them in the dialog font's units, centred on the main window, closed by Enter, Escape, OK
 // and the close box, and holding back every key and click from the page while it is open.

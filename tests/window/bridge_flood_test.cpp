@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A page that turns on the program's sound bridge, as a web process under someone else's control
 // could: messages far over the length bound, or well-formed requests without end. The program
 // refuses them, says so in its trace and closes that page's way in, and the player's keys, typed

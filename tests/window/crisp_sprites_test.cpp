@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on a screen of scale 2 (GDK_SCALE=2 on a 2048x1536 screen): every page is
 // drawn at twice its size, and a sprite must be drawn as its picture scaled by nearest neighbour,
 // each picture pixel a sharp 2x2 block of the picture's own colour, as pixel art scales; a

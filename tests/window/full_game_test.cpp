@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole game in the real program, played with real key presses through the X server: Level I
 // (points, the switch to eating, all the fishes and one met again), Level II (awards up to
 // 10,000 points) and back to Level I. The creatures' draws follow a policy that keeps them in

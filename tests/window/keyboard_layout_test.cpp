@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's keys on the keyboards players have, pressed for real through the X server: the keys
 // at the W, A, S and D places of a French, a Dvorak and a Russian layout, the labelled keys with
 // Caps Lock on, and Ctrl+N with the Russian group of "ru,us" active, Caps Lock and Num Lock on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long session of the real program: hundreds of Start New Game with real Ctrl+N and level
 // changes, every page loaded (the trace switch's "loaded" lines). The open files and threads of
 // the program and of its web process must not grow with the number of pages: a page that leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program seen from outside, with a window manager: its window, its first address, its
 // keys, and the ways it ends. The program reports its navigations and message-pane texts through
 // its trace switch (framework/trace.h).

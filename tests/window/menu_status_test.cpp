@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main frame's menu and status bar, driven with real keys and mouse through the program's
 // own application object: prompts, grayed items, the status bar toggle and the lock indicators.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's message box fits the screen whatever its text: the program started with a file of a
 // 10,000-character path that does not exist reports it in a box no larger than the screen's work
 // area, and a real click on its OK button answers it.

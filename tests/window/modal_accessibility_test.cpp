@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // While the page's alert is open as the program's modal message box, the main window takes no
 // command from the accessibility tree either, as a window disabled under a modal dialog does: a
 // screen reader's "click" (the AT-SPI action of a menu item) opens nothing, runs nothing and puts

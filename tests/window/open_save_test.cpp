@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Open (Ctrl+O) and Save (Ctrl+S) through the program's own application object: real key presses,
 // the real file dialogs answered through GTK's own calls, the files on disk, the document, the
 // recent-file list and the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's alerts in the program, with real input under a window manager: each is a modal
 // message box of the shell ("Marrowbay", the warning icon, OK) over the main window; while it is
 // open the accelerators, the menu bar and the page's input are held back and the page's timer

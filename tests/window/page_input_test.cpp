@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reaches the page and what the page can reach: accelerator keys are used up by the frame
 // while the game's keys go on to the page; Ctrl+N opens the first page again; the hovered link's
 // address shows in the status bar; the page's title and its window requests change nothing; a

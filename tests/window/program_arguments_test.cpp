@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program started with arguments: a file to open, the unregister switches, requests it
 // ends on, --help and --version; and the settings file it leaves behind. Also started as odd
 // environments start it: without standard descriptors, with a low open-file limit, with a relative

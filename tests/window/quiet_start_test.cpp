@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A normal start prints nothing on standard error: the program on an X display under a window
 // manager, with a sound server as a desktop has one (a private PulseAudio with a silent sink),
 // through the splash screen to the game with its music playing and a few steps, then closed as the

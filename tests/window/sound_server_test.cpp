@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program against a sound server of the test's own (PulseAudio with a null sink): the
 // stream it plays shows in the server's list as the game, a server that hangs holds neither the
 // keys nor a new game nor the exit, and the music is heard again when a server comes back after

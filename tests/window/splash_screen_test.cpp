@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The splash screen with real input: drawn over the main window in its middle at start, gone by
 // itself, and used up by the first key press or button press anywhere in the program, while
 // releases, motion and the wheel leave it. Judged from the screen.

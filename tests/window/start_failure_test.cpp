@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up that cannot make its window: the framework's message in the shell's message box, the
 // debug line for a status bar that cannot be made, and a non-zero exit status.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program runs the engine's web process in its sandbox where the machine allows it, and
 // without it, saying why, where it cannot (bubblewrap missing, or a path the engine would lend
 // out of the player's reach); the game loads either way. In the sandbox the web process has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every figure's picture shares: its palette, frames made into a looping GIF, the figure's
 // mirror image, and the one-cycle wave its poses follow.
 #pragma once

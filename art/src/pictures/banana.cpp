@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banana, peeled from the top frame by frame. The box is 73 x 48 and repeats the 57-pixel
 // picture across, so the fruit keeps to columns 16 to 56 and rows above 48.
 #include "art/src/pictures/animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The red berries: a pair of cherries on one stalk, swinging from the top.
 #include "art/src/pictures/animation.h"
 #include "art/src/pictures/figures.h"

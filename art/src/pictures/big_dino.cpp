@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The big dinosaur: a green tyrannosaur walking right, one stride a cycle.
 #include "art/src/pictures/animation.h"
 #include "art/src/pictures/figures.h"

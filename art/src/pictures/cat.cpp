@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The big cat: a black panther galloping right, three strides a cycle. The box shows 80 x 40,
 // so the figure keeps off the last five columns and the last row.
 #include "art/src/pictures/animation.h"

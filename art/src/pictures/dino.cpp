@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small dinosaur: green, facing right, breathing a burst of fire once a cycle.
 #include "art/src/pictures/animation.h"
 #include "art/src/pictures/figures.h"

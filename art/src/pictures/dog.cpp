@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dog: a grey terrier with a red collar, trotting to the right. 35 x 35 shows on Level I.
 #include "art/src/pictures/animation.h"
 #include "art/src/pictures/figures.h"

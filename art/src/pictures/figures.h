@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture of the game, each drawn frame by frame in a file of its own (facing right where
 // it moves; pictures.cpp mirrors those).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fish: blue, facing right, tail sweeping, a bubble rising. 45 x 35 shows (the top row
 // repeats at the bottom, so it stays empty).
 #include "art/src/pictures/animation.h"

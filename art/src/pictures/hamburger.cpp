@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hamburger with its fries, eaten bite by bite. The award box shows the left 73 x 48, which
 // holds the burger; the fries stand beside it.
 #include "art/src/pictures/animation.h"

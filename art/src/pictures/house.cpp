@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dog's house: a red kennel with a sign over the door and a bone, on a patch of grass.
 #include "art/src/font.h"
 #include "art/src/pictures/animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thief: a small orange running dinosaur with a bandit's mask and a sack of loot, running
 // to the right and down the screen.
 #include "art/src/pictures/animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wall: a brown band, orange ovals, a purple zigzag. Opaque; 90 of its 100 columns show.
 #include "art/src/pictures/animation.h"
 #include "art/src/pictures/figures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GTK module (GTK_MODULES) that the full-game test loads into the real program. It changes
 // nothing of the program: it adds the page harness script to each web view as the view starts
 // its first load, and appends what the pages report to a file the test reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Wayland lane's keyboard: one virtual keyboard with one fixed keymap (evdev, pc105, us) for
 // the whole session, as a player's keyboard is. wtype makes a new keyboard with a keymap of its
 // own for every call, and GTK's key bindings (Enter on a dialog's default button) then match
