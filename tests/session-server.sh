@@ -11,7 +11,18 @@ end_session() {
     for pid in "${session_pids[@]}"; do
         kill "$pid" 2>/dev/null
     done
+    # Made to end, should one not within ten seconds of the asking (a server that hangs).
+    for _ in $(seq 200); do
+        local left=0
+        for pid in "${session_pids[@]}"; do
+            [ -r "/proc/$pid/stat" ] && [ "$(sed 's/.*) //' "/proc/$pid/stat" | cut -d' ' -f1)" != Z ] &&
+                left=1
+        done
+        [ "$left" -eq 0 ] && break
+        sleep 0.05
+    done
     for pid in "${session_pids[@]}"; do
+        kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     # shellcheck disable=SC2154 # the sourcing script's own folder

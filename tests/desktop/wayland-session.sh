@@ -58,23 +58,46 @@ helpers=()
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     for pid in "${helpers[@]}"; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        end_process "$pid"
     done
+}
+# Whether the process runs (an ended child that is not yet waited for does not).
+running() {
+    [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" != Z ]
+}
+# Ends a process and its children: asked first, then made to, should it not end within ten
+# seconds (a compositor that hangs does not answer the asking).
+end_process() {
+    pkill -P "$1" 2>/dev/null
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 200); do
+        running "$1" || break
+        sleep 0.05
+    done
+    pkill -KILL -P "$1" 2>/dev/null
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
 }
 trap cleanup EXIT
 
-# Generous: on a busy machine a compositor can take long to come up.
-wait_for() { # description, pid, command...
-    local what=$1 pid=$2
+# Whether the command succeeds within the time while the process lives. Bounded by time, not
+# by tries: one try (a D-Bus call) can itself take seconds.
+try_for() { # seconds, pid, command...
+    local deadline=$((SECONDS + $1)) pid=$2
     shift 2
-    # Bounded by time, not by tries: one try (a D-Bus call) can itself take seconds.
-    local deadline=$((SECONDS + 120))
     while [ "$SECONDS" -lt "$deadline" ]; do
         "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || break
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.05
     done
+    return 1
+}
+
+# Generous: on a busy machine a compositor can take long to come up.
+wait_for() { # description, pid, command...
+    local what=$1
+    shift
+    try_for 120 "$@" && return 0
     echo "$what did not start:" >&2
     cat "$log" >&2
     exit 1
@@ -115,9 +138,12 @@ mutter | gnome-shell)
         shell=(env DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" gnome-shell)
         gsettings set org.gnome.desktop.notifications show-banners false
     fi
-    DISPLAY=$display MUTTER_DEBUG_DUMMY_MODE_SPECS=$size "${shell[@]}" --nested --wayland \
-        --no-x11 --wayland-display="$socket" >"$log" 2>&1 &
-    helpers+=($!)
+    start_nested() {
+        DISPLAY=$display MUTTER_DEBUG_DUMMY_MODE_SPECS=$size "${shell[@]}" --nested --wayland \
+            --no-x11 --wayland-display="$socket" >"$log" 2>&1 &
+        helpers+=($!)
+    }
+    start_nested
     extra=(MARROWBAY_NESTED_DISPLAY="$display")
     ;;
 kwin)
@@ -152,8 +178,19 @@ if [ "$desktop" = gnome-shell ]; then
         overview Set '<false>' >/dev/null
         overview Get | grep -q false
     }
-    # Shown once its start-up animation has run; told to hide until it says it has.
-    wait_for "GNOME Shell's overview" "$compositor" overview_shown
+    # Shown once its start-up animation has run; told to hide until it says it has. A nested
+    # shell now and then never answers on its bus (seen here once in some dozens of starts): it
+    # is started again, since its start is not what the lane tests.
+    for attempt in 1 2 3; do
+        try_for 60 "$compositor" overview_shown && break
+        [ "$attempt" -lt 3 ] || wait_for "GNOME Shell's overview" "$compositor" false
+        echo "GNOME Shell's overview did not come; starting the shell again" >&2
+        end_process "$compositor"
+        rm -f "$XDG_RUNTIME_DIR/$socket" "$XDG_RUNTIME_DIR/$socket.lock"
+        start_nested
+        compositor=${helpers[-1]}
+        wait_for "$desktop" "$compositor" test -S "$XDG_RUNTIME_DIR/$socket"
+    done
     wait_for "GNOME Shell without its overview" "$compositor" overview_hidden
 fi
 env -u DISPLAY WAYLAND_DISPLAY="$socket" MARROWBAY_DESKTOP="$desktop" "${extra[@]}" "$@"
