@@ -7,12 +7,11 @@
 
 #include "tests/support/launcher.h"
 #include "tests/support/process.h"
+#include "tests/support/sound_server.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
 
-#include <csignal>
 #include <fstream>
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,43 +19,10 @@
 namespace marrowbay::testing {
 namespace {
 
-// A private sound server, ended with the test.
-class SoundServer {
-  public:
-    explicit SoundServer(const std::string& folder) {
-        const std::string config = folder + "/pulse.pa";
-        std::ofstream(config) << "load-module module-null-sink sink_name=silent\n"
-                                 "load-module module-native-protocol-unix\n"
-                                 "set-default-sink silent\n";
-        pid_ = StartProcess({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1",
-                             "--use-pid-file=no", "-n", "-F", config},
-                            {}, nullptr, "/dev/null");
-    }
-    ~SoundServer() { StopProcess(pid_, SIGTERM); }
-    SoundServer(const SoundServer&) = delete;
-    SoundServer& operator=(const SoundServer&) = delete;
-
-    bool Ready() const {
-        return pid_ > 0 && WaitUntil(
-                               [] {
-                                   return RunTool({"pactl", "info"}).has_value();
-                               },
-                               {.interval = 100ms});
-    }
-    // Whether a program plays into it now.
-    static bool Playing() {
-        const auto streams = RunTool({"pactl", "list", "short", "sink-inputs"});
-        return streams && !streams->empty();
-    }
-
-  private:
-    int pid_ = -1;
-};
-
 TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
     const std::string folder = Environment("MARROWBAY_TEST_TMP");
-    SoundServer sound(folder);
-    ASSERT_TRUE(sound.Ready()) << "the sound server did not start";
+    SoundServer sound;
+    ASSERT_TRUE(sound.Running());
     WindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
 
@@ -67,7 +33,7 @@ TEST(QuietStart, ANormalStartPrintsNothingOnStandardError) {
         ASSERT_TRUE(program.WaitForLine(TracePrefix(TraceKind::kLoaded)));
         const unsigned long window = FindWindowNamed("Marrowbay");
         ASSERT_NE(window, 0u);
-        EXPECT_TRUE(WaitUntil(&SoundServer::Playing, {.interval = 100ms})) << "no music";
+        EXPECT_TRUE(sound.WaitForStream()) << "no music";
         // The first key ends the splash screen, the others step the dog.
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", WindowArgument(window)}));
         ASSERT_TRUE(Xdotool({"key", "--delay", "100", "x", "d", "a", "d", "a"}));
