@@ -174,7 +174,7 @@ WebKitWebView* CreateGameWebView() {
                                               "user-content-manager", content.get(),
                                               "website-policies", policies.get(), nullptr));
     // Sprites stepping on a plain page need no compositing (and so this process no GL driver:
-    // turning compositing on means no longer hiding it, `HideGlDriverUntilTheWebContextIsMade`).
+    // turning compositing on means no longer hiding it, `KeepGlDriverOutOfThisProcess`).
     // Without a GPU the engine composites through software GL, which while playing costs far more
     // CPU and memory than the plain path and draws no smoother; bench/run measures both (its floor
     // with and without --plain). The cache model made no difference there and stays the default.

@@ -14,13 +14,32 @@ constexpr char kNoVendorFile[] = "/nonexistent/marrowbay-no-egl-vendor.json";
 
 bool hidden = false;
 
-} // namespace
+// What the engine says on every start once GDK's GL is off.
+constexpr char kNotice[] = "Disabled hardware acceleration because GTK failed to initialize GL: "
+                           "GL support disabled via GDK_DEBUG";
 
-void HideGlDriverUntilTheWebContextIsMade() {
-    if (g_getenv(kVendorFiles) != nullptr) {
+void WriteAllButTheGlOffNotice(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                               gpointer data) {
+    if (domain == nullptr && message != nullptr && g_str_has_prefix(message, kNotice)) {
         return;
     }
-    hidden = g_setenv(kVendorFiles, kNoVendorFile, FALSE);
+    g_log_default_handler(domain, level, message, data);
+}
+
+} // namespace
+
+void KeepGlDriverOutOfThisProcess() {
+    if (g_getenv("GDK_GL") == nullptr) {
+        g_setenv("GDK_GL", "disable", TRUE);
+        // The engine's warnings carry no domain of their own.
+        g_log_set_handler(nullptr,
+                          static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_FLAG_FATAL |
+                                                      G_LOG_FLAG_RECURSION),
+                          WriteAllButTheGlOffNotice, nullptr);
+    }
+    if (g_getenv(kVendorFiles) == nullptr) {
+        hidden = g_setenv(kVendorFiles, kNoVendorFile, FALSE);
+    }
 }
 
 void RestoreGlDriverSearch() {

@@ -3,11 +3,8 @@
 #include "framework/process_start.h"
 #include "framework/win_app.h"
 #include "host/gl_driver.h"
-#include "host/gl_off_notice.h"
 #include "host/web_process_identity.h"
 #include "shell/marrowbay_app.h"
-
-#include <glib.h>
 
 int main(int argc, char** argv) {
     // Before anything opens a file.
@@ -20,16 +17,8 @@ int main(int argc, char** argv) {
     if (const auto launcherStatus = marrowbay::FenceRootsWebProcesses(argc, argv)) {
         return *launcherStatus;
     }
-    // Nothing of the program draws through OpenGL: the game's view paints without compositing.
-    // Opening an X display, GDK would otherwise load the GL driver to pick visuals suited to GL
-    // (some 40 ms of start-up); without it GDK takes the display's own visuals. The engine's
-    // warning that GL is then off is dropped. A player's own setting of the variable is kept, and
-    // what the engine says about it too.
-    if (g_getenv("GDK_GL") == nullptr) {
-        g_setenv("GDK_GL", "disable", TRUE);
-        marrowbay::DropGlOffNotice();
-    }
-    marrowbay::HideGlDriverUntilTheWebContextIsMade();
+    // Nothing of the program draws through GL; the web processes find the driver all the same.
+    marrowbay::KeepGlDriverOutOfThisProcess();
     // The one application object, made here so that nothing runs before main: its constructor
     // reads the resource tables, which are then surely there.
     marrowbay::CMarrowbayApp theApp;
