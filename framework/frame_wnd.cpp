@@ -45,15 +45,16 @@ std::vector<unsigned> KeyvalsOf(GdkKeymap* keymap, const GdkEventKey& key) {
     GdkKeymapKey* entries = nullptr;
     guint* values = nullptr;
     gint count = 0;
-    if (keymap != nullptr && gdk_keymap_get_entries_for_keycode(keymap, key.hardware_keycode,
-                                                                &entries, &values, &count)) {
-        for (gint i = 0; i < count; ++i) {
-            if (entries[i].level == 0 && entries[i].group != key.group) {
-                keyvals.push_back(values[i]);
-            }
+    if (keymap == nullptr || !gdk_keymap_get_entries_for_keycode(keymap, key.hardware_keycode,
+                                                                 &entries, &values, &count)) {
+        return keyvals;
+    }
+    const std::unique_ptr<GdkKeymapKey, GFreeDeleter> ownedEntries(entries);
+    const std::unique_ptr<guint, GFreeDeleter> ownedValues(values);
+    for (gint i = 0; i < count; ++i) {
+        if (entries[i].level == 0 && entries[i].group != key.group) {
+            keyvals.push_back(values[i]);
         }
-        g_free(entries);
-        g_free(values);
     }
     return keyvals;
 }
