@@ -3,27 +3,16 @@
 # Sourced by the session scripts (tests/xvfb-session.sh, tests/sway-session.sh): the server they
 # start in the background, waited for, and ended with what else they started when they exit.
 
+# shellcheck source=tests/end-process.sh
+. "$(dirname "${BASH_SOURCE[0]}")/end-process.sh"
+
 # The processes ended at the script's exit, the last started first, before its folder $tmp is
 # removed.
 session_pids=()
 # shellcheck disable=SC2317 # run by the EXIT trap
 end_session() {
     for pid in "${session_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    # Made to end, should one not within ten seconds of the asking (a server that hangs).
-    for _ in $(seq 200); do
-        local left=0
-        for pid in "${session_pids[@]}"; do
-            [ -r "/proc/$pid/stat" ] && [ "$(sed 's/.*) //' "/proc/$pid/stat" | cut -d' ' -f1)" != Z ] &&
-                left=1
-        done
-        [ "$left" -eq 0 ] && break
-        sleep 0.05
-    done
-    for pid in "${session_pids[@]}"; do
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        end_process "$pid"
     done
     # shellcheck disable=SC2154 # the sourcing script's own folder
     rm -rf "$tmp"

@@ -55,28 +55,13 @@ unset MARROWBAY_WAYLAND_INSIDE
 socket=wayland-marrowbay
 log="$tmp/compositor.log"
 helpers=()
+# shellcheck source=tests/end-process.sh
+. "$here/../end-process.sh"
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     for pid in "${helpers[@]}"; do
         end_process "$pid"
     done
-}
-# Whether the process runs (an ended child that is not yet waited for does not).
-running() {
-    [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" != Z ]
-}
-# Ends a process and its children: asked first, then made to, should it not end within ten
-# seconds (a compositor that hangs does not answer the asking).
-end_process() {
-    pkill -P "$1" 2>/dev/null
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 200); do
-        running "$1" || break
-        sleep 0.05
-    done
-    pkill -KILL -P "$1" 2>/dev/null
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
 }
 trap cleanup EXIT
 
