@@ -42,12 +42,12 @@ bool SucceedsAs(const Identity& identity, const char* const* argv) {
     return spawned && g_spawn_check_wait_status(status, nullptr);
 }
 
-// Whether bubblewrap can make its namespaces when run by the identity (a user namespace among
+// Refuses an identity for which bubblewrap cannot make its namespaces (a user namespace among
 // them), tried with the namespaces the web process gets.
-bool BubblewrapRunsAs(const Identity& identity) {
+Result<> BubblewrapRunsAs(const Identity& identity) {
     GCharPtr truth(g_find_program_in_path("true"));
     if (!truth) {
-        return false;
+        return Error{"no 'true' program to try bubblewrap with"};
     }
     const char* argv[] = {kEngineBubblewrap,
                           "--ro-bind",
@@ -62,7 +62,10 @@ bool BubblewrapRunsAs(const Identity& identity) {
                           "--",
                           truth.get(),
                           nullptr};
-    return SucceedsAs(identity, argv);
+    if (!SucceedsAs(identity, argv)) {
+        return Error{"bubblewrap cannot make a user namespace for an unprivileged user here"};
+    }
+    return {};
 }
 
 // Whether the identity can open a path (for writing too, when asked), as the web process will.
@@ -120,15 +123,8 @@ Result<std::string> RouteThroughLauncher() {
     }
     const Identity identity{nobody->pw_uid, nobody->pw_gid};
     // Bubblewrap's answer is kept between runs (web_sandbox_probe_cache.h).
-    const ProbeAnswer unprivileged =
-        CachedProbeAnswer("as-" + std::to_string(identity.uid), kEngineBubblewrap, [&] {
-            return BubblewrapRunsAs(identity)
-                       ? ProbeAnswer()
-                       : "bubblewrap cannot make a user namespace for an unprivileged user here";
-        });
-    if (unprivileged) {
-        return Error{*unprivileged};
-    }
+    TRY(CachedProbeWorks("as-" + std::to_string(identity.uid), kEngineBubblewrap,
+                         [&] { return BubblewrapRunsAs(identity); }));
     // Without its display the web process could not start, and the program would end with it.
     TRY(WaylandReachableAs(identity));
     // The program's file by its path: once the program has a mount namespace of its own, its

@@ -70,7 +70,7 @@ Result<> LentPathsReachable() {
     return {};
 }
 
-ProbeAnswer TryBubblewrap(const char* bwrap, const char* truth);
+Result<> TryBubblewrap(const char* bwrap, const char* truth);
 
 Result<> CheckWebSandbox() {
     // The engine's own switch; it wins over ours.
@@ -91,16 +91,14 @@ Result<> CheckWebSandbox() {
         return Error{"no 'true' program to try bubblewrap with"};
     }
     // Bubblewrap's answer is kept between runs (web_sandbox_probe_cache.h).
-    if (auto reason = CachedProbeAnswer("sandbox", bwrap.get(),
-                                        [&] { return TryBubblewrap(bwrap.get(), truth.get()); })) {
-        return Error{*reason};
-    }
+    TRY(CachedProbeWorks("sandbox", bwrap.get(),
+                         [&] { return TryBubblewrap(bwrap.get(), truth.get()); }));
     return LentPathsReachable();
 }
 
 // Whether bubblewrap can make the namespaces the web process gets (a container may forbid them
-// even to root); nullopt when it can, in the form the probe cache keeps.
-ProbeAnswer TryBubblewrap(const char* bwrap, const char* truth) {
+// even to root): nothing when it can, otherwise why not.
+Result<> TryBubblewrap(const char* bwrap, const char* truth) {
     const char* argv[] = {
         bwrap,           "--ro-bind",         "/",  "/",   "--dev", "/dev", "--proc", "/proc",
         "--unshare-all", "--die-with-parent", "--", truth, nullptr};
@@ -112,7 +110,7 @@ ProbeAnswer TryBubblewrap(const char* bwrap, const char* truth) {
                      nullptr, nullptr, nullptr, &errorText, &status, error);
     GCharPtr errorOwned(errorText);
     if (!spawned) {
-        return std::string("bubblewrap could not be started: ") + error.message();
+        return Error{std::string("bubblewrap could not be started: ") + error.message()};
     }
     if (!g_spawn_check_wait_status(status, nullptr)) {
         std::string reason = "bubblewrap cannot make its namespaces here";
@@ -120,9 +118,9 @@ ProbeAnswer TryBubblewrap(const char* bwrap, const char* truth) {
             std::string detail(g_strstrip(errorText));
             reason += " (" + detail.substr(0, detail.find('\n')) + ")";
         }
-        return reason;
+        return Error{reason};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace

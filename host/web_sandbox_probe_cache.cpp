@@ -106,8 +106,8 @@ void KeepAnswers(GKeyFile* keys, const std::string& path) {
 
 } // namespace
 
-ProbeAnswer CachedProbeAnswer(std::string_view name, const std::string& bubblewrap,
-                              const std::function<ProbeAnswer()>& probe) {
+Result<> CachedProbeWorks(std::string_view name, const std::string& bubblewrap,
+                          const std::function<Result<>()>& probe) {
     const std::string path = CacheFilePath();
     const std::string key(name);
     const std::string state = PresentState(bubblewrap);
@@ -115,19 +115,17 @@ ProbeAnswer CachedProbeAnswer(std::string_view name, const std::string& bubblewr
     GCharPtr keptState(g_key_file_get_string(keys.get(), kGroup, kStateKey, nullptr));
     if (keptState && state == keptState.get()) {
         if (KeptAsWorking(keys.get(), key)) {
-            return std::nullopt;
+            return {};
         }
     } else {
         // Answers kept for another state say nothing of this one.
         keys.reset(g_key_file_new());
         g_key_file_set_string(keys.get(), kGroup, kStateKey, state.c_str());
     }
-    ProbeAnswer answer = probe();
-    if (!answer) {
-        g_key_file_set_string(keys.get(), kGroup, key.c_str(), std::string(kWorks).c_str());
-        KeepAnswers(keys.get(), path);
-    }
-    return answer;
+    TRY(probe());
+    g_key_file_set_string(keys.get(), kGroup, key.c_str(), std::string(kWorks).c_str());
+    KeepAnswers(keys.get(), path);
+    return {};
 }
 
 } // namespace marrowbay

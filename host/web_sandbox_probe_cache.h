@@ -10,24 +10,24 @@
 // a wrong answer kept could then make the game fail to start, but never leave the web process
 // outside its sandbox.
 
+#include "framework/result.h"
+
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace marrowbay {
 
-// A probe's answer: nullopt when what it tried works, otherwise why not, in a short sentence.
-using ProbeAnswer = std::optional<std::string>;
-
-// The answer `probe` gives, run unless it was kept as working for the present state: this user,
-// this boot, the kernel's user-namespace settings, the program's file and the bubblewrap file at
-// `bubblewrap` (each by device, inode, size, modification and change time). Kept in
-// "web-sandbox-probes" in a marrowbay folder in the user's state folder ($XDG_STATE_HOME, by
-// default ~/.local/state), which the web process's sandbox does not reach (the cache folder it
-// does); a file that cannot be read, is not the user's own, or that others may write is not
-// believed, and one that cannot be written only costs the probe next time.
-ProbeAnswer CachedProbeAnswer(std::string_view name, const std::string& bubblewrap,
-                              const std::function<ProbeAnswer()>& probe);
+// Nothing when what `probe` tries works, otherwise its Error, which says why not in a short
+// sentence (a refusal: the caller goes on without what the probe was for). The probe runs unless
+// it was kept as working for the present state: this user, this boot, the kernel's user-namespace
+// settings, the program's file and the bubblewrap file at `bubblewrap` (each by device, inode,
+// size, modification and change time). Kept in "web-sandbox-probes" in a marrowbay folder in the
+// user's state folder ($XDG_STATE_HOME, by default ~/.local/state), which the web process's
+// sandbox does not reach (the cache folder it does); a file that cannot be read, is not the
+// user's own, or that others may write is not believed, and one that cannot be written only costs
+// the probe next time.
+Result<> CachedProbeWorks(std::string_view name, const std::string& bubblewrap,
+                          const std::function<Result<>()>& probe);
 
 } // namespace marrowbay

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -14,6 +15,9 @@ namespace marrowbay {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a probe answers when what it tries works.
+const Result<> kWorks;
 
 // GLib reads the user's state folder once per process: one folder for the whole suite, set
 // before anything asks for it, and emptied before each test.
@@ -47,12 +51,17 @@ class WebSandboxProbeCache : public ::testing::Test {
         return cacheFolder->folder() / "marrowbay" / "web-sandbox-probes";
     }
 
-    // The answer under the name, with the probe's calls counted.
-    ProbeAnswer Ask(const std::string& name, const ProbeAnswer& truth) {
-        return CachedProbeAnswer(name, bubblewrap_, [&] {
+    // The answer under the name, with the probe's calls counted: nullopt when it works,
+    // otherwise why not. The probe, when asked, answers `truth`.
+    std::optional<std::string> Ask(const std::string& name, const Result<>& truth) {
+        const Result<> answer = CachedProbeWorks(name, bubblewrap_, [&] {
             ++probes_;
             return truth;
         });
+        if (answer) {
+            return std::nullopt;
+        }
+        return answer.GetError().what;
     }
 
     std::string bubblewrap_;
@@ -60,33 +69,32 @@ class WebSandboxProbeCache : public ::testing::Test {
 };
 
 TEST_F(WebSandboxProbeCache, OnlyAnAnswerThatItWorksIsKept) {
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("no user namespaces (denied)")),
-              "no user namespaces (denied)");
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("still denied")), "still denied");
-    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", Error{"no user namespaces (denied)"}), "no user namespaces (denied)");
+    EXPECT_EQ(Ask("sandbox", Error{"still denied"}), "still denied");
+    EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
     // Told otherwise by the probe now, the kept answer wins: it is not asked.
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("asked again")), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", Error{"asked again"}), std::nullopt);
     EXPECT_EQ(probes_, 3);
 }
 
 TEST_F(WebSandboxProbeCache, EachNameHasItsOwnAnswer) {
-    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
-    EXPECT_EQ(Ask("as-65534", ProbeAnswer("no user namespace")), "no user namespace");
-    EXPECT_EQ(Ask("as-65534", std::nullopt), std::nullopt);
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("asked again")), std::nullopt);
-    EXPECT_EQ(Ask("as-65534", ProbeAnswer("asked again")), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
+    EXPECT_EQ(Ask("as-65534", Error{"no user namespace"}), "no user namespace");
+    EXPECT_EQ(Ask("as-65534", kWorks), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", Error{"asked again"}), std::nullopt);
+    EXPECT_EQ(Ask("as-65534", Error{"asked again"}), std::nullopt);
     EXPECT_EQ(probes_, 3);
 }
 
 TEST_F(WebSandboxProbeCache, ANewBubblewrapIsAskedAgain) {
-    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
-    EXPECT_EQ(Ask("as-65534", std::nullopt), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
+    EXPECT_EQ(Ask("as-65534", kWorks), std::nullopt);
     WriteBubblewrap("second, another size");
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("now it fails")), "now it fails");
+    EXPECT_EQ(Ask("sandbox", Error{"now it fails"}), "now it fails");
     // The answers of the old one are gone with it.
-    EXPECT_EQ(Ask("as-65534", ProbeAnswer("fails too")), "fails too");
+    EXPECT_EQ(Ask("as-65534", Error{"fails too"}), "fails too");
     fs::remove(bubblewrap_);
-    EXPECT_EQ(Ask("sandbox", ProbeAnswer("not installed")), "not installed");
+    EXPECT_EQ(Ask("sandbox", Error{"not installed"}), "not installed");
     EXPECT_EQ(probes_, 5);
 }
 
@@ -105,7 +113,7 @@ TEST_F(WebSandboxProbeCache, AFileNotToBelieveIsAskedAgain) {
         SCOPED_TRACE(c.what);
         fs::remove_all(cacheFolder->folder() / "marrowbay");
         probes_ = 0;
-        ASSERT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
+        ASSERT_EQ(Ask("sandbox", kWorks), std::nullopt);
         std::string text = c.text;
         if (text.empty()) {
             std::ifstream in(CacheFile());
@@ -116,10 +124,10 @@ TEST_F(WebSandboxProbeCache, AFileNotToBelieveIsAskedAgain) {
         }
         std::ofstream(CacheFile(), std::ios::trunc) << text;
         fs::permissions(CacheFile(), c.permissions);
-        EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
+        EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
         EXPECT_EQ(probes_, 2);
         // Asked again, the answer is kept anew, in a file no one else may write.
-        EXPECT_EQ(Ask("sandbox", ProbeAnswer("asked again")), std::nullopt);
+        EXPECT_EQ(Ask("sandbox", Error{"asked again"}), std::nullopt);
         EXPECT_EQ(probes_, 2);
         struct stat status {};
         ASSERT_EQ(stat(CacheFile().c_str(), &status), 0);
@@ -129,8 +137,8 @@ TEST_F(WebSandboxProbeCache, AFileNotToBelieveIsAskedAgain) {
 
 TEST_F(WebSandboxProbeCache, AFolderThatCannotBeMadeOnlyCostsTheProbe) {
     std::ofstream(cacheFolder->folder() / "marrowbay") << "a file where the folder would go";
-    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
-    EXPECT_EQ(Ask("sandbox", std::nullopt), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
+    EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
     EXPECT_EQ(probes_, 2);
 }
 
