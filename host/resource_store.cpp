@@ -5,7 +5,9 @@
 #include "framework/ascii_case.h"
 #include "framework/build_config.h"
 #include "host/resource_address.h"
+#include "pages/stored_sounds.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <gio/gio.h>
@@ -19,7 +21,7 @@ namespace {
 constexpr std::string_view kLevelOne = "level1.html";
 constexpr std::string_view kLevelTwo = "level2.html";
 
-constexpr std::array kCatalogue = {
+constexpr std::array kPagesAndPictures = {
     // The two level pages, under their numbers and names.
     CatalogueEntry{"", kFirstPageId, kLevelOne},
     CatalogueEntry{"PICTURE.HTML", 0, kLevelOne},
@@ -52,11 +54,18 @@ constexpr std::array kCatalogue = {
     CatalogueEntry{"HAMBURG", 0, "pictures/hamburg.gif"},
     CatalogueEntry{"WALL.GIF", 0, "pictures/wall.gif"},
     CatalogueEntry{"HOUSE1.GIF", 0, "pictures/house1.gif"},
-    // The sounds.
-    CatalogueEntry{"S1.WAV", 0, "sounds/s1.wav"},
-    CatalogueEntry{"EAT2.WAV", 0, "sounds/eat2.wav"},
-    CatalogueEntry{"TAKE2.WAV", 0, "sounds/take2.wav"},
 };
+
+// The pages and pictures, then the sounds, whose keys and files the art tool that makes them
+// reads from the same list.
+constexpr auto kCatalogue = [] {
+    std::array<CatalogueEntry, kPagesAndPictures.size() + kStoredSoundFiles.size()> all{};
+    auto next = std::copy(kPagesAndPictures.begin(), kPagesAndPictures.end(), all.begin());
+    for (const StoredSoundFile& sound : kStoredSoundFiles) {
+        *next++ = CatalogueEntry{sound.key, 0, sound.file};
+    }
+    return all;
+}();
 
 bool IsDecimal(std::string_view key) {
     if (key.empty()) {

@@ -55,9 +55,10 @@ for f in "${licensed[@]}"; do
 done
 echo "clang-format: ${#cpp[@]} files"
 clang-format --dry-run --Werror "${cpp[@]}" || status=1
-# The folders whose headers each folder's code may include; the others may include any.
+# The folders whose headers each folder's code may include; the others may include any. pages/
+# holds only data (the list of stored sounds) that the store and the art tool both read.
 declare -A may_include=([framework]="framework" [resources]="framework resources"
-    [host]="framework host")
+    [host]="framework host pages" [pages]="pages" [art]="art pages")
 echo "includes: ${#cpp[@]} files"
 for f in "${cpp[@]}"; do
     room=${f%%/*}

@@ -6,6 +6,7 @@
 #include "art/src/program_art.h"
 #include "art/src/sounds.h"
 #include "art/src/wave.h"
+#include "pages/stored_sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,11 +83,18 @@ art::Outcome<std::vector<StoredFile>> MakePictures() {
     return files;
 }
 
+std::filesystem::path StoredPath(const marrowbay::StoredSoundFile& sound) {
+    return std::filesystem::path("pages") / sound.file;
+}
+
+// The tune first.
 std::vector<StoredFile> MakeSounds(const std::vector<std::int16_t>& tune) {
-    const std::filesystem::path dir = std::filesystem::path("pages") / "sounds";
-    return {{dir / "s1.wav", art::EncodeMsAdpcmWave(tune, 2, art::kRate, 1024)},
-            {dir / "eat2.wav", art::EncodePcmWave(art::EatSound(), art::kRate)},
-            {dir / "take2.wav", art::EncodePcmWave(art::AwardSound(), art::kRate)}};
+    static_assert(marrowbay::kStoredSoundFiles.size() == 3,
+                  "every stored sound has its maker here");
+    return {{StoredPath(marrowbay::kMusicFile), art::EncodeMsAdpcmWave(tune, 2, art::kRate, 1024)},
+            {StoredPath(marrowbay::kEatSoundFile), art::EncodePcmWave(art::EatSound(), art::kRate)},
+            {StoredPath(marrowbay::kAwardSoundFile),
+             art::EncodePcmWave(art::AwardSound(), art::kRate)}};
 }
 
 art::Outcome<std::vector<StoredFile>> MakeProgramArt() {

@@ -2,6 +2,8 @@
 // The stored pictures and sounds, read back with real decoders (giflib, libsndfile, gdk-pixbuf)
 // and held against the catalogue of the game: sizes, frames, timing, repeats, transparency,
 // sound formats and lengths.
+#include "pages/stored_sounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -252,7 +254,7 @@ riffChunks(const std::vector<unsigned char>& b) {
 }
 
 struct SoundFacts {
-    const char* file;
+    marrowbay::StoredSoundFile sound;
     int format; // libsndfile major | subtype
     int channels;
     long frames;
@@ -260,15 +262,16 @@ struct SoundFacts {
 };
 
 const std::vector<SoundFacts> kSounds = {
-    {"s1.wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 349439, 15.8},
-    {"eat2.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 38400, 0.70},
-    {"take2.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 82176, 2.50},
+    {marrowbay::kMusicFile, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 349439, 15.8},
+    {marrowbay::kEatSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 38400, 0.70},
+    {marrowbay::kAwardSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 82176, 2.50},
 };
 
 TEST(ArtCatalogue, SoundsMatchTheirRows) {
+    ASSERT_EQ(kSounds.size(), marrowbay::kStoredSoundFiles.size()) << "a stored sound has no row";
     for (const SoundFacts& facts : kSounds) {
-        SCOPED_TRACE(facts.file);
-        const std::filesystem::path path = sourceRoot() / "pages" / "sounds" / facts.file;
+        SCOPED_TRACE(facts.sound.file);
+        const std::filesystem::path path = sourceRoot() / "pages" / facts.sound.file;
         SF_INFO info{};
         SNDFILE* snd = sf_open(path.c_str(), SFM_READ, &info);
         ASSERT_NE(snd, nullptr) << sf_strerror(nullptr);
