@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace marrowbay {
 namespace {
@@ -49,44 +50,43 @@ TEST(BridgeMessage, TheBridgesLinesAreReadBack) {
 TEST(BridgeMessage, AnythingElseIsRefusedWithItsReason) {
     const std::string music = SoundAddress("S1.wav");
     const std::string longest(kMaxBridgeMessageLength - 5, 'a');
+    // Each reason with the texts that earn it.
     const struct {
-        std::string text;
         std::string_view refusal;
+        std::vector<std::string> texts;
     } cases[] = {
-        {"", "unknown request"},
-        {"stop ", "unknown request"},
-        {"STOP", "unknown request"},
-        {"pause " + music, "unknown request"},
-        {" load " + music, "unknown request"},
-        {"load  " + music, "bad address"},
-        {"load " + music + " ", "bad address"},
-        {"load " + music + "\n", "bad address"},
-        {"load http://example.invalid/S1.wav", "bad address"},
-        {"load res:a b", "bad address"},
-        {"load res:\xc3\xa9", "bad address"},
-        {"load " + std::string("res:") + std::string(kMaxResourceAddressLength, 'a'),
-         "bad address"},
-        {"load " + std::string("res:\0x", 6), "bad address"},
-        {"play 2 0 " + music, "bad loop flag"},
-        {"play true 0 " + music, "bad loop flag"},
-        {"play 1 " + music, "bad offset"},
-        {"play 1 -1 " + music, "bad offset"},
-        {"play 1 1e3 " + music, "bad offset"},
-        {"play 1 .5 " + music, "bad offset"},
-        {"play 1 5. " + music, "bad offset"},
-        {"play 1 1.2.3 " + music, "bad offset"},
-        {"play 1 NaN " + music, "bad offset"},
-        {"play 1 86400.001 " + music, "bad offset"},
-        {"play 1 00000000000000001 " + music, "bad offset"},
-        {"play 1  " + music, "bad offset"},
-        {"load " + longest, "bad address"}, // as long as may be: read, and refused for its text
-        {std::string(kMaxBridgeMessageLength + 1, 's'), "too long"},
+        {"unknown request", {"", "stop ", "STOP", "pause " + music, " load " + music}},
+        {"bad address",
+         {
+             "load  " + music, "load " + music + " ", "load " + music + "\n",
+             "load http://example.invalid/S1.wav", "load res:a b", "load res:\xc3\xa9",
+             "load " + std::string("res:") + std::string(kMaxResourceAddressLength, 'a'),
+             "load " + std::string("res:\0x", 6),
+             "load " + longest, // as long as may be: read, and refused for its text
+         }},
+        {"bad loop flag", {"play 2 0 " + music, "play true 0 " + music}},
+        {"bad offset",
+         {
+             "play 1 " + music,
+             "play 1 -1 " + music,
+             "play 1 1e3 " + music,
+             "play 1 .5 " + music,
+             "play 1 5. " + music,
+             "play 1 1.2.3 " + music,
+             "play 1 NaN " + music,
+             "play 1 86400.001 " + music,
+             "play 1 00000000000000001 " + music,
+             "play 1  " + music,
+         }},
+        {"too long", {std::string(kMaxBridgeMessageLength + 1, 's')}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 80));
-        const auto reading = ReadBridgeMessage(c.text);
-        ASSERT_FALSE(reading);
-        EXPECT_EQ(reading.GetError().what, c.refusal);
+        for (const std::string& text : c.texts) {
+            SCOPED_TRACE(text.substr(0, 80));
+            const auto reading = ReadBridgeMessage(text);
+            ASSERT_FALSE(reading);
+            EXPECT_EQ(reading.GetError().what, c.refusal);
+        }
     }
 }
 

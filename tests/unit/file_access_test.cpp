@@ -57,48 +57,40 @@ TEST(FileErrorText, EveryCauseWithTheFullPath) {
     }
 }
 
+// Opening and saving say the same of a failure with a cause; only the plain failure names which.
 TEST(FileErrorText, ErrnoToMessage) {
     const std::string p = "/x/y";
+    EXPECT_EQ(OpenFailureMessage(0, p, kStringTable), "Failed to open document.");
+    EXPECT_EQ(SaveFailureMessage(0, p, kStringTable), "Failed to save document.");
     const struct {
         int error;
-        std::string open;
-        std::string save;
+        std::string text;
     } cases[] = {
-        {0, "Failed to open document.", "Failed to save document."},
-        {ENOENT, "/x/y was not found.", "/x/y was not found."},
-        {ENOTDIR, "/x/y contains an invalid path.", "/x/y contains an invalid path."},
-        {ENAMETOOLONG, "/x/y contains an invalid path.", "/x/y contains an invalid path."},
-        {ELOOP, "/x/y contains an invalid path.", "/x/y contains an invalid path."},
-        {EMFILE, "/x/y could not be opened because there are too many open files.",
-         "/x/y could not be opened because there are too many open files."},
-        {ENFILE, "/x/y could not be opened because there are too many open files.",
-         "/x/y could not be opened because there are too many open files."},
-        {EACCES, "Access to /x/y was denied.", "Access to /x/y was denied."},
-        {EPERM, "Access to /x/y was denied.", "Access to /x/y was denied."},
-        {EROFS, "Access to /x/y was denied.", "Access to /x/y was denied."},
-        {EISDIR, "Access to /x/y was denied.", "Access to /x/y was denied."},
-        {ENXIO, "Access to /x/y was denied.", "Access to /x/y was denied."},
-        {EBADF, "An invalid file handle was associated with /x/y.",
-         "An invalid file handle was associated with /x/y."},
-        {EMLINK, "/x/y could not be created because the directory is full.",
-         "/x/y could not be created because the directory is full."},
-        {ESPIPE, "Seek failed on /x/y", "Seek failed on /x/y"},
-        {EIO, "A hardware I/O error was reported while accessing /x/y.",
-         "A hardware I/O error was reported while accessing /x/y."},
-        {EWOULDBLOCK, "A sharing violation occurred while accessing /x/y.",
-         "A sharing violation occurred while accessing /x/y."},
-        {ETXTBSY, "A sharing violation occurred while accessing /x/y.",
-         "A sharing violation occurred while accessing /x/y."},
-        {ENOLCK, "A locking violation occurred while accessing /x/y.",
-         "A locking violation occurred while accessing /x/y."},
-        {ENOSPC, "Disk full while accessing /x/y.", "Disk full while accessing /x/y."},
-        {EDQUOT, "Disk full while accessing /x/y.", "Disk full while accessing /x/y."},
-        {EINVAL, "An unknown error occurred while accessing /x/y.",
-         "An unknown error occurred while accessing /x/y."},
+        {ENOENT, "/x/y was not found."},
+        {ENOTDIR, "/x/y contains an invalid path."},
+        {ENAMETOOLONG, "/x/y contains an invalid path."},
+        {ELOOP, "/x/y contains an invalid path."},
+        {EMFILE, "/x/y could not be opened because there are too many open files."},
+        {ENFILE, "/x/y could not be opened because there are too many open files."},
+        {EACCES, "Access to /x/y was denied."},
+        {EPERM, "Access to /x/y was denied."},
+        {EROFS, "Access to /x/y was denied."},
+        {EISDIR, "Access to /x/y was denied."},
+        {ENXIO, "Access to /x/y was denied."},
+        {EBADF, "An invalid file handle was associated with /x/y."},
+        {EMLINK, "/x/y could not be created because the directory is full."},
+        {ESPIPE, "Seek failed on /x/y"},
+        {EIO, "A hardware I/O error was reported while accessing /x/y."},
+        {EWOULDBLOCK, "A sharing violation occurred while accessing /x/y."},
+        {ETXTBSY, "A sharing violation occurred while accessing /x/y."},
+        {ENOLCK, "A locking violation occurred while accessing /x/y."},
+        {ENOSPC, "Disk full while accessing /x/y."},
+        {EDQUOT, "Disk full while accessing /x/y."},
+        {EINVAL, "An unknown error occurred while accessing /x/y."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OpenFailureMessage(c.error, p, kStringTable), c.open) << c.error;
-        EXPECT_EQ(SaveFailureMessage(c.error, p, kStringTable), c.save) << c.error;
+        EXPECT_EQ(OpenFailureMessage(c.error, p, kStringTable), c.text) << c.error;
+        EXPECT_EQ(SaveFailureMessage(c.error, p, kStringTable), c.text) << c.error;
     }
 }
 
