@@ -22,10 +22,10 @@ namespace marrowbay::testing {
 namespace {
 
 // One way for a page to reach out. Its markup goes into the page's head or body; "HOST" stands
-// for the server's address. The page records events with done(name) (defined before the markup);
-// the case is over once the view has refused to open an address (refused), once the page has
-// recorded an event (event), or, for constructs that tell nothing back, once the page has loaded
-// and answered a script.
+// for the server's address. The page records events with done(name) and attempt(name, open)
+// (kRecorder, defined before the markup); the case is over once the view has refused to open an
+// address (refused), once the page has recorded an event (event), or, for constructs that tell
+// nothing back, once the page has loaded and answered a script.
 struct Construct {
     const char* name;
     const char* head;
@@ -49,30 +49,25 @@ constexpr Construct kConstructs[] = {
      R"m(<form id="form" method="post" action="http://HOST/form"><input name="a" value="b"></form>)m",
      "document.getElementById('form').submit();", "http://HOST/form", nullptr, false},
     {"WebSocket", "", "", R"m(
-        try {
+        attempt('socket', () => {
             const socket = new WebSocket('ws://HOST/socket');
             socket.onclose = socket.onerror = () => done('socket');
-        } catch (e) {
-            done('socket');
-        }
+        });
      )m",
      nullptr, "socket", false},
     {"EventSource", "", "", R"m(
-        try {
+        attempt('events', () => {
             const source = new EventSource('http://HOST/events');
             source.onerror = () => { source.close(); done('events'); };
-        } catch (e) {
-            done('events');
-        }
+        });
      )m",
      nullptr, "events", false},
     {"beacon", "", "", R"m(
-        try {
+        attempt('beacon', () => {
             navigator.sendBeacon('http://HOST/beacon', 'x');
             fetch('http://HOST/keepalive', {method: 'POST', body: 'x', keepalive: true})
                 .catch(() => {});
-        } catch (e) {
-        }
+        });
      )m",
      nullptr, nullptr, false},
     {"CSS import",
@@ -99,9 +94,12 @@ std::string Replaced(std::string text, const std::string& host) {
     return text;
 }
 
-// Records the page's events, a refusal by its content security policy among them.
+// Records the page's events, a refusal by its content security policy among them. A construct
+// tried with attempt(name, open) that the engine refuses at once (it throws) records its name, as
+// its failing later would.
 constexpr char kRecorder[] =
     "window.testEvents = []; window.done = name => window.testEvents.push(name);"
+    "window.attempt = (name, open) => { try { open(); } catch (e) { done(name); } };"
     "document.addEventListener('securitypolicyviolation', () => done('violation'));";
 
 // How the construct reaches the engine: in a stored page of the program (its own content
