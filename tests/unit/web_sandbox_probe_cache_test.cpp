@@ -2,6 +2,7 @@
 
 #include "framework/gobject_ptr.h"
 #include "host/web_sandbox_probe_cache.h"
+#include "tests/support/file_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -99,30 +100,29 @@ TEST_F(WebSandboxProbeCache, ANewBubblewrapIsAskedAgain) {
 }
 
 TEST_F(WebSandboxProbeCache, AFileNotToBelieveIsAskedAgain) {
+    constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    // Each case makes the file the first answer kept into one not to believe.
     const struct {
         const char* what;
-        std::string text;
+        std::string (*spoiled)(std::string kept);
         fs::perms permissions;
     } cases[] = {
-        {"not a key file", "\x01\x02 garbage [[[\n",
-         fs::perms::owner_read | fs::perms::owner_write},
-        {"an answer of no known form", "", fs::perms::owner_read | fs::perms::owner_write},
-        {"writable by others", "", fs::perms::owner_all | fs::perms::others_write},
+        {"not a key file", [](std::string) { return std::string("\x01\x02 garbage [[[\n"); },
+         kOwnerOnly},
+        {"an answer of no known form",
+         [](std::string kept) {
+             return kept.replace(kept.find("sandbox=works"), 13, "sandbox=maybe");
+         },
+         kOwnerOnly},
+        {"writable by others", [](std::string kept) { return kept; },
+         fs::perms::owner_all | fs::perms::others_write},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(cacheFolder->folder() / "marrowbay");
         probes_ = 0;
         ASSERT_EQ(Ask("sandbox", kWorks), std::nullopt);
-        std::string text = c.text;
-        if (text.empty()) {
-            std::ifstream in(CacheFile());
-            text.assign(std::istreambuf_iterator<char>(in), {});
-            if (std::string(c.what) == "an answer of no known form") {
-                text.replace(text.find("sandbox=works"), 13, "sandbox=maybe");
-            }
-        }
-        std::ofstream(CacheFile(), std::ios::trunc) << text;
+        testing::WriteFile(CacheFile(), c.spoiled(testing::ReadFile(CacheFile())));
         fs::permissions(CacheFile(), c.permissions);
         EXPECT_EQ(Ask("sandbox", kWorks), std::nullopt);
         EXPECT_EQ(probes_, 2);
