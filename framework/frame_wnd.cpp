@@ -112,9 +112,16 @@ CFrameWnd::~CFrameWnd() {
     menu_.reset();
     // Destroyed from here, the window tells the frame nothing any more.
     signals_.clear();
+    decoration_.reset();
     if (GtkWidget* window = GetSafeHwnd(); window != nullptr && !destroyed_) {
         gtk_widget_destroy(window);
     }
+}
+
+void CFrameWnd::DestroyWindow() {
+    // Withdrawn while the window still has its Wayland role, which destroying it ends.
+    decoration_.reset();
+    CWnd::DestroyWindow();
 }
 
 GtkWindow* CFrameWnd::GetWindow() const {
@@ -182,6 +189,12 @@ void CFrameWnd::ApplyStyle(const CREATESTRUCT& cs) {
         gtk_widget_add_events(GTK_WIDGET(window), GDK_PROPERTY_CHANGE_MASK);
         signals_.push_back(
             Connect<&CFrameWnd::OnFrameExtentsChanged>(window, "property-notify-event", this));
+        // The same on Wayland, where the compositor says whether it draws a caption of its own.
+        decoration_ = CompositorDecoration::Follow(window, [this](bool compositorDraws) {
+            if (captionBar_ != nullptr) {
+                gtk_widget_set_visible(captionBar_, !compositorDraws);
+            }
+        });
     }
     // Without a window menu there is no close box either; GTK then also drops the close function
     // from the window manager's hints, which the frame gives back once realized.
@@ -454,6 +467,7 @@ gboolean CFrameWnd::OnDeleteEvent(GtkWidget*, GdkEvent*) {
 
 void CFrameWnd::OnDestroy(GtkWidget*) {
     destroyed_ = true;
+    decoration_.reset();
     clientBox_ = nullptr;
     captionBar_ = nullptr;
     CWinApp* app = AfxGetApp();

@@ -7,6 +7,7 @@
 // application, in that order.
 
 #include "framework/accelerator.h"
+#include "framework/compositor_decoration.h"
 #include "framework/glib_callbacks.h"
 #include "framework/menu_bar.h"
 #include "framework/wnd.h"
@@ -39,6 +40,7 @@ class CFrameWnd : public CWnd, private MenuOwner {
     bool LoadFrame(unsigned resourceId, CCreateContext* context);
 
     GtkWindow* GetWindow() const;
+    void DestroyWindow() override;
     // The vertical box inside the window: menu bar at the top, the view, bars at the bottom.
     GtkWidget* GetClientBox() const { return clientBox_; }
 
@@ -109,6 +111,8 @@ class CFrameWnd : public CWnd, private MenuOwner {
     CREATESTRUCT style_;
     GtkWidget* clientBox_ = nullptr;  // owned by the window
     GtkWidget* captionBar_ = nullptr; // owned by the window; none where the window manager's is
+    // Asks a Wayland compositor to leave the caption to the window; gone before the window is.
+    std::unique_ptr<CompositorDecoration> decoration_;
     std::unique_ptr<MenuBar> menu_;
     const AcceleratorTable* accelerators_ = nullptr;
     std::unique_ptr<CView> view_;

@@ -711,10 +711,6 @@ void NoToolkitCriticals() {
 // What the compositors of the lane do that the program cannot change: Wayland lets a client place
 // no window of its own, so where a compositor puts a dialog is its choice.
 constexpr KnownFault kKnownFaults[] = {
-    {"sway", "one-title-bar",
-     "sway keeps its own title on a tiled window, and tells a GTK 3 client \"maximized\", not "
-     "\"tiled\", which a maximized window on GNOME is told too: the program cannot tell that its "
-     "own caption is one too many"},
     {"sway", "about-box-centred",
      "sway centres the box's surface and puts its own title above it: high by that title"},
     {"mutter", "about-box-centred", "mutter places dialogs by its own rule, near the top"},
