@@ -473,6 +473,46 @@ void MissingFileBoxAboveSplash() {
 // margin (a few pixels) are a title bar of the program's.
 constexpr int kOwnCaptionRows = 16;
 
+// sway keeps its title on a tiled window only: floated, the window is left to draw its own caption,
+// and tiled again, it gets sway's back. The player sees one title bar in each state, at once.
+void OneTitleBarFloatingAndTiledAgain() {
+    struct State {
+        bool floating;
+        const char* border; // sway's: none of its own ("csd") or its title bar ("normal")
+        bool own;           // the program's caption above its menu bar
+    };
+    for (const State state : {State{true, "csd", true}, State{false, "normal", false}}) {
+        ASSERT_TRUE(RunTool({"swaymsg", std::string("[title=\"^Marrowbay$\"] floating ") +
+                                            (state.floating ? "enable" : "disable")}));
+        std::string seen = "sway lists no main window";
+        const bool reached = WaitFor([&] {
+            for (const SwayWindow& window : SwayWindows()) {
+                if (window.title != kMainTitle || window.contentWidth <= 0) {
+                    continue;
+                }
+                GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+                const int rows =
+                    screen ? RowsAboveMenuBar(screen.get(),
+                                              Area{window.contentX, window.contentY,
+                                                   window.contentWidth, window.contentHeight})
+                           : 0;
+                seen = std::string(window.floating ? "floating" : "tiled") + ", sway's border \"" +
+                       window.border + "\", " + std::to_string(rows) + " rows above the menu bar";
+                if (screen) {
+                    KeepScreenshot(screen.get(), ShotName(state.floating ? "one-title-bar-floating"
+                                                                         : "one-title-bar-tiled"));
+                }
+                return window.floating == state.floating && window.border == state.border &&
+                       (rows >= kOwnCaptionRows) == state.own;
+            }
+            return false;
+        });
+        EXPECT_TRUE(reached) << (state.floating ? "floated" : "tiled again") << ", the window is "
+                             << seen << "; expected sway's border \"" << state.border << "\" and "
+                             << (state.own ? "the program's own caption" : "none of the program's");
+    }
+}
+
 void OneTitleBar() {
     ASSERT_TRUE(lane->game);
     GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
@@ -505,6 +545,8 @@ void OneTitleBar() {
         << " rows above its menu bar: " << (owns ? "a title bar of its own" : "no title bar");
     if (lane->desktop.Kind() != Compositor::Sway) {
         EXPECT_EQ(TitleBarButtons(lane->game->Pid(), kMainTitle), std::vector<std::string>{});
+    } else {
+        OneTitleBarFloatingAndTiledAgain();
     }
 }
 
