@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sourced by the session scripts (tests/xvfb-session.sh, tests/sway-session.sh): the server they
-# start in the background, waited for, and ended with what else they started when they exit.
+# Sourced by the session scripts (tests/xvfb-session.sh, tests/sway-session.sh,
+# tests/desktop/wayland-session.sh): the servers they start in the background, waited for, and
+# ended with what else they started when they exit.
 
 # shellcheck source=tests/end-process.sh
 . "$(dirname "${BASH_SOURCE[0]}")/end-process.sh"
@@ -24,20 +25,34 @@ end_at_exit() {
     session_pids=("$1" "${session_pids[@]}")
 }
 
-# await_server NAME PID LOG READY...: the server (PID) is ended at exit; returns once the command
-# READY... succeeds. When the server ends first, or READY never succeeds, says so with its LOG and
-# exits the script. Generous: on a busy machine a server can take long to come up.
-await_server() {
-    local name=$1 pid=$2 log=$3
-    shift 3
-    end_at_exit "$pid"
-    for _ in $(seq 1200); do
+# try_for SECONDS PID READY...: whether the command READY... succeeds within the time, while the
+# process PID runs, or once more after it ended. Bounded by time, not by tries: one try (a D-Bus
+# call) can itself take seconds.
+try_for() {
+    local deadline=$((SECONDS + $1)) pid=$2
+    shift 2
+    while [ "$SECONDS" -lt "$deadline" ]; do
         "$@" && return 0
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
-    "$@" && return 0
+    "$@"
+}
+
+# await NAME PID LOG READY...: returns once the command READY... succeeds. When the process PID
+# ends first, or READY never succeeds, says so with its LOG and exits the script. Generous: on a
+# busy machine a server can take long to come up.
+await() {
+    local name=$1 pid=$2 log=$3
+    shift 3
+    try_for 120 "$pid" "$@" && return 0
     echo "$name did not start:" >&2
     cat "$log" >&2
     exit 1
+}
+
+# await_server NAME PID LOG READY...: the server (PID) is ended at exit, and awaited as above.
+await_server() {
+    end_at_exit "$2"
+    await "$@"
 }

@@ -14,7 +14,8 @@
 #   gnome-shell  nested like mutter, with the session's bus standing in for the system bus, out
 #           of the overview it starts in (as a player leaves it to start the game), and
 #           without the banner that warns of a session run as root
-#   cage    the session's keyboard, as sway's (tests/sway-session.sh starts it)
+#   cage    nested in an Xvfb (MARROWBAY_NESTED_DISPLAY) like mutter, whose XTEST keys it takes
+#           (tests/sway-session.sh starts both)
 # weston, mutter, GNOME Shell and KWin run as the caller (root included); sway and cage refuse
 # root and run as an unprivileged user (tests/sway-session.sh).
 set -u
@@ -54,39 +55,8 @@ tmp=$MARROWBAY_WAYLAND_INSIDE
 unset MARROWBAY_WAYLAND_INSIDE
 socket=wayland-marrowbay
 log="$tmp/compositor.log"
-helpers=()
-# shellcheck source=tests/end-process.sh
-. "$here/../end-process.sh"
-# shellcheck disable=SC2317 # run by the EXIT trap
-cleanup() {
-    for pid in "${helpers[@]}"; do
-        end_process "$pid"
-    done
-}
-trap cleanup EXIT
-
-# Whether the command succeeds within the time while the process lives. Bounded by time, not
-# by tries: one try (a D-Bus call) can itself take seconds.
-try_for() { # seconds, pid, command...
-    local deadline=$((SECONDS + $1)) pid=$2
-    shift 2
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
-}
-
-# Generous: on a busy machine a compositor can take long to come up.
-wait_for() { # description, pid, command...
-    local what=$1
-    shift
-    try_for 120 "$@" && return 0
-    echo "$what did not start:" >&2
-    cat "$log" >&2
-    exit 1
-}
+# shellcheck source=tests/session-server.sh
+. "$here/../session-server.sh"
 
 extra=()
 case "$desktop" in
@@ -106,7 +76,7 @@ EOF
     (cd "$tmp/shots" && exec weston --backend=headless-backend.so --use-pixman --debug \
         --width="$width" --height="$height" --socket="$socket" --idle-time=0 \
         --config="$tmp/config/weston.ini") >"$log" 2>&1 &
-    helpers+=($!)
+    compositor=$!
     extra=(MARROWBAY_WESTON_SCREENSHOTS="$tmp/shots")
     ;;
 mutter | gnome-shell)
@@ -116,8 +86,7 @@ mutter | gnome-shell)
         display=:$((100 + RANDOM % 800))
     done
     Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-    helpers+=($!)
-    wait_for Xvfb "${helpers[0]}" env DISPLAY="$display" xdpyinfo >/dev/null 2>&1
+    await_server Xvfb $! "$tmp/xvfb.log" env DISPLAY="$display" xdpyinfo >/dev/null 2>&1
     shell=(mutter)
     if [ "$desktop" = gnome-shell ]; then
         shell=(env DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" gnome-shell)
@@ -126,7 +95,7 @@ mutter | gnome-shell)
     start_nested() {
         DISPLAY=$display MUTTER_DEBUG_DUMMY_MODE_SPECS=$size "${shell[@]}" --nested --wayland \
             --no-x11 --wayland-display="$socket" >"$log" 2>&1 &
-        helpers+=($!)
+        compositor=$!
     }
     start_nested
     extra=(MARROWBAY_NESTED_DISPLAY="$display")
@@ -137,20 +106,19 @@ kwin)
     cp /usr/bin/kwin_wayland "$tmp/kwin_wayland"
     KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$tmp/kwin_wayland" --virtual --width "$width" \
         --height "$height" --no-lockscreen --no-global-shortcuts --socket "$socket" >"$log" 2>&1 &
-    helpers+=($!)
+    compositor=$!
     # KWin's scripts print into its log, where the tests read the window list.
     extra=(MARROWBAY_COMPOSITOR_LOG="$log")
     ;;
 esac
-compositor=${helpers[-1]}
-wait_for "$desktop" "$compositor" test -S "$XDG_RUNTIME_DIR/$socket"
+await_server "$desktop" "$compositor" "$log" test -S "$XDG_RUNTIME_DIR/$socket"
 if [ "$desktop" = kwin ]; then
-    wait_for "KWin's screenshots" "$compositor" \
+    await "KWin's screenshots" "$compositor" "$log" \
         gdbus introspect --session --dest org.kde.KWin --object-path /org/kde/KWin/ScreenShot2 \
         --only-properties >/dev/null 2>&1
 fi
 if [ "$desktop" = gnome-shell ]; then
-    # shellcheck disable=SC2317 # called through wait_for
+    # shellcheck disable=SC2317 # called through try_for and await
     overview() { # Get, or Set VALUE
         gdbus call --session --timeout 5 --dest org.gnome.Shell --object-path /org/gnome/Shell \
             --method "org.freedesktop.DBus.Properties.$1" org.gnome.Shell OverviewActive "${@:2}" \
@@ -168,15 +136,18 @@ if [ "$desktop" = gnome-shell ]; then
     # is started again, since its start is not what the lane tests.
     for attempt in 1 2 3; do
         try_for 60 "$compositor" overview_shown && break
-        [ "$attempt" -lt 3 ] || wait_for "GNOME Shell's overview" "$compositor" false
+        if [ "$attempt" -eq 3 ]; then
+            echo "GNOME Shell's overview did not come:" >&2
+            cat "$log" >&2
+            exit 1
+        fi
         echo "GNOME Shell's overview did not come; starting the shell again" >&2
         end_process "$compositor"
         rm -f "$XDG_RUNTIME_DIR/$socket" "$XDG_RUNTIME_DIR/$socket.lock"
         start_nested
-        compositor=${helpers[-1]}
-        wait_for "$desktop" "$compositor" test -S "$XDG_RUNTIME_DIR/$socket"
+        await_server "$desktop" "$compositor" "$log" test -S "$XDG_RUNTIME_DIR/$socket"
     done
-    wait_for "GNOME Shell without its overview" "$compositor" overview_hidden
+    await "GNOME Shell without its overview" "$compositor" "$log" overview_hidden
 fi
 env -u DISPLAY WAYLAND_DISPLAY="$socket" MARROWBAY_DESKTOP="$desktop" "${extra[@]}" "$@"
 status=$?
