@@ -5,12 +5,16 @@
 # real user's settings. The compositor refuses to run as root, so when started as root the
 # compositor and the command both run as the unprivileged user "nobody" (MARROWBAY_SWAY_USER).
 # The command finds WAYLAND_DISPLAY and SWAYSOCK set, DISPLAY unset, and MARROWBAY_TEST_TMP a
-# folder of its own. MARROWBAY_SCREEN overrides the output's size (default 1024x768).
-# MARROWBAY_DESKTOP=cage runs the kiosk compositor cage instead, built on the same library, in
-# the same way: it shows its programs one at a time, each filling its screen (1280x720, which it
-# does not let be changed), and lists no windows, so its session keeps the accessibility bus,
-# where the tests find them. SWAYSOCK is empty there, and no keyboard is plugged in: cage takes
-# none from programs.
+# folder of its own. MARROWBAY_SCREEN overrides sway's output size (default 1024x768).
+# MARROWBAY_DESKTOP=cage runs the kiosk compositor cage instead, built on the same library: it
+# shows its programs one at a time, each filling its screen, and lists no windows, so its session
+# keeps the accessibility bus, where the tests find them. SWAYSOCK is empty there. cage runs
+# nested, its one output a window that covers a private Xvfb, whose name the command finds in
+# MARROWBAY_NESTED_DISPLAY: that screen shows what cage presents, and XTEST keys typed into it
+# reach cage's keyboard, as a player's do. Headless, grim would show old frames half redrawn:
+# cage scans the program's own buffer out whenever it covers the output, and renders only the
+# damaged areas into its own buffers when it cannot (a screenshot makes it so for one frame),
+# buffers that still hold what was drawn before the last scan-out.
 set -u
 user=${MARROWBAY_SWAY_USER:-nobody}
 tmp=$(mktemp -d)
@@ -50,16 +54,26 @@ session_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK
     XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
     MARROWBAY_TEST_TMP="$tmp/work")
 start=(sway --config "$tmp/sway.conf")
+# shellcheck source=tests/session-server.sh
+. "$(dirname "$0")/session-server.sh"
+backend=(WLR_BACKENDS=headless)
+nested_env=()
 if [ "$compositor" = cage ]; then
     start=(cage -- sh "$tmp/cage-ready.sh")
+    # wlroots opens its X11 output at 1024x768 and nothing resizes it: cage's screen has that
+    # size, whatever MARROWBAY_SCREEN says.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    await_server Xvfb $! "$tmp/xvfb.log" test -s "$tmp/display"
+    display=":$(head -n 1 "$tmp/display")"
+    backend=(WLR_BACKENDS=x11 DISPLAY="$display")
+    nested_env=(MARROWBAY_NESTED_DISPLAY="$display")
 else
     session_env+=(GTK_A11Y=none NO_AT_BRIDGE=1)
 fi
-"${as_user[@]}" "${session_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+"${as_user[@]}" "${session_env[@]}" "${backend[@]}" WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 "${start[@]}" >"$tmp/sway.log" 2>&1 &
 sway=$!
-# shellcheck source=tests/session-server.sh
-. "$(dirname "$0")/session-server.sh"
 await_server "$compositor" "$sway" "$tmp/sway.log" test -s "$tmp/ready"
 read -r wayland_display swaysock <"$tmp/ready"
 # No input device exists, so every wtype would plug in the seat's only keyboard and unplug it
@@ -68,7 +82,7 @@ read -r wayland_display swaysock <"$tmp/ready"
 # the session: MARROWBAY_TEST_KEYBOARD (tests/wayland/keyboard) types the lines written to the
 # FIFO $MARROWBAY_KEYBOARD_IN and answers each in $MARROWBAY_KEYBOARD_OUT. Without it, a wtype
 # sleeping for weeks keeps a keyboard plugged in.
-# cage offers no virtual keyboard: its session has none.
+# cage offers no virtual keyboard: its keys come through its X server.
 keyboard_env=()
 if [ "$compositor" = cage ]; then
     :
@@ -86,7 +100,7 @@ else
     end_at_exit $!
 fi
 "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
-    "${keyboard_env[@]}" dbus-run-session -- "$@"
+    "${keyboard_env[@]}" "${nested_env[@]}" dbus-run-session -- "$@"
 status=$?
 if [ "$status" -ne 0 ] && [ -n "${MARROWBAY_SWAY_LOG:-}" ]; then
     cp "$tmp/sway.log" "$MARROWBAY_SWAY_LOG" 2>/dev/null

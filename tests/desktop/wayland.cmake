@@ -17,10 +17,3 @@ foreach(desktop IN ITEMS sway weston mutter kwin gnome-shell cage)
     set_tests_properties(desktop.wayland_${desktop} PROPERTIES TIMEOUT 900
         ENVIRONMENT "MARROWBAY_PROGRAM=$<TARGET_FILE:marrowbay>;MARROWBAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARROWBAY_BINARY_DIR=${PROJECT_BINARY_DIR};MARROWBAY_TEST_KEYBOARD=${CMAKE_CURRENT_BINARY_DIR}/marrowbay-test-keyboard")
 endforeach()
-# Headless cage here fails its output test on every frame ("Basic output test failed for
-# HEADLESS-1"): its screenshots show stale, half-redrawn frames, on which a check cannot judge
-# what a player sees, and whose checks pass or fail by chance. Its entry runs only when asked for.
-option(MARROWBAY_LANE_CAGE "Run the desktop lane under headless cage" OFF)
-if(NOT MARROWBAY_LANE_CAGE)
-    set_tests_properties(desktop.wayland_cage PROPERTIES DISABLED TRUE)
-endif()

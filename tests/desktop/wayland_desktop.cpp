@@ -179,9 +179,9 @@ std::optional<KwinWindow> ParseKwinWindow(const std::string& json) {
     return window;
 }
 
-// The nested mutter draws its whole screen into one window of its host X server, which covers
-// that server's screen: the root window's pixels, read straight from the server (ImageMagick's
-// import takes seconds under load).
+// A nested compositor (mutter, cage) draws its whole screen into one window of its host X server,
+// which covers that server's screen: the root window's pixels, read straight from the server
+// (ImageMagick's import takes seconds under load).
 GObjectPtr<GdkPixbuf> NestedScreenshot() {
     const std::string name = Environment("MARROWBAY_NESTED_DISPLAY");
     Display* display = XOpenDisplay(name.c_str());
@@ -246,12 +246,12 @@ GObjectPtr<GdkPixbuf> WaylandDesktop::Screenshot() const {
     const std::string path = WorkFile("screen.png");
     switch (kind_) {
     case Compositor::Sway:
-    case Compositor::Cage:
         return RunTool({"grim", path}) ? LoadAndRemove(path) : nullptr;
     case Compositor::Weston:
         return WestonScreenshot();
     case Compositor::Mutter:
     case Compositor::GnomeShell:
+    case Compositor::Cage:
         return NestedScreenshot();
     case Compositor::Kwin:
         return KwinScreenshot();

@@ -29,12 +29,15 @@ class WaylandDesktop {
     // The whole screen as the player sees it; null when the compositor gave no picture.
     GObjectPtr<GdkPixbuf> Screenshot() const;
 
-    // Whether keys can be typed here: sway has the session's virtual keyboard, the nested mutter
-    // and GNOME Shell take their host X server's keys; weston, KWin and cage offer a program no
+    // Whether keys can be typed here: sway has the session's virtual keyboard, the nested mutter,
+    // GNOME Shell and cage take their host X server's keys; weston and KWin offer a program no
     // keyboard.
     bool CanType() const { return kind_ == Compositor::Sway || Nested(); }
-    // Whether the compositor is mutter, bare or as GNOME Shell, nested in an X server.
-    bool Nested() const { return kind_ == Compositor::Mutter || kind_ == Compositor::GnomeShell; }
+    // Whether the compositor is nested in an X server: mutter, bare or as GNOME Shell, and cage.
+    bool Nested() const {
+        return kind_ == Compositor::Mutter || kind_ == Compositor::GnomeShell ||
+               kind_ == Compositor::Cage;
+    }
     // Types keys into the focused window, in order, by their X keysym names, a chord as
     // "ctrl+n"; true once the desktop has taken them.
     bool Type(const std::vector<std::string>& keys) const;

@@ -759,14 +759,9 @@ constexpr KnownFault kKnownFaults[] = {
     {"gnome-shell", "about-box-centred",
      "GNOME Shell attaches modal dialogs below the main window's title, by its own rule"},
     {"weston", "about-box-centred", "weston places dialogs by its own rule"},
-    {"cage", "about-box-centred", "cage places dialogs by its own rule"},
-    // Not yet understood, and not the splash's: the same with /Embedding.
-    {"cage", "splash-above-and-centred",
-     "headless cage here fails its output test on every frame (\"Basic output test failed for "
-     "HEADLESS-1\") and the window stays at its first size, 800x650, half redrawn"},
-    {"cage", "main-window-maximized",
-     "headless cage here leaves the window at its first size, 800x650, in the top-left corner of "
-     "its 1280x720 screen, half redrawn"},
+    {"cage", "about-box-centred",
+     "cage centres a dialog's size but puts its surface's corner there, not its frame's: the box "
+     "sits right and low by the shadow GTK draws round it (26,23)"},
 };
 
 // Each check's known fault on this desktop, for the table.
