@@ -389,11 +389,13 @@ double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, in
     for (int py = kStep / 2; py < Height(picture); py += kStep) {
         for (int px = kStep / 2; px < Width(picture); px += kStep) {
             const Rgb wanted = PixelAt(picture, px, py);
-            if (Close(wanted, PixelAt(empty, x + px, y + py))) {
+            const Rgb shown = PixelAt(screen, x + px, y + py);
+            const Rgb behind = PixelAt(empty, x + px, y + py);
+            if (Close(wanted, behind) && Close(shown, behind)) {
                 continue;
             }
             ++samples;
-            matching += Close(wanted, PixelAt(screen, x + px, y + py)) ? 1 : 0;
+            matching += Close(wanted, shown) ? 1 : 0;
         }
     }
     return samples == 0 ? 0 : static_cast<double>(matching) / samples;

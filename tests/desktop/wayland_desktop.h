@@ -75,8 +75,10 @@ struct Rgb {
 Rgb PixelAt(const GdkPixbuf* picture, int x, int y);
 
 // How much of the picture the screen shows with its top left corner at x, y: the share (0..1) of
-// sampled pixels that match, of those that differ from the empty desktop there (a black picture
-// on a black desktop shows nothing).
+// sampled pixels that match, of those where the picture or the screen differs from the empty
+// desktop (a black picture on a black desktop shows nothing; where the picture is as dark as that
+// desktop, a light box on it is not the picture, though its face matches the picture's white
+// text).
 double ShareShownAt(const GdkPixbuf* screen, const GdkPixbuf* picture, int x, int y,
                     const GdkPixbuf* empty);
 
