@@ -102,6 +102,11 @@ fi
 "${as_client[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
     "${keyboard_env[@]}" "${nested_env[@]}" dbus-run-session -- "$@"
 status=$?
+if [ "$compositor" = cage ]; then
+    # Told to end, cage aborts on an assertion as it shuts down; it ends by itself with its one
+    # program.
+    pkill -P "$sway" && ends_soon "$sway"
+fi
 if [ "$status" -ne 0 ] && [ -n "${MARROWBAY_SWAY_LOG:-}" ]; then
     cp "$tmp/sway.log" "$MARROWBAY_SWAY_LOG" 2>/dev/null
 fi
