@@ -5,12 +5,14 @@
 #include "framework/ascii_case.h"
 #include "framework/build_config.h"
 #include "host/resource_address.h"
+#include "pages/stored_pictures.h"
 #include "pages/stored_sounds.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <gio/gio.h>
+#include <span>
 
 extern "C" GResource* marrowbay_pages_get_resource(void);
 
@@ -21,7 +23,7 @@ namespace {
 constexpr std::string_view kLevelOne = "level1.html";
 constexpr std::string_view kLevelTwo = "level2.html";
 
-constexpr std::array kPagesAndPictures = {
+constexpr std::array kPages = {
     // The two level pages, under their numbers and names.
     CatalogueEntry{"", kFirstPageId, kLevelOne},
     CatalogueEntry{"PICTURE.HTML", 0, kLevelOne},
@@ -36,34 +38,22 @@ constexpr std::array kPagesAndPictures = {
     CatalogueEntry{"SERVICES.HTML", 0, "info/services.html"},
     CatalogueEntry{"CONTACT.HTML", 0, "info/contact.html"},
     CatalogueEntry{"STRIP.HTML", 0, "info/strip.html"},
-    // The pictures.
-    CatalogueEntry{"DOGR", 0, "pictures/dogr.gif"},
-    CatalogueEntry{"DOGL", 0, "pictures/dogl.gif"},
-    CatalogueEntry{"FISH1", 0, "pictures/fish1.gif"},
-    CatalogueEntry{"FISH2", 0, "pictures/fish2.gif"},
-    CatalogueEntry{"CAT1R.GIF", 0, "pictures/cat1r.gif"},
-    CatalogueEntry{"CAT1L.GIF", 0, "pictures/cat1l.gif"},
-    CatalogueEntry{"DINO1R.GIF", 0, "pictures/dino1r.gif"},
-    CatalogueEntry{"DINO1L.GIF", 0, "pictures/dino1l.gif"},
-    CatalogueEntry{"BIGDINO2R.GIF", 0, "pictures/bigdino2r.gif"},
-    CatalogueEntry{"BIGDINO2L.GIF", 0, "pictures/bigdino2l.gif"},
-    CatalogueEntry{"THIEF1", 0, "pictures/thief1.gif"},
-    CatalogueEntry{"THIEF2", 0, "pictures/thief2.gif"},
-    CatalogueEntry{"BERRY", 0, "pictures/berry.gif"},
-    CatalogueEntry{"BANANA", 0, "pictures/banana.gif"},
-    CatalogueEntry{"HAMBURG", 0, "pictures/hamburg.gif"},
-    CatalogueEntry{"WALL.GIF", 0, "pictures/wall.gif"},
-    CatalogueEntry{"HOUSE1.GIF", 0, "pictures/house1.gif"},
 };
 
-// The pages and pictures, then the sounds, whose keys and files the art tool that makes them
-// reads from the same list.
+// The pages, then the pictures and the sounds, whose keys and files the art tool that makes them
+// reads from the same lists.
 constexpr auto kCatalogue = [] {
-    std::array<CatalogueEntry, kPagesAndPictures.size() + kStoredSoundFiles.size()> all{};
-    auto next = std::copy(kPagesAndPictures.begin(), kPagesAndPictures.end(), all.begin());
-    for (const StoredSoundFile& sound : kStoredSoundFiles) {
-        *next++ = CatalogueEntry{sound.key, 0, sound.file};
-    }
+    std::array<CatalogueEntry,
+               kPages.size() + kStoredPictureFiles.size() + kStoredSoundFiles.size()>
+        all{};
+    auto next = std::copy(kPages.begin(), kPages.end(), all.begin());
+    const auto append = [&next](std::span<const StoredName> stored) {
+        for (const StoredName& name : stored) {
+            *next++ = CatalogueEntry{name.key, 0, name.file};
+        }
+    };
+    append(kStoredPictureFiles);
+    append(kStoredSoundFiles);
     return all;
 }();
 

@@ -56,7 +56,8 @@ done
 echo "clang-format: ${#cpp[@]} files"
 clang-format --dry-run --Werror "${cpp[@]}" || status=1
 # The folders whose headers each folder's code may include; the others may include any. pages/
-# holds only data (the list of stored sounds) that the store and the art tool both read.
+# holds only data (the lists of stored pictures and sounds) that the store and the art tool both
+# read.
 declare -A may_include=([framework]="framework" [resources]="framework resources"
     [host]="framework host pages" [pages]="pages" [art]="art pages" [bench]="bench framework"
     [data]="data framework" [fuzz]="fuzz framework host")

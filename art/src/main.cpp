@@ -67,6 +67,10 @@ struct StoredFile {
     std::vector<std::uint8_t> bytes;
 };
 
+std::filesystem::path StoredPath(const marrowbay::StoredName& stored) {
+    return std::filesystem::path("pages") / stored.file;
+}
+
 art::Outcome<std::vector<StoredFile>> MakePictures() {
     art::Outcome<std::vector<art::NamedPicture>> pictures = art::GamePictures();
     if (!pictures) {
@@ -76,15 +80,12 @@ art::Outcome<std::vector<StoredFile>> MakePictures() {
     for (const art::NamedPicture& p : pictures.Value()) {
         art::Outcome<art::Bytes> gif = art::EncodeGif(p.picture);
         if (!gif) {
-            return art::Failure{p.file + ": " + gif.GetFailure().why};
+            return art::Failure{StoredPath(p.stored).filename().string() + ": " +
+                                gif.GetFailure().why};
         }
-        files.push_back({std::filesystem::path("pages") / "pictures" / p.file, gif.Value()});
+        files.push_back({StoredPath(p.stored), gif.Value()});
     }
     return files;
-}
-
-std::filesystem::path StoredPath(const marrowbay::StoredSoundFile& sound) {
-    return std::filesystem::path("pages") / sound.file;
 }
 
 // The tune first.

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The game's pictures under their stored names, each drawn in pictures/ (the left-facing ones
-// mirrored here).
+// The game's pictures under their stored names (pages/stored_pictures.h), each drawn in pictures/
+// (the left-facing ones mirrored here), in the catalogue's order.
 #pragma once
 
 #include "art/src/failure.h"
 #include "art/src/gif.h"
+#include "pages/stored_name.h"
 
-#include <string>
 #include <vector>
 
 namespace art {
 
 struct NamedPicture {
-    std::string file; // stored file name, e.g. "dogr.gif"
+    marrowbay::StoredName stored; // one of pages/stored_pictures.h
     GifPicture picture;
 };
 

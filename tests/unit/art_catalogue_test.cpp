@@ -2,6 +2,7 @@
 // The stored pictures and sounds, read back with real decoders (giflib, libsndfile, gdk-pixbuf)
 // and held against the catalogue of the game: sizes, frames, timing, repeats, transparency,
 // sound formats and lengths.
+#include "pages/stored_pictures.h"
 #include "pages/stored_sounds.h"
 
 #include <algorithm>
@@ -19,47 +20,59 @@
 #include <optional>
 #include <sndfile.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+using namespace marrowbay;
 
 std::filesystem::path sourceRoot() {
     const char* dir = std::getenv("MARROWBAY_SOURCE_DIR");
     return dir ? dir : MARROWBAY_SOURCE_FALLBACK;
 }
 
-std::filesystem::path picturePath(const std::string& name) {
-    return sourceRoot() / "pages" / "pictures" / name;
+std::filesystem::path storedPath(const StoredName& stored) {
+    return sourceRoot() / "pages" / stored.file;
 }
 
 enum class Transparency { EveryFrame, FirstFrameOnly, None };
 
 struct PictureFacts {
-    const char* file;
+    StoredName picture;
     int width, height;
     int frames;
     std::vector<int> delays;  // hundredths, one per frame; a single entry stands for all
     std::optional<int> loops; // NETSCAPE2.0 repeat count; none = no such block
     Transparency transparency;
-    int boxWidth, boxHeight; // the sprite's box on the page
-    const char* mirrorOf;    // the right-facing picture this one mirrors, or nullptr
-    bool fitsBox = true;     // false: part of the picture is meant to stay out of sight
+    int boxWidth, boxHeight;    // the sprite's box on the page
+    const StoredName* mirrorOf; // the right-facing picture this one mirrors, or nullptr
+    bool fitsBox = true;        // false: part of the picture is meant to stay out of sight
 };
 
 const std::vector<PictureFacts> kPictures = {
-    {"dogr.gif", 36, 36, 6, {2}, 1000, Transparency::EveryFrame, 35, 35, nullptr},
-    {"dogl.gif", 36, 36, 6, {2}, 1000, Transparency::EveryFrame, 35, 35, "dogr.gif"},
-    {"fish1.gif", 46, 34, 16, {8}, 0, Transparency::EveryFrame, 45, 34, nullptr},
-    {"fish2.gif", 46, 34, 16, {8}, 0, Transparency::EveryFrame, 45, 34, "fish1.gif"},
-    {"cat1r.gif", 85, 41, 19, {10}, 0, Transparency::EveryFrame, 80, 40, nullptr},
-    {"cat1l.gif", 85, 41, 19, {10}, 0, Transparency::EveryFrame, 80, 40, "cat1r.gif"},
-    {"dino1r.gif", 80, 30, 14, {25}, 0, Transparency::EveryFrame, 80, 30, nullptr},
-    {"dino1l.gif", 80, 30, 14, {25}, 0, Transparency::EveryFrame, 80, 30, "dino1r.gif"},
-    {"bigdino2r.gif", 120, 90, 12, {8}, 0, Transparency::EveryFrame, 120, 90, nullptr},
-    {"bigdino2l.gif", 122, 92, 12, {1}, 0, Transparency::EveryFrame, 120, 90, "bigdino2r.gif"},
-    {"thief1.gif", 54, 72, 5, {16}, 0, Transparency::EveryFrame, 54, 72, nullptr},
-    {"thief2.gif", 54, 72, 5, {16}, 0, Transparency::EveryFrame, 54, 72, "thief1.gif"},
-    {"berry.gif",
+    {kDogRightPicture, 36, 36, 6, {2}, 1000, Transparency::EveryFrame, 35, 35, nullptr},
+    {kDogLeftPicture, 36, 36, 6, {2}, 1000, Transparency::EveryFrame, 35, 35, &kDogRightPicture},
+    {kFishRightPicture, 46, 34, 16, {8}, 0, Transparency::EveryFrame, 45, 34, nullptr},
+    {kFishLeftPicture, 46, 34, 16, {8}, 0, Transparency::EveryFrame, 45, 34, &kFishRightPicture},
+    {kCatRightPicture, 85, 41, 19, {10}, 0, Transparency::EveryFrame, 80, 40, nullptr},
+    {kCatLeftPicture, 85, 41, 19, {10}, 0, Transparency::EveryFrame, 80, 40, &kCatRightPicture},
+    {kDinoRightPicture, 80, 30, 14, {25}, 0, Transparency::EveryFrame, 80, 30, nullptr},
+    {kDinoLeftPicture, 80, 30, 14, {25}, 0, Transparency::EveryFrame, 80, 30, &kDinoRightPicture},
+    {kBigDinoRightPicture, 120, 90, 12, {8}, 0, Transparency::EveryFrame, 120, 90, nullptr},
+    {kBigDinoLeftPicture,
+     122,
+     92,
+     12,
+     {1},
+     0,
+     Transparency::EveryFrame,
+     120,
+     90,
+     &kBigDinoRightPicture},
+    {kThiefRightPicture, 54, 72, 5, {16}, 0, Transparency::EveryFrame, 54, 72, nullptr},
+    {kThiefLeftPicture, 54, 72, 5, {16}, 0, Transparency::EveryFrame, 54, 72, &kThiefRightPicture},
+    {kBerryPicture,
      73,
      48,
      10,
@@ -69,7 +82,7 @@ const std::vector<PictureFacts> kPictures = {
      73,
      48,
      nullptr},
-    {"banana.gif",
+    {kBananaPicture,
      57,
      57,
      6,
@@ -79,7 +92,7 @@ const std::vector<PictureFacts> kPictures = {
      57,
      48,
      nullptr},
-    {"hamburg.gif",
+    {kHamburgerPicture,
      151,
      56,
      6,
@@ -90,8 +103,8 @@ const std::vector<PictureFacts> kPictures = {
      48,
      nullptr,
      false},
-    {"wall.gif", 100, 400, 1, {0}, std::nullopt, Transparency::None, 90, 400, nullptr},
-    {"house1.gif", 144, 130, 1, {0}, std::nullopt, Transparency::EveryFrame, 144, 130, nullptr},
+    {kWallPicture, 100, 400, 1, {0}, std::nullopt, Transparency::None, 90, 400, nullptr},
+    {kHousePicture, 144, 130, 1, {0}, std::nullopt, Transparency::EveryFrame, 144, 130, nullptr},
 };
 
 struct GifCloser {
@@ -102,9 +115,10 @@ struct GifCloser {
 };
 using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
 
-GifPtr slurp(const std::string& name) {
+GifPtr slurp(const StoredName& picture) {
+    const std::string_view name = picture.file;
     int err = 0;
-    GifPtr gif(DGifOpenFileName(picturePath(name).c_str(), &err));
+    GifPtr gif(DGifOpenFileName(storedPath(picture).c_str(), &err));
     if (!gif) {
         ADD_FAILURE() << name << ": giflib cannot open it: " << GifErrorString(err);
         return nullptr;
@@ -150,8 +164,8 @@ int pixel(const SavedImage& image, int x, int y) {
 
 TEST(ArtCatalogue, PicturesMatchTheirRows) {
     for (const PictureFacts& facts : kPictures) {
-        SCOPED_TRACE(facts.file);
-        const GifPtr gif = slurp(facts.file);
+        SCOPED_TRACE(facts.picture.file);
+        const GifPtr gif = slurp(facts.picture);
         ASSERT_TRUE(gif);
         EXPECT_EQ(gif->SWidth, facts.width);
         EXPECT_EQ(gif->SHeight, facts.height);
@@ -203,9 +217,9 @@ TEST(ArtCatalogue, LeftFacingPicturesMirrorTheRightFacingOnes) {
         if (!facts.mirrorOf) {
             continue;
         }
-        SCOPED_TRACE(facts.file);
-        const GifPtr left = slurp(facts.file);
-        const GifPtr right = slurp(facts.mirrorOf);
+        SCOPED_TRACE(facts.picture.file);
+        const GifPtr left = slurp(facts.picture);
+        const GifPtr right = slurp(*facts.mirrorOf);
         ASSERT_TRUE(left && right);
         ASSERT_EQ(left->ImageCount, right->ImageCount);
         for (int f = 0; f < left->ImageCount; ++f) {
@@ -254,7 +268,7 @@ riffChunks(const std::vector<unsigned char>& b) {
 }
 
 struct SoundFacts {
-    marrowbay::StoredSoundFile sound;
+    StoredName sound;
     int format; // libsndfile major | subtype
     int channels;
     long frames;
@@ -262,16 +276,32 @@ struct SoundFacts {
 };
 
 const std::vector<SoundFacts> kSounds = {
-    {marrowbay::kMusicFile, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 349439, 15.8},
-    {marrowbay::kEatSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 38400, 0.70},
-    {marrowbay::kAwardSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 82176, 2.50},
+    {kMusicFile, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 349439, 15.8},
+    {kEatSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 38400, 0.70},
+    {kAwardSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 82176, 2.50},
 };
 
+// Each stored file has exactly one row of facts.
+template <class Rows, class Stored, class Member>
+void expectOneRowEach(const Rows& rows, const Stored& stored, Member member) {
+    EXPECT_EQ(std::size(rows), std::size(stored)) << "a row for no stored file";
+    for (const StoredName& name : stored) {
+        EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows),
+                                [&](const auto& row) { return (row.*member).file == name.file; }),
+                  1)
+            << name.file;
+    }
+}
+
+TEST(ArtCatalogue, EveryStoredFileHasOneRow) {
+    expectOneRowEach(kPictures, kStoredPictureFiles, &PictureFacts::picture);
+    expectOneRowEach(kSounds, kStoredSoundFiles, &SoundFacts::sound);
+}
+
 TEST(ArtCatalogue, SoundsMatchTheirRows) {
-    ASSERT_EQ(kSounds.size(), marrowbay::kStoredSoundFiles.size()) << "a stored sound has no row";
     for (const SoundFacts& facts : kSounds) {
         SCOPED_TRACE(facts.sound.file);
-        const std::filesystem::path path = sourceRoot() / "pages" / facts.sound.file;
+        const std::filesystem::path path = storedPath(facts.sound);
         SF_INFO info{};
         SNDFILE* snd = sf_open(path.c_str(), SFM_READ, &info);
         ASSERT_NE(snd, nullptr) << sf_strerror(nullptr);
