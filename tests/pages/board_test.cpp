@@ -3,6 +3,7 @@
 // choice, and the dog's step on a key press.
 
 #include "tests/support/game_page.h"
+#include "tests/support/param_name.h"
 #include "tests/support/start_tables.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Draw::Down,
                    {400, 450, 450},
                    false}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 struct ObstacleCase {
     std::string name;
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Inside the wall every step whose target still overlaps it is refused.
         ObstacleCase{"InsideStaysInside", {405, 1}, Draw::Down, {405, 1, 45, 35}},
         ObstacleCase{"PastTheRightEdgeIsAllowed", {445, 200}, Draw::Right, {495, 200, 45, 35}}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 struct FacingCase {
     std::string name;
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 400},
                    Draw::Left,
                    "Bigdino2l.gif"}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(StepChoice, ADrawOf101RepeatsThePreviousChoiceEvenOfAnotherSprite) {
     GamePage page(Level::One);
@@ -317,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ThiefDown", Level::Two, {}, "Layer9", {300, 208}, Draw::Down, {300, 258, 54, 72}},
         StepCase{
             "ThiefLeft", Level::Two, {}, "Layer9", {300, 208}, Draw::Left, {250, 208, 54, 72}}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(Tick, EveryMoverDrawsOnceAndTakesItsStep) {
     GamePage page(Level::One);
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {100, 400},
                  Draw::Right,
                  {100, 1, 120, 90}}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(House, AMoverRunningIntoTheHouseWipesTheScoreAndStaysPut) {
     GamePage page(Level::Two);
@@ -468,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"LevelTwoA", Level::Two, 'a', {550, 550, 36, 36}, "Dogl", "1 Points"},
                       KeyCase{
                           "LevelTwoS", Level::Two, 's', {600, 600, 36, 36}, "Dogr", "1 Points"}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(DogKeys, ThePointComesBeforeTheStepSoABlockedStepStillEarnsIt) {
     GamePage page(Level::One);

@@ -4,6 +4,7 @@
 
 #include "framework/gobject_ptr.h"
 #include "tests/support/game_page.h"
+#include "tests/support/param_name.h"
 
 #include <cstdlib>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -96,7 +97,7 @@ TEST_P(Layout, EverySpritesPictureIsServedAndDrawnInItsBox) {
 INSTANTIATE_TEST_SUITE_P(BothPages, Layout,
                          ::testing::Values(LayoutCase{"level1", Level::One},
                                            LayoutCase{"level2", Level::Two}),
-                         [](const auto& info) { return info.param.name; });
+                         ParamName{});
 
 } // namespace
 } // namespace marrowbay::testing

@@ -2,6 +2,7 @@
 // Level I: the two phases, eating, the award, lost lives, the end of a game and completion.
 
 #include "tests/support/game_page.h"
+#include "tests/support/param_name.h"
 #include "tests/support/program_facts.h"
 #include "tests/support/start_tables.h"
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       "20000 Points",
                       {100, 60, 35, 35}}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(PhaseThreshold, TheSwitchHappensOnceAndNotAgainOnTheNextKey) {
     GamePage page(Level::One);
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReviveCase{"AwardAtRight", {700, 107}, {100, 60, 35, 35}},
                       // Any award left but 100 counts as the right-hand spot.
                       ReviveCase{"AwardElsewhere", {300, 300}, {100, 60, 35, 35}}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(LostLife, TheTickTakesALifeWhenAMoverStepsOntoTheDog) {
     GamePage page(Level::One);
@@ -358,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"BothMinus24", -24, -24, true}, ReachCase{"Right25", 25, 0, false},
                       ReachCase{"Left25", -25, 0, false}, ReachCase{"Down25", 0, 25, false},
                       ReachCase{"Up25", 24, -25, false}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(Award, TheStepThatReachesItTakesItAndTheAwardAlternatesItsSpots) {
     GamePage page(Level::One);
@@ -412,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         // ... and a down or up choice leaves the picture as it was.
         PictureCase{"ZeroAfterDown", Draw::Down, Draw::Keep, "Berry", {100, 358, 45, 35}},
         PictureCase{"ZeroAfterUp", Draw::Up, Draw::Keep, "Berry", {100, 258, 45, 35}}),
-    [](const auto& info) { return info.param.name; });
+    ParamName{});
 
 TEST(StartNewGame, InPhaseTwoItRestartsScoreAndLivesAndKeepsThePhase) {
     GamePage page(Level::One);

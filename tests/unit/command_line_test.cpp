@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "framework/command_line_info.h"
+#include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -32,7 +33,7 @@ bool FakeExists(const std::string& path) {
     return kExisting.contains(path);
 }
 
-class CommandLineParse : public testing::TestWithParam<ParseCase> {};
+class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CommandLineParse, FillsTheRecord) {
     const ParseCase& c = GetParam();
@@ -116,8 +117,8 @@ const ParseCase kParseCases[] = {
      true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineParse, testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineParse, ::testing::ValuesIn(kParseCases),
+                         testing::ParamName{});
 
 TEST(CommandLineSwitch, SlashRuleAsksTheRealFileSystem) {
     EXPECT_FALSE(IsSwitchArgument("/"));     // the root always exists

@@ -4,6 +4,7 @@
 // keys nor a new game nor the exit, and the music is heard again when a server comes back after
 // a crash or first comes after the game started.
 
+#include "tests/support/param_name.h"
 #include "tests/support/program_session.h"
 #include "tests/support/sound_server.h"
 
@@ -139,7 +140,7 @@ TEST_P(SoundComesBack, TheMusicIsHeardAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, SoundComesBack,
                          ::testing::Values(Outage{"restarted", true}, Outage{"late", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamName{});
 
 } // namespace
 } // namespace marrowbay::testing

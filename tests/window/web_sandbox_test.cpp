@@ -10,6 +10,7 @@
 #include "host/web_sandbox.h"
 #include "tests/desktop/wayland_accessibility.h"
 #include "tests/support/launcher.h"
+#include "tests/support/param_name.h"
 #include "tests/support/temp_folder_test.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/web_view.h"
@@ -339,7 +340,7 @@ TEST_F(WebProcessPowers, PageInRootsAccessibilityTree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RootsWebProcess, ::testing::ValuesIn(kLauncherLayouts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamName{});
 
 // The program run by nobody, the files' owner then, with a home and a runtime folder of its own
 // under the test's folder (for a test run as root).
