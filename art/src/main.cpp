@@ -36,12 +36,17 @@ art::Outcome<void> Save(const std::filesystem::path& path, const std::vector<std
     return {};
 }
 
+// How the tune is stored: stereo MS ADPCM in blocks of this many bytes; the report reads it back
+// the same way.
+constexpr int kMusicChannels = 2;
+constexpr int kMusicBlockBytes = 1024;
+
 // Decodes the stored music again and prints what matters for listening: the loudest sample and
 // the step across the loop's seam next to the largest step anywhere in the tune.
 void ReportMusic(const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& pcm) {
-    constexpr std::size_t kHeader = 12 + 8 + 50 + 12 + 8; // RIFF, fmt, fact, data headers
     const std::vector<std::int16_t> back = art::DecodeMsAdpcm(
-        file.data() + kHeader, file.size() - kHeader, 2, 1024, art::kMusicFrames);
+        file.data() + art::kMsAdpcmDataOffset, file.size() - art::kMsAdpcmDataOffset,
+        kMusicChannels, kMusicBlockBytes, art::kMusicFrames);
     int peak = 0, maxStep = 0;
     double err = 0, sig = 0;
     for (std::size_t i = 0; i < back.size(); ++i) {
@@ -92,7 +97,8 @@ art::Outcome<std::vector<StoredFile>> MakePictures() {
 std::vector<StoredFile> MakeSounds(const std::vector<std::int16_t>& tune) {
     static_assert(marrowbay::kStoredSoundFiles.size() == 3,
                   "every stored sound has its maker here");
-    return {{StoredPath(marrowbay::kMusicFile), art::EncodeMsAdpcmWave(tune, 2, art::kRate, 1024)},
+    return {{StoredPath(marrowbay::kMusicFile),
+             art::EncodeMsAdpcmWave(tune, kMusicChannels, art::kRate, kMusicBlockBytes)},
             {StoredPath(marrowbay::kEatSoundFile), art::EncodePcmWave(art::EatSound(), art::kRate)},
             {StoredPath(marrowbay::kAwardSoundFile),
              art::EncodePcmWave(art::AwardSound(), art::kRate)}};

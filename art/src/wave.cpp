@@ -128,7 +128,7 @@ void EncodeBlock(Bytes& data, const std::vector<std::int16_t>& interleaved, std:
 }
 
 // "RIFF", its size (patched when the file is whole), "WAVE", and the "fmt " chunk's start.
-void PutRiffStart(Bytes& out, int fmtSize) {
+void PutRiffStart(Bytes& out, std::size_t fmtSize) {
     PutText(out, "RIFF");
     Put32(out, 0);
     PutText(out, "WAVE");
@@ -141,7 +141,7 @@ struct AdpcmLayout {
 };
 
 void PutAdpcmFormat(Bytes& out, const AdpcmLayout& layout, std::size_t frames) {
-    PutRiffStart(out, 50);
+    PutRiffStart(out, kMsAdpcmFormatBytes);
     Put16(out, 2);
     Put16(out, layout.channels);
     Put32(out, static_cast<std::uint32_t>(layout.rate));
