@@ -13,6 +13,8 @@ namespace marrowbay {
 struct StoredName {
     std::string_view key;  // as the catalogue keeps it, in upper case (any case finds it)
     std::string_view file; // below pages/
+
+    friend constexpr bool operator==(const StoredName&, const StoredName&) = default;
 };
 
 } // namespace marrowbay

@@ -93,15 +93,34 @@ art::Outcome<std::vector<StoredFile>> MakePictures() {
     return files;
 }
 
-// The tune first.
-std::vector<StoredFile> MakeSounds(const std::vector<std::int16_t>& tune) {
-    static_assert(marrowbay::kStoredSoundFiles.size() == 3,
-                  "every stored sound has its maker here");
-    return {{StoredPath(marrowbay::kMusicFile),
-             art::EncodeMsAdpcmWave(tune, kMusicChannels, art::kRate, kMusicBlockBytes)},
-            {StoredPath(marrowbay::kEatSoundFile), art::EncodePcmWave(art::EatSound(), art::kRate)},
-            {StoredPath(marrowbay::kAwardSoundFile),
-             art::EncodePcmWave(art::AwardSound(), art::kRate)}};
+using Tune = std::vector<std::int16_t>;
+
+// Each stored sound and how it is made, the tune first.
+struct SoundMaker {
+    marrowbay::StoredName stored;
+    std::vector<std::uint8_t> (*make)(const Tune& tune);
+};
+
+constexpr SoundMaker kSoundMakers[] = {
+    {marrowbay::kMusicFile,
+     [](const Tune& tune) {
+         return art::EncodeMsAdpcmWave(tune, kMusicChannels, art::kRate, kMusicBlockBytes);
+     }},
+    {marrowbay::kEatSoundFile,
+     [](const Tune&) { return art::EncodePcmWave(art::EatSound(), art::kRate); }},
+    {marrowbay::kAwardSoundFile,
+     [](const Tune&) { return art::EncodePcmWave(art::AwardSound(), art::kRate); }},
+};
+static_assert(std::ranges::equal(kSoundMakers, marrowbay::kStoredSoundFiles, {},
+                                 &SoundMaker::stored),
+              "every stored sound has its maker here, in the catalogue's order");
+
+std::vector<StoredFile> MakeSounds(const Tune& tune) {
+    std::vector<StoredFile> files;
+    for (const SoundMaker& sound : kSoundMakers) {
+        files.push_back({StoredPath(sound.stored), sound.make(tune)});
+    }
+    return files;
 }
 
 art::Outcome<std::vector<StoredFile>> MakeProgramArt() {

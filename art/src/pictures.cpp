@@ -63,12 +63,7 @@ constexpr auto kMadePictures = [] {
     *next = kHouse;
     return made;
 }();
-static_assert(std::equal(kMadePictures.begin(), kMadePictures.end(),
-                         marrowbay::kStoredPictureFiles.begin(),
-                         marrowbay::kStoredPictureFiles.end(),
-                         [](const StoredName& made, const StoredName& stored) {
-                             return made.file == stored.file;
-                         }),
+static_assert(std::ranges::equal(kMadePictures, marrowbay::kStoredPictureFiles),
               "every stored picture has its maker here, in the catalogue's order");
 
 } // namespace

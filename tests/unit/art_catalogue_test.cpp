@@ -287,7 +287,7 @@ void expectOneRowEach(const Rows& rows, const Stored& stored, Member member) {
     EXPECT_EQ(std::size(rows), std::size(stored)) << "a row for no stored file";
     for (const StoredName& name : stored) {
         EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows),
-                                [&](const auto& row) { return (row.*member).file == name.file; }),
+                                [&](const auto& row) { return row.*member == name; }),
                   1)
             << name.file;
     }
