@@ -6,6 +6,7 @@
 #include "resources/accelerators.h"
 #include "resources/dialog_templates.h"
 #include "resources/menu.h"
+#include "resources/program_art_files.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
 
@@ -19,8 +20,8 @@ namespace marrowbay {
 
 namespace {
 
-constexpr std::array<FileResource, 1> kIcons{{{IDR_MAINFRAME, "icon128.ico"}}};
-constexpr std::array<FileResource, 1> kBitmaps{{{IDB_SPLASH, "bitmap102.bmp"}}};
+constexpr std::array<FileResource, 1> kIcons{{{IDR_MAINFRAME, kIconFile}}};
+constexpr std::array<FileResource, 1> kBitmaps{{{IDB_SPLASH, kSplashFile}}};
 
 } // namespace
 

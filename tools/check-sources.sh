@@ -55,11 +55,12 @@ for f in "${licensed[@]}"; do
 done
 echo "clang-format: ${#cpp[@]} files"
 clang-format --dry-run --Werror "${cpp[@]}" || status=1
-# The folders whose headers each folder's code may include; the others may include any. pages/
-# holds only data (the lists of stored pictures and sounds) that the store and the art tool both
-# read.
+# The folders (or single headers) whose headers each folder's code may include; the others may
+# include any. pages/ holds only data (the lists of stored pictures and sounds) that the store and
+# the art tool both read; so does resources/program_art_files.h.
 declare -A may_include=([framework]="framework" [resources]="framework resources"
-    [host]="framework host pages" [pages]="pages" [art]="art pages" [bench]="bench framework"
+    [host]="framework host pages" [pages]="pages" [bench]="bench framework"
+    [art]="art pages resources/program_art_files.h"
     [data]="data framework" [fuzz]="fuzz framework host")
 echo "includes: ${#cpp[@]} files"
 for f in "${cpp[@]}"; do
@@ -67,6 +68,7 @@ for f in "${cpp[@]}"; do
     [ -n "${may_include[$room]:-}" ] || continue
     while IFS=: read -r line included; do
         [[ " ${may_include[$room]} " == *" ${included%%/*} "* ]] && continue
+        [[ " ${may_include[$room]} " == *" $included "* ]] && continue
         echo "$f:$line: $room/ may not include $included"
         status=1
     done < <(grep -n '^#include "[a-z_]*/' "$f" | sed 's|^\([0-9]*\):#include "\([^"]*\)".*|\1:\2|')

@@ -7,6 +7,7 @@
 #include "art/src/sounds.h"
 #include "art/src/wave.h"
 #include "pages/stored_sounds.h"
+#include "resources/program_art_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,13 +125,13 @@ std::vector<StoredFile> MakeSounds(const Tune& tune) {
 }
 
 art::Outcome<std::vector<StoredFile>> MakeProgramArt() {
+    const std::filesystem::path dir = "resources";
     art::Outcome<std::vector<std::uint8_t>> splash = art::SplashBitmap();
     if (!splash) {
-        return art::Failure{"bitmap102.bmp: " + splash.GetFailure().why};
+        return art::Failure{std::string(marrowbay::kSplashFile) + ": " + splash.GetFailure().why};
     }
-    return std::vector<StoredFile>{
-        {std::filesystem::path("resources") / "icon128.ico", art::ApplicationIcon()},
-        {std::filesystem::path("resources") / "bitmap102.bmp", splash.Value()}};
+    return std::vector<StoredFile>{{dir / marrowbay::kIconFile, art::ApplicationIcon()},
+                                   {dir / marrowbay::kSplashFile, splash.Value()}};
 }
 
 // Every file, made in memory first: one that cannot be made stops the tool before it writes.
