@@ -9,29 +9,36 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 
 namespace art {
 namespace {
 
 using marrowbay::StoredName;
 
+// The canvas and frame delay of a left-facing picture whose own differ from its right-facing one's.
+struct MirrorCanvas {
+    int width, height, delay;
+};
+
 // A figure that moves both ways: drawn facing right, mirrored within the `span` columns its
-// box shows, on a canvas of width x height.
+// box shows, on the right-facing picture's canvas unless it has one of its own.
 struct MovingFigure {
     StoredName right;
     StoredName left;
     GifPicture (*draw)();
-    int span, width, height, delay;
+    int span;
+    std::optional<MirrorCanvas> leftCanvas = std::nullopt;
 };
 
 constexpr MovingFigure kMovingFigures[] = {
-    {marrowbay::kDogRightPicture, marrowbay::kDogLeftPicture, DogRight, 35, 36, 36, 2},
-    {marrowbay::kFishRightPicture, marrowbay::kFishLeftPicture, FishRight, 45, 46, 34, 8},
-    {marrowbay::kCatRightPicture, marrowbay::kCatLeftPicture, CatRight, 80, 85, 41, 10},
-    {marrowbay::kDinoRightPicture, marrowbay::kDinoLeftPicture, DinoRight, 80, 80, 30, 25},
-    {marrowbay::kBigDinoRightPicture, marrowbay::kBigDinoLeftPicture, BigDinoRight, 120, 122, 92,
-     1},
-    {marrowbay::kThiefRightPicture, marrowbay::kThiefLeftPicture, ThiefRight, 54, 54, 72, 16},
+    {marrowbay::kDogRightPicture, marrowbay::kDogLeftPicture, DogRight, 35},
+    {marrowbay::kFishRightPicture, marrowbay::kFishLeftPicture, FishRight, 45},
+    {marrowbay::kCatRightPicture, marrowbay::kCatLeftPicture, CatRight, 80},
+    {marrowbay::kDinoRightPicture, marrowbay::kDinoLeftPicture, DinoRight, 80},
+    {marrowbay::kBigDinoRightPicture, marrowbay::kBigDinoLeftPicture, BigDinoRight, 120,
+     MirrorCanvas{122, 92, 1}},
+    {marrowbay::kThiefRightPicture, marrowbay::kThiefLeftPicture, ThiefRight, 54},
 };
 
 struct StillFigure {
@@ -76,9 +83,12 @@ Outcome<std::vector<NamedPicture>> GamePictures() {
     std::vector<NamedPicture> out;
     for (const MovingFigure& figure : kMovingFigures) {
         const GifPicture right = figure.draw();
+        // Every right-facing figure shows each frame for the same time.
+        const MirrorCanvas canvas = figure.leftCanvas.value_or(
+            MirrorCanvas{right.width, right.height, right.frames.front().delay});
         out.push_back({figure.right, right});
-        out.push_back({figure.left, MirrorPicture(right, figure.span, figure.width, figure.height,
-                                                  figure.delay)});
+        out.push_back({figure.left, MirrorPicture(right, figure.span, canvas.width, canvas.height,
+                                                  canvas.delay)});
     }
     for (const StillFigure& figure : kStillFigures) {
         out.push_back({figure.stored, figure.draw()});
