@@ -4,6 +4,7 @@
 // sound formats and lengths.
 #include "pages/stored_pictures.h"
 #include "pages/stored_sounds.h"
+#include "resources/program_art_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,7 +393,7 @@ TEST(ArtCatalogue, MusicRepeatsWithoutAClick) {
 
 TEST(ArtCatalogue, IconAndSplashBitmap) {
     // Icon 128: a 32 x 32 and a 16 x 16 image, 16 colours each.
-    const std::filesystem::path ico = sourceRoot() / "resources" / "icon128.ico";
+    const std::filesystem::path ico = sourceRoot() / "resources" / kIconFile;
     const std::vector<unsigned char> icon = readAll(ico);
     ASSERT_GE(icon.size(), 6u + 2 * 16);
     EXPECT_EQ(le16(icon, 2), 1); // an icon, not a cursor
@@ -416,7 +417,7 @@ TEST(ArtCatalogue, IconAndSplashBitmap) {
     g_object_unref(big);
 
     // Bitmap 102: 530 x 330, 4 bits a pixel, uncompressed; white text on black.
-    const std::filesystem::path bmp = sourceRoot() / "resources" / "bitmap102.bmp";
+    const std::filesystem::path bmp = sourceRoot() / "resources" / kSplashFile;
     const std::vector<unsigned char> head = readAll(bmp);
     ASSERT_GE(head.size(), 54u);
     EXPECT_EQ(head[0], 'B');

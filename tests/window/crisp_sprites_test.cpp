@@ -6,6 +6,8 @@
 // whole screen, against the dog's picture as the pages store it, decoded with giflib. The same
 // holds for the splash picture the program draws over its main window.
 
+#include "pages/stored_pictures.h"
+#include "resources/program_art_files.h"
 #include "tests/support/program_session.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/x_window.h"
@@ -78,7 +80,8 @@ std::vector<Frame> DecodeFrames(const std::string& path) {
 // The application icon as the program stores it (its largest image), read by gdk-pixbuf's own
 // ICO decoder: its colours, and the set of them.
 Frame DecodeIcon(std::set<Rgb>& colours) {
-    const std::string path = Environment("MARROWBAY_SOURCE_DIR") + "/resources/icon128.ico";
+    const std::string path =
+        Environment("MARROWBAY_SOURCE_DIR") + "/resources/" + std::string(kIconFile);
     GError* error = nullptr;
     GdkPixbuf* decoded = gdk_pixbuf_new_from_file(path.c_str(), &error);
     if (decoded == nullptr) {
@@ -220,8 +223,8 @@ std::size_t ColoursAt(const Screen& screen, int left, int top, int side = kBoxSi
 }
 
 TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
-    const std::vector<Frame> frames =
-        DecodeFrames(Environment("MARROWBAY_SOURCE_DIR") + "/pages/pictures/dogr.gif");
+    const std::vector<Frame> frames = DecodeFrames(Environment("MARROWBAY_SOURCE_DIR") + "/pages/" +
+                                                   std::string(kDogRightPicture.file));
     ASSERT_FALSE(frames.empty());
 
     ProgramSession game({.environment = {{"GDK_SCALE", "2"}}});
@@ -250,7 +253,8 @@ TEST(CrispSprites, TheDogIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
 }
 
 TEST(CrispSprites, TheSplashPictureIsDrawnInSharpBlocksOfTwoByTwoOnAScreenOfScaleTwo) {
-    const std::string path = Environment("MARROWBAY_SOURCE_DIR") + "/resources/bitmap102.bmp";
+    const std::string path =
+        Environment("MARROWBAY_SOURCE_DIR") + "/resources/" + std::string(kSplashFile);
     const std::unique_ptr<GdkPixbuf, void (*)(gpointer)> picture(
         gdk_pixbuf_new_from_file(path.c_str(), nullptr), g_object_unref);
     ASSERT_TRUE(picture) << path;
