@@ -2,10 +2,14 @@
 
 #include "framework/window_system.h"
 
+#include "framework/glib_callbacks.h"
+
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -36,29 +40,85 @@ bool WindowManagerRuns(GdkDisplay* display) {
 
 namespace {
 
+// Something a window carries out over its own events, owned by the window from Attach on: it goes,
+// and its connections with it, once it is done (Detach) or the window is destroyed. Its
+// connections hold the window, so it goes when the window is destroyed, not with the window's
+// last reference, which they would keep.
+class WindowTask {
+  public:
+    WindowTask(const WindowTask&) = delete;
+    WindowTask& operator=(const WindowTask&) = delete;
+    virtual ~WindowTask() = default;
+
+    // One task of a kind per window: a second replaces the first.
+    template <typename Task> static void Attach(GtkWidget* widget) {
+        auto task = std::make_unique<Task>(widget);
+        task->destroyed_ = Connect<&WindowTask::OnDestroyed>(widget, "destroy", task.get());
+        g_object_set_data_full(
+            G_OBJECT(widget), Task::kKey, task.release(),
+            +[](gpointer data) { delete static_cast<WindowTask*>(data); });
+    }
+
+  protected:
+    WindowTask(GtkWidget* widget, const char* key) : widget_(widget), key_(key) {}
+
+    // Ends the task: nothing of it may be touched afterwards.
+    void Detach() { g_object_set_data(G_OBJECT(widget_), key_, nullptr); }
+
+    std::vector<SignalConnection> signals_;
+
+  private:
+    void OnDestroyed(GtkWidget*) { Detach(); }
+
+    GtkWidget* widget_;
+    const char* key_;
+    SignalConnection destroyed_;
+};
+
 // Without a window manager: the shown window takes its monitor's whole area, caption included.
-gboolean CoverMonitor(GtkWidget* widget, GdkEvent*, gpointer) {
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CoverMonitor), nullptr);
+void CoverMonitor(GtkWidget* widget) {
     GdkWindow* window = gtk_widget_get_window(widget);
     GdkDisplay* display = gtk_widget_get_display(widget);
     GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, window);
     if (monitor == nullptr) {
-        return FALSE;
+        return;
     }
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
     gdk_window_move_resize(window, area.x, area.y, area.width, area.height);
-    return FALSE;
 }
 
-gboolean TakeFocus(GtkWidget* widget, GdkEvent* event, gpointer) {
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(TakeFocus), nullptr);
-    gdk_window_focus(gtk_widget_get_window(widget), gdk_event_get_time(event));
-    return FALSE;
-}
+class CoverMonitorWhenMapped : public WindowTask {
+  public:
+    static constexpr char kKey[] = "marrowbay-cover-monitor";
+    explicit CoverMonitorWhenMapped(GtkWidget* widget) : WindowTask(widget, kKey) {
+        signals_.push_back(
+            ConnectAfter<&CoverMonitorWhenMapped::OnMapped>(widget, "map-event", this));
+    }
 
-// The window manager's frame around a mapped X window, from the extents the manager gives
-// (_NET_FRAME_EXTENTS): nothing until it has said.
+  private:
+    gboolean OnMapped(GtkWidget* widget, GdkEvent*) {
+        Detach();
+        CoverMonitor(widget);
+        return FALSE;
+    }
+};
+
+class TakeFocusWhenMapped : public WindowTask {
+  public:
+    static constexpr char kKey[] = "marrowbay-take-focus";
+    explicit TakeFocusWhenMapped(GtkWidget* widget) : WindowTask(widget, kKey) {
+        signals_.push_back(ConnectAfter<&TakeFocusWhenMapped::OnMapped>(widget, "map-event", this));
+    }
+
+  private:
+    gboolean OnMapped(GtkWidget* widget, GdkEvent* event) {
+        Detach();
+        gdk_window_focus(gtk_widget_get_window(widget), gdk_event_get_time(event));
+        return FALSE;
+    }
+};
+
 // left, right, top, bottom, as the manager gives them (_NET_FRAME_EXTENTS); nothing until it has.
 std::optional<std::array<long, 4>> FrameExtents(GdkWindow* window) {
     if (window == nullptr || !IsX11Display(gdk_window_get_display(window))) {
@@ -83,33 +143,23 @@ std::optional<std::array<long, 4>> FrameExtents(GdkWindow* window) {
     return extents;
 }
 
-std::optional<GdkRectangle> ManagerFrame(GdkWindow* window) {
-    const auto found = FrameExtents(window);
-    if (!found) {
-        return std::nullopt;
-    }
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(window, &x, &y);
-    const auto [left, right, top, bottom] = *found;
-    return GdkRectangle{x - static_cast<int>(left), y - static_cast<int>(top),
-                        gdk_window_get_width(window) + static_cast<int>(left + right),
-                        gdk_window_get_height(window) + static_cast<int>(top + bottom)};
+// The box the player sees of a mapped X window, the manager's frame included. GDK asks the X
+// server: the frame the manager announces (_NET_FRAME_EXTENTS), else the window's ancestor just
+// below the root, which is the frame of a manager that frames without saying so.
+GdkRectangle OuterBox(GdkWindow* window) {
+    GdkRectangle box{};
+    gdk_window_get_frame_extents(window, &box);
+    return box;
 }
 
-// What the frame is to be centred on: the owner as the player sees it (its frame too), or the work
-// area of the window's monitor.
+// What a box's frame is to be centred on: the owner as the player sees it (its frame too), or the
+// work area of the box's monitor.
 GdkRectangle CentringArea(GtkWidget* widget) {
     GdkRectangle area{};
     GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(widget));
     GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
     if (ownerWindow != nullptr && gtk_widget_get_mapped(GTK_WIDGET(owner))) {
-        if (const auto frame = ManagerFrame(ownerWindow)) {
-            return *frame;
-        }
-        gdk_window_get_origin(ownerWindow, &area.x, &area.y);
-        area.width = gdk_window_get_width(ownerWindow);
-        area.height = gdk_window_get_height(ownerWindow);
+        area = OuterBox(ownerWindow);
     } else if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(
                    gtk_widget_get_display(widget), gtk_widget_get_window(widget))) {
         gdk_monitor_get_workarea(monitor, &area);
@@ -117,46 +167,90 @@ GdkRectangle CentringArea(GtkWidget* widget) {
     return area;
 }
 
-gboolean CentreFrame(GtkWidget* widget, GdkEvent* event, gpointer) {
-    if (event->type == GDK_PROPERTY_NOTIFY &&
-        event->property.atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+struct Offset {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Offset&) const = default;
+};
+
+// Moves a box until its frame is centred, as the frame landed each time: a manager may put the
+// window rather than its frame where it is asked (fvwm3), or frame it without announcing the
+// frame (i3). The difference between where the frame was asked to go and where it went is made
+// up for by the next move, a few times at most, so that a manager that moves it elsewhere each
+// time is not followed for ever.
+class FrameCentring : public WindowTask {
+  public:
+    static constexpr char kKey[] = "marrowbay-frame-centring";
+    explicit FrameCentring(GtkWidget* widget) : WindowTask(widget, kKey) {
+        gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
+        for (const char* signal : {"map-event", "configure-event", "property-notify-event"}) {
+            signals_.push_back(Connect<&FrameCentring::OnEvent>(widget, signal, this));
+        }
+    }
+
+  private:
+    static constexpr int kMostMoves = 4;
+
+    // On the box's map, on each of its moves and when the manager announces its frame.
+    gboolean OnEvent(GtkWidget* widget, GdkEvent* event) {
+        if (event->type == GDK_PROPERTY_NOTIFY &&
+            event->property.atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+            return FALSE;
+        }
+        // Until the X server says the window is mapped, the manager is still framing and placing
+        // it, and may take a move for its own first placement.
+        shown_ = shown_ || event->type == GDK_MAP;
+        GdkWindow* window = gtk_widget_get_window(widget);
+        if (window == nullptr || !shown_) {
+            return FALSE;
+        }
+        const GdkRectangle frame = OuterBox(window);
+        const Offset at{frame.x, frame.y};
+        if (asked_) {
+            if (at == before_) {
+                return FALSE; // the manager has not carried the last move out yet
+            }
+            landing_ = {at.x - asked_->x, at.y - asked_->y};
+            asked_.reset();
+        }
+        const GdkRectangle area = CentringArea(widget);
+        if (area.width <= 0 || area.height <= 0) {
+            return FALSE;
+        }
+        const Offset centred{area.x + (area.width - frame.width) / 2,
+                             area.y + (area.height - frame.height) / 2};
+        // A manager may first say the box has no frame, then frame it: the task ends only once
+        // a framed box is centred, so that a box the player moves afterwards stays where it is
+        // put.
+        const bool framed = frame.width != gdk_window_get_width(window) ||
+                            frame.height != gdk_window_get_height(window);
+        if (at == centred || moves_ == kMostMoves) {
+            if (framed || moves_ == kMostMoves) {
+                Detach();
+            }
+            return FALSE;
+        }
+        ++moves_;
+        before_ = at;
+        asked_ = Offset{centred.x - landing_.x, centred.y - landing_.y};
+        // Asked for with the window's default gravity, the position is the frame's top-left corner.
+        gtk_window_move(GTK_WINDOW(widget), asked_->x, asked_->y);
         return FALSE;
     }
-    GdkWindow* window = gtk_widget_get_window(widget);
-    if (window == nullptr || !gtk_widget_get_mapped(widget)) {
-        return FALSE;
-    }
-    const std::optional<GdkRectangle> frame = ManagerFrame(window);
-    if (!frame) {
-        return FALSE;
-    }
-    // Once the frame is known (a manager may first say it has none, then add it): a box the
-    // player moves afterwards stays where it is put.
-    if (frame->width != gdk_window_get_width(window) ||
-        frame->height != gdk_window_get_height(window)) {
-        g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CentreFrame),
-                                             nullptr);
-    }
-    const GdkRectangle area = CentringArea(widget);
-    if (area.width <= 0 || area.height <= 0) {
-        return FALSE;
-    }
-    const int x = area.x + (area.width - frame->width) / 2;
-    const int y = area.y + (area.height - frame->height) / 2;
-    if (x == frame->x && y == frame->y) {
-        return FALSE;
-    }
-    // Asked for with the window's default gravity, the position is the frame's top-left corner.
-    gtk_window_move(GTK_WINDOW(widget), x, y);
-    return FALSE;
-}
+
+    bool shown_ = false;
+    int moves_ = 0;
+    std::optional<Offset> asked_; // where the frame was last asked to go, until it moved
+    Offset before_;               // where it was then
+    Offset landing_;              // where the manager puts a frame, less where it was asked to
+};
 
 } // namespace
 
 void FocusWhenMapped(GtkWindow* window) {
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
     if (IsX11Display(display) && !WindowManagerRuns(display)) {
-        g_signal_connect_after(window, "map-event", G_CALLBACK(TakeFocus), nullptr);
+        WindowTask::Attach<TakeFocusWhenMapped>(GTK_WIDGET(window));
     }
 }
 
@@ -169,10 +263,9 @@ void MaximizeWindow(GtkWindow* window) {
     // Nothing else would maximize it. GTK takes it as maximized already (it draws no resize
     // border); its size is set once it is shown, when no size of GTK's own replaces it any more.
     if (gtk_widget_get_mapped(GTK_WIDGET(window))) {
-        CoverMonitor(GTK_WIDGET(window), nullptr, nullptr);
-    } else if (g_signal_handler_find(window, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
-                                     reinterpret_cast<gpointer>(CoverMonitor), nullptr) == 0) {
-        g_signal_connect_after(window, "map-event", G_CALLBACK(CoverMonitor), nullptr);
+        CoverMonitor(GTK_WIDGET(window));
+    } else {
+        WindowTask::Attach<CoverMonitorWhenMapped>(GTK_WIDGET(window));
     }
 }
 
@@ -180,9 +273,7 @@ void CentreOnOwner(GtkWindow* window, GtkWindow* owner) {
     gtk_window_set_position(window,
                             owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     if (IsX11Display(gtk_widget_get_display(GTK_WIDGET(window)))) {
-        gtk_widget_add_events(GTK_WIDGET(window), GDK_PROPERTY_CHANGE_MASK);
-        g_signal_connect(window, "map-event", G_CALLBACK(CentreFrame), nullptr);
-        g_signal_connect(window, "property-notify-event", G_CALLBACK(CentreFrame), nullptr);
+        WindowTask::Attach<FrameCentring>(GTK_WIDGET(window));
     }
 }
 
@@ -241,12 +332,25 @@ namespace {
 
 const char* applicationId = nullptr;
 
-// GDK makes the window's Wayland role as it maps it, with the program's name as its id; the id
-// follows at once, before the window's first picture.
+// On X11 the id is a property of the window, which a GtkApplication's windows carry and GNOME
+// Shell matches to the desktop file; set before the window is mapped, so that the manager has it
+// when it takes the window on.
+void NameX11Window(GdkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        gdk_x11_window_set_utf8_property(window, "_GTK_APPLICATION_ID", applicationId);
+    }
+#else
+    (void)window;
+#endif
+}
+
+// GDK makes the window's Wayland role as it maps it, with the program's name as its id, and
+// commits it at once with no picture; the id follows at once, before the window's first picture.
 void OnTopLevelMapped(GtkWidget* widget, gpointer) {
 #ifdef GDK_WINDOWING_WAYLAND
     GdkWindow* window = gtk_widget_get_window(widget);
-    if (window != nullptr && applicationId != nullptr && GDK_IS_WAYLAND_WINDOW(window)) {
+    if (window != nullptr && GDK_IS_WAYLAND_WINDOW(window)) {
         gdk_wayland_window_set_application_id(window, applicationId);
     }
 #else
@@ -254,13 +358,16 @@ void OnTopLevelMapped(GtkWidget* widget, gpointer) {
 #endif
 }
 
+// Called as each widget is realized, after GTK has made its window.
 gboolean OnWidgetRealized(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
     GObject* object = count > 0 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
     if (object != nullptr && GTK_IS_WINDOW(object) &&
-        gtk_window_get_window_type(GTK_WINDOW(object)) == GTK_WINDOW_TOPLEVEL &&
-        !g_object_get_data(object, "marrowbay-named")) {
-        g_object_set_data(object, "marrowbay-named", GINT_TO_POINTER(1));
-        g_signal_connect_after(object, "map", G_CALLBACK(OnTopLevelMapped), nullptr);
+        gtk_window_get_window_type(GTK_WINDOW(object)) == GTK_WINDOW_TOPLEVEL) {
+        NameX11Window(gtk_widget_get_window(GTK_WIDGET(object)));
+        if (!g_object_get_data(object, "marrowbay-named")) {
+            g_object_set_data(object, "marrowbay-named", GINT_TO_POINTER(1));
+            g_signal_connect_after(object, "map", G_CALLBACK(OnTopLevelMapped), nullptr);
+        }
     }
     return TRUE; // stay installed
 }

@@ -29,8 +29,9 @@ void MaximizeWindow(GtkWindow* window);
 
 // Centres a window that is not shown yet on its owner (on its monitor's work area without one),
 // the window manager's frame included. The toolkit centres the window alone, which leaves the box
-// low by half its caption bar; on X11, once the manager has said how large its frame is, the
-// window is moved so that the frame is centred.
+// low by half its caption bar; on X11 the window is moved, once mapped, until its frame (as the
+// X server has it) is centred, whether the manager announces its frame or not and whether it
+// puts the frame or the window where it is asked.
 void CentreOnOwner(GtkWindow* window, GtkWindow* owner);
 
 // Whether the X window manager has put a frame with a caption bar of its own around a mapped
@@ -62,10 +63,11 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints);
 // decorations for every undecorated window). Nothing elsewhere.
 void DrawNoCompositorDecorations(GdkWindow* window);
 
-// From now on every top-level window of the program's is known to a Wayland compositor by this
-// application id, the name of the desktop file installed with the program, so that docks and task
-// bars show that file's name and icon for it. (On X11 the window's class, the capitalized program
-// name, is what the desktop file names as its StartupWMClass.)
+// From now on every top-level window of the program's is known by this application id, the name
+// of the desktop file installed with the program, so that docks and task bars show that file's
+// name and icon for it: a Wayland compositor as the window's app_id, an X window manager as its
+// _GTK_APPLICATION_ID (and by the window's class, the capitalized program name, which the desktop
+// file names as its StartupWMClass).
 void NameTopLevelWindows(const char* applicationId);
 
 } // namespace marrowbay

@@ -29,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: X11's headers define None, Bool... which gtest's own would take for its names.
@@ -76,6 +77,18 @@ using Box = ScreenArea;
 std::string Describe(const Box& box) {
     return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
            std::to_string(box.x) + "+" + std::to_string(box.y);
+}
+
+// How far the middle of a box is from the middle of another, doubled to stay in whole pixels.
+std::pair<int, int> OffMiddle(const Box& box, const Box& on) {
+    return {(2 * box.x + box.width) - (2 * on.x + on.width),
+            (2 * box.y + box.height) - (2 * on.y + on.height)};
+}
+
+// Within a pixel or two (halves and rounding).
+bool CentredOn(const Box& box, const Box& on) {
+    const auto [dx, dy] = OffMiddle(box, on);
+    return std::abs(dx) <= 4 && std::abs(dy) <= 4;
 }
 
 // A client window's box on the screen, without the window manager's frame.
@@ -369,17 +382,12 @@ const std::map<std::string, std::string>& CheckNames() {
 
 // What the window managers of the lane do that the program cannot change.
 constexpr KnownFault kKnownFaults[] = {
-    {"i3", "about-box-centred",
-     "i3 frames the box with its title bar but publishes no frame extents, so the box is placed "
-     "as if it had none: it sits low by half that title"},
     {"fvwm3", "caption-without-dead-buttons",
      "fvwm3's default configuration draws its own title with window menu, minimize, maximize and "
      "close buttons and reads no hint that would take them off (the program's own caption is "
      "dropped, so there is one title bar)"},
     {"fvwm3", "one-title-bar",
      "one title bar, fvwm3's, but with its minimize, maximize and close buttons"},
-    {"fvwm3", "about-box-centred",
-     "fvwm3 puts the window, not its frame, where it is asked: the box sits high by its title"},
 };
 
 constexpr char kCredit[] = "Marrowbay Game \n\n By www.marrowbay.example";
@@ -820,19 +828,28 @@ TEST_F(X11Desktop, AboutBoxOpensAndCloses) {
             return OnScreen(shot.get(), about->id, &seen);
         },
         kScreenPoll);
-    SaveShot(shot.get(), "about");
     ASSERT_TRUE(shown) << "no about box was seen above the main window: " << seen;
+    // A manager that puts the window rather than its frame where it is asked is shown the box
+    // once, then the box moves by the difference: the place it is judged at is where it settles
+    // (or the last one seen, when it never does).
+    WaitUntil(
+        [&] {
+            aboutBox_ = OuterBox(about->id);
+            mainBox_ = OuterBox(main->id);
+            return aboutBox_ && mainBox_ && CentredOn(*aboutBox_, *mainBox_);
+        },
+        kScreenPoll);
+    shot = WholeScreen();
+    SaveShot(shot.get(), "about");
     ASSERT_TRUE(Keys({"Return"}));
     EXPECT_TRUE(WaitUntilGone(about->id)) << "Return did not close the about box";
 }
 
 TEST_F(X11Desktop, AboutBoxCentred) {
-    // Frames included, the about box's middle is the main window's, within a pixel or two
-    // (halves and rounding): compared doubled, in whole pixels.
+    // Frames included, the about box's middle is the main window's.
     ASSERT_TRUE(aboutBox_ && mainBox_) << "the about box was not seen";
-    const int dx = (2 * aboutBox_->x + aboutBox_->width) - (2 * mainBox_->x + mainBox_->width);
-    const int dy = (2 * aboutBox_->y + aboutBox_->height) - (2 * mainBox_->y + mainBox_->height);
-    EXPECT_TRUE(std::abs(dx) <= 4 && std::abs(dy) <= 4)
+    const auto [dx, dy] = OffMiddle(*aboutBox_, *mainBox_);
+    EXPECT_TRUE(CentredOn(*aboutBox_, *mainBox_))
         << "the about box " << Describe(*aboutBox_) << " is off the middle of the main window "
         << Describe(*mainBox_) << " by " << dx / 2.0 << "," << dy / 2.0;
 }

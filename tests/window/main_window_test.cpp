@@ -444,10 +444,11 @@ TEST_F(MainWindow, ProgramFileReplacedOrDeletedWhileRunningStillStartsNewGames) 
     }
 }
 
-// The window's class is the one the installed desktop file names, so that a dock or GNOME Shell on
-// X11 shows that file's name and icon for it (on Wayland the application id does, which
-// tests/wayland checks).
-TEST_F(MainWindow, ItsClassIsTheDesktopFilesWindowClass) {
+// The window names the installed desktop file both ways X11 has, so that a dock or GNOME Shell on
+// X11 shows that file's name and icon for it: its class is the file's StartupWMClass, and its
+// application id, as a GtkApplication's windows carry it, the file's own name (on Wayland the
+// application id does alone, which tests/wayland checks).
+TEST_F(MainWindow, ItsClassAndApplicationIdNameTheDesktopFile) {
     const std::string desktopFile =
         Environment("MARROWBAY_SOURCE_DIR") + "/data/" + std::string(kApplicationId) + ".desktop";
     std::ifstream in(desktopFile);
@@ -463,10 +464,20 @@ TEST_F(MainWindow, ItsClassIsTheDesktopFilesWindowClass) {
     ProgramRun run;
     const unsigned long window = Start(run);
     ASSERT_NE(window, 0u);
-    const auto property = RunTool({"xprop", "-id", std::to_string(window), "WM_CLASS"});
-    ASSERT_TRUE(property);
-    // WM_CLASS(STRING) = "instance", "class"
-    EXPECT_NE(property->find(", \"" + windowClass + "\""), std::string::npos) << *property;
+    const struct {
+        const char* property;
+        std::string value; // as xprop ends its line
+    } names[] = {
+        // WM_CLASS(STRING) = "instance", "class"
+        {"WM_CLASS", ", \"" + windowClass + "\"\n"},
+        // _GTK_APPLICATION_ID(UTF8_STRING) = "id"
+        {"_GTK_APPLICATION_ID", " = \"" + std::string(kApplicationId) + "\"\n"},
+    };
+    for (const auto& name : names) {
+        const auto line = RunTool({"xprop", "-id", std::to_string(window), name.property});
+        ASSERT_TRUE(line) << name.property;
+        EXPECT_TRUE(line->ends_with(name.value)) << *line;
+    }
 }
 
 } // namespace
