@@ -2,6 +2,7 @@
 
 #include "framework/window_system.h"
 
+#include "framework/frame_centring.h"
 #include "framework/glib_callbacks.h"
 
 #include <array>
@@ -167,30 +168,22 @@ GdkRectangle CentringArea(GtkWidget* widget) {
     return area;
 }
 
-struct Offset {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Offset&) const = default;
-};
+ScreenBox ToScreenBox(const GdkRectangle& box) {
+    return {box.x, box.y, box.width, box.height};
+}
 
-// Moves a box until its frame is centred, as the frame landed each time: a manager may put the
-// window rather than its frame where it is asked (fvwm3), or frame it without announcing the
-// frame (i3). The difference between where the frame was asked to go and where it went is made
-// up for by the next move, a few times at most, so that a manager that moves it elsewhere each
-// time is not followed for ever.
-class FrameCentring : public WindowTask {
+// Moves a box, once shown, until its frame is centred (framework/frame_centring.h).
+class CentreFrameWhenShown : public WindowTask {
   public:
     static constexpr char kKey[] = "marrowbay-frame-centring";
-    explicit FrameCentring(GtkWidget* widget) : WindowTask(widget, kKey) {
+    explicit CentreFrameWhenShown(GtkWidget* widget) : WindowTask(widget, kKey) {
         gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
         for (const char* signal : {"map-event", "configure-event", "property-notify-event"}) {
-            signals_.push_back(Connect<&FrameCentring::OnEvent>(widget, signal, this));
+            signals_.push_back(Connect<&CentreFrameWhenShown::OnEvent>(widget, signal, this));
         }
     }
 
   private:
-    static constexpr int kMostMoves = 4;
-
     // On the box's map, on each of its moves and when the manager announces its frame.
     gboolean OnEvent(GtkWidget* widget, GdkEvent* event) {
         if (event->type == GDK_PROPERTY_NOTIFY &&
@@ -205,44 +198,22 @@ class FrameCentring : public WindowTask {
             return FALSE;
         }
         const GdkRectangle frame = OuterBox(window);
-        const Offset at{frame.x, frame.y};
-        if (asked_) {
-            if (at == before_) {
-                return FALSE; // the manager has not carried the last move out yet
-            }
-            landing_ = {at.x - asked_->x, at.y - asked_->y};
-            asked_.reset();
-        }
-        const GdkRectangle area = CentringArea(widget);
-        if (area.width <= 0 || area.height <= 0) {
-            return FALSE;
-        }
-        const Offset centred{area.x + (area.width - frame.width) / 2,
-                             area.y + (area.height - frame.height) / 2};
-        // A manager may first say the box has no frame, then frame it: the task ends only once
-        // a framed box is centred, so that a box the player moves afterwards stays where it is
-        // put.
         const bool framed = frame.width != gdk_window_get_width(window) ||
                             frame.height != gdk_window_get_height(window);
-        if (at == centred || moves_ == kMostMoves) {
-            if (framed || moves_ == kMostMoves) {
-                Detach();
-            }
-            return FALSE;
+        const FrameCentring::Step step =
+            centring_.Look(ToScreenBox(frame), framed, ToScreenBox(CentringArea(widget)));
+        if (step.done) {
+            // A box the player moves from now on stays where it is put.
+            Detach();
+        } else if (step.move) {
+            // Asked for with the window's default gravity, the position is the frame's top-left.
+            gtk_window_move(GTK_WINDOW(widget), step.move->x, step.move->y);
         }
-        ++moves_;
-        before_ = at;
-        asked_ = Offset{centred.x - landing_.x, centred.y - landing_.y};
-        // Asked for with the window's default gravity, the position is the frame's top-left corner.
-        gtk_window_move(GTK_WINDOW(widget), asked_->x, asked_->y);
         return FALSE;
     }
 
     bool shown_ = false;
-    int moves_ = 0;
-    std::optional<Offset> asked_; // where the frame was last asked to go, until it moved
-    Offset before_;               // where it was then
-    Offset landing_;              // where the manager puts a frame, less where it was asked to
+    FrameCentring centring_;
 };
 
 } // namespace
@@ -273,7 +244,7 @@ void CentreOnOwner(GtkWindow* window, GtkWindow* owner) {
     gtk_window_set_position(window,
                             owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     if (IsX11Display(gtk_widget_get_display(GTK_WIDGET(window)))) {
-        WindowTask::Attach<FrameCentring>(GTK_WIDGET(window));
+        WindowTask::Attach<CentreFrameWhenShown>(GTK_WIDGET(window));
     }
 }
 

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+// Where to move a box so that the window manager's frame round it ends centred on an area, from
+// where the frame is seen after each move. A manager may put the frame where it is asked, or the
+// window inside it, or take a first move for its own placement; where the frame lands, against
+// where it was asked to go, says which, and the next move makes up the difference. Display-free:
+// framework/window_system.cpp looks at the frame and carries the moves out.
+
+#include <optional>
+
+namespace marrowbay {
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+struct ScreenBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class FrameCentring {
+  public:
+    // A manager that moves the box elsewhere each time is not followed further.
+    static constexpr int kMostMoves = 4;
+
+    struct Step {
+        std::optional<ScreenPoint> move; // where to ask the frame's top-left corner to go
+        bool done = false;               // nothing more to do: stop looking
+    };
+
+    // After a look at the frame where it stands (framed: the manager has put a frame round the
+    // box, which a manager may do only after it has shown it) and at the area to centre it on. A
+    // look before the last move has been carried out sees the frame where it was and waits.
+    Step Look(const ScreenBox& frame, bool framed, const ScreenBox& area);
+
+  private:
+    int moves_ = 0;
+    std::optional<ScreenPoint> asked_; // where the frame was last asked to go, until it moved
+    ScreenPoint before_;               // where it stood then
+    ScreenPoint landing_;              // where the manager puts a frame, less where it was asked
+};
+
+} // namespace marrowbay
