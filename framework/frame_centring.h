@@ -8,6 +8,8 @@
 // where it was asked to go, says which, and the next move makes up the difference. Display-free:
 // framework/window_system.cpp looks at the frame and carries the moves out.
 
+#include "framework/dialog_template.h"
+
 #include <optional>
 
 namespace marrowbay {
@@ -18,12 +20,8 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
-struct ScreenBox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+// A box on the screen, in pixels.
+using ScreenBox = PixelRect;
 
 class FrameCentring {
   public:
