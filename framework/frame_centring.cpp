@@ -21,10 +21,10 @@ FrameCentring::Step FrameCentring::Look(const ScreenBox& frame, bool framed,
                               area.y + (area.height - frame.height) / 2};
     if (at == centred) {
         // Until the manager has framed it, a frame may still come and make it taller.
-        return {.done = framed};
+        return {.move = std::nullopt, .done = framed};
     }
     if (moves_ == kMostMoves) {
-        return {.done = true};
+        return {.move = std::nullopt, .done = true};
     }
     ++moves_;
     before_ = at;
