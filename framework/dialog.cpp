@@ -5,11 +5,12 @@
 #include "framework/crisp_image.h"
 #include "framework/frame_wnd.h"
 #include "framework/menu_template.h"
+#include "framework/modal_box_host.h"
 #include "framework/resource_images.h"
 #include "framework/win_app.h"
-#include "framework/window_system.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace marrowbay {
@@ -143,69 +144,49 @@ void CDialog::OnCancel() {
 }
 
 bool CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, GtkWindow* owner) {
-    GtkWidget* dialog = gtk_dialog_new();
-    if (dialog == nullptr) {
+    controls_.clear();
+    // The font and its units are measured on a widget of the screen the box shows on.
+    const GObjectPtr<GtkWidget> probe = adoptSink(gtk_label_new(nullptr));
+    const FontPtr font = DialogFont(probe.get(), dialogTemplate);
+    baseUnits_ = MeasureBaseUnits(probe.get(), font.get());
+    const PixelRect client = MapDialogRect(dialogTemplate.rect, baseUnits_);
+    std::optional<GdkPoint> place;
+    if (dialogTemplate.rect.x != 0 || dialogTemplate.rect.y != 0) {
+        place = GdkPoint{client.x, client.y};
+    }
+    const ModalBox box = CreateModalBox(owner,
+                                        {.title = std::string(dialogTemplate.title),
+                                         .caption = dialogTemplate.style.caption,
+                                         .closeBox = dialogTemplate.style.systemMenu,
+                                         .place = place},
+                                        [this] { OnCancel(); });
+    if (box.top == nullptr) {
         return false;
     }
-    Attach(dialog);
-    controls_.clear();
-    const std::string title(dialogTemplate.title);
-    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), TRUE);
-    // Without a close box the window system should offer no way to close it either.
-    gtk_window_set_deletable(GTK_WINDOW(dialog), dialogTemplate.style.systemMenu);
-    if (owner != nullptr) {
-        gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
-        gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
-    }
-    signals_.push_back(Connect<&CDialog::OnDeleteEvent>(dialog, "delete-event", this));
-    signals_.push_back(Connect<&CDialog::OnDestroy>(dialog, "destroy", this));
-    style_ = dialogTemplate.style;
-    signals_.push_back(ConnectAfter<&CDialog::OnRealize>(dialog, "realize", this));
-
-    const FontPtr font = DialogFont(dialog, dialogTemplate);
-    baseUnits_ = MeasureBaseUnits(dialog, font.get());
+    Attach(box.top);
+    signals_.push_back(Connect<&CDialog::OnDestroy>(box.top, "destroy", this));
     buttonCss_ = adopt(gtk_css_provider_new());
     gtk_css_provider_load_from_data(buttonCss_.get(), kButtonCss, -1, nullptr);
 
-    const PixelRect client = MapDialogRect(dialogTemplate.rect, baseUnits_);
-    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-    gtk_container_set_border_width(GTK_CONTAINER(content), 0);
-    gtk_box_set_spacing(GTK_BOX(content), 0);
+    gtk_container_set_border_width(GTK_CONTAINER(box.content), 0);
+    gtk_box_set_spacing(GTK_BOX(box.content), 0);
     GtkWidget* fixed = gtk_fixed_new();
     gtk_widget_set_size_request(fixed, client.width, client.height);
-    gtk_box_pack_start(GTK_BOX(content), fixed, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box.content), fixed, FALSE, FALSE, 0);
 
     for (const DialogControl& control : dialogTemplate.controls) {
         GtkWidget* widget = CreateControl(control, font.get());
-        const PixelRect place = MapDialogRect(control.rect, baseUnits_);
-        gtk_fixed_put(GTK_FIXED(fixed), widget, place.x, place.y);
+        const PixelRect at = MapDialogRect(control.rect, baseUnits_);
+        gtk_fixed_put(GTK_FIXED(fixed), widget, at.x, at.y);
         if (control.style.visible) {
             gtk_widget_show(widget);
         }
         if (control.style.defaultButton) {
-            gtk_widget_set_can_default(widget, TRUE);
-            gtk_window_set_default(GTK_WINDOW(dialog), widget);
+            SetModalBoxDefault(box, widget);
         }
         controls_.push_back(widget);
     }
     gtk_widget_show(fixed);
-
-    if (dialogTemplate.rect.x == 0 && dialogTemplate.rect.y == 0) {
-        CentreOnOwner(GTK_WINDOW(dialog), owner);
-    } else {
-        // Elsewhere the template's place counts from the owner's client area.
-        int originX = 0;
-        int originY = 0;
-        GdkWindow* ownerWindow =
-            owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
-        if (ownerWindow != nullptr) {
-            gdk_window_get_origin(ownerWindow, &originX, &originY);
-        }
-        gtk_window_move(GTK_WINDOW(dialog), originX + client.x, originY + client.y);
-    }
     return true;
 }
 
@@ -261,19 +242,6 @@ void CDialog::OnButtonClicked(GtkButton* button) {
     default:
         break;
     }
-}
-
-gboolean CDialog::OnDeleteEvent(GtkWidget*, GdkEvent*) {
-    // The close box and Escape (which GtkDialog turns into a close request) mean Cancel.
-    OnCancel();
-    return TRUE;
-}
-
-void CDialog::OnRealize(GtkWidget* widget) {
-    // A modal dialog frame: a caption with the close box, and no sizing, minimizing or
-    // maximizing.
-    SetWindowManagerHints(gtk_widget_get_window(widget),
-                          {.caption = style_.caption, .closeBox = style_.systemMenu});
 }
 
 void CDialog::OnDestroy(GtkWidget*) {

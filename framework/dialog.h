@@ -2,8 +2,9 @@
 
 #pragma once
 
-// Dialogs from a template of the resources: a GtkDialog whose controls sit at the pixel places
-// their dialog units give in the template's font, run modally over its owner.
+// Dialogs from a template of the resources: a modal box (framework/modal_box_host.h) whose
+// controls sit at the pixel places their dialog units give in the template's font, run modally
+// over its owner.
 
 #include "framework/dialog_template.h"
 #include "framework/glib_callbacks.h"
@@ -38,14 +39,11 @@ class CDialog : public CWnd {
     GtkWidget* CreateControl(const DialogControl& control, const PangoFontDescription* font);
 
     void OnButtonClicked(GtkButton* button);
-    gboolean OnDeleteEvent(GtkWidget*, GdkEvent*);
     void OnDestroy(GtkWidget*);
-    void OnRealize(GtkWidget* widget);
 
     unsigned templateId_;
     CWnd* parent_;
     DialogBaseUnits baseUnits_;
-    DialogStyle style_;
     GObjectPtr<GtkCssProvider> buttonCss_;
     std::vector<GtkWidget*> controls_;            // owned by the dialog
     OwnedPtr<GMainLoop, g_main_loop_unref> loop_; // the modal loop while it runs

@@ -2,9 +2,11 @@
 
 #include "framework/frame_wnd.h"
 
+#include "framework/caption_bar.h"
 #include "framework/command_ids.h"
 #include "framework/document.h"
 #include "framework/gobject_ptr.h"
+#include "framework/modal_box_host.h"
 #include "framework/resource_images.h"
 #include "framework/status_bar.h"
 #include "framework/trace.h"
@@ -65,26 +67,6 @@ std::vector<unsigned> KeyvalsOf(GdkKeymap* keymap, const GdkEventKey& key) {
 bool DrawsOwnCaption(std::uint32_t style) {
     return (style & WS_CAPTION) != 0 &&
            (style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0;
-}
-
-// A caption as high as a window manager's (about 28 rows at scale 1), not a tool bar's 46: every
-// row it gives back is the board's. A larger title font still gets the rows it needs.
-constexpr char kCaptionStyle[] =
-    "headerbar { min-height: 27px; padding-top: 0; padding-bottom: 0; }";
-
-GtkWidget* NewCaptionBar(const std::string& title) {
-    GtkWidget* bar = gtk_header_bar_new();
-    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title.c_str());
-    gtk_header_bar_set_has_subtitle(GTK_HEADER_BAR(bar), FALSE);
-    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), FALSE);
-    GtkStyleContext* style = gtk_widget_get_style_context(bar);
-    gtk_style_context_add_class(style, "default-decoration");
-    auto compact = adopt(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(compact.get(), kCaptionStyle, -1, nullptr);
-    gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(compact.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    gtk_widget_show(bar);
-    return bar;
 }
 
 } // namespace
@@ -153,8 +135,13 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CCreateContext* context) {
         firstDraw_ = Connect<&CFrameWnd::OnFirstDraw>(window, "draw", this);
     }
 
+    // The client box lies in an overlay, which can hold a modal box over it inside the window
+    // (framework/modal_box_host.h).
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(window), overlay);
+    gtk_widget_show(overlay);
     clientBox_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_container_add(GTK_CONTAINER(window), clientBox_);
+    gtk_container_add(GTK_CONTAINER(overlay), clientBox_);
     if (const MenuTemplate* menu = resources.FindMenu(resourceId)) {
         menu_ = std::make_unique<MenuBar>(*menu, static_cast<MenuOwner&>(*this));
         gtk_box_pack_start(GTK_BOX(clientBox_), menu_->Widget(), FALSE, FALSE, 0);
@@ -295,7 +282,10 @@ bool CFrameWnd::PreTranslateMessage(GdkEvent* event) {
     if (target == nullptr || gtk_widget_get_toplevel(target) != GetSafeHwnd()) {
         return false;
     }
-    // While a modal window or an open menu holds the input, the frame takes no keys.
+    // While a modal box or an open menu holds the input, the frame takes no keys.
+    if (InModalState()) {
+        return false;
+    }
     GtkWidget* grab = gtk_grab_get_current();
     if (grab != nullptr && gtk_widget_get_toplevel(grab) != GetSafeHwnd()) {
         return false;
@@ -402,6 +392,7 @@ void CFrameWnd::CloseOverModalWindows() {
         return;
     }
     closeWhenModeless_ = true;
+    CancelModalBoxesIn(GetWindow());
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item != nullptr; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);

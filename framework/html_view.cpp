@@ -164,17 +164,11 @@ void CHtmlView::ShowAlert(WebKitScriptDialog* dialog) {
     g_object_set_data_full(
         G_OBJECT(box), kScriptDialogKey, webkit_script_dialog_ref(dialog),
         +[](gpointer kept) { webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(kept)); });
-    g_signal_connect(box, "response", G_CALLBACK(OnAlertResponse), nullptr);
     alertBoxes_.push_back({box, Connect<&CHtmlView::OnAlertDestroyed>(box, "destroy", this)});
     if (CFrameWnd* frame = GetParentFrame()) {
         frame->BeginModalState();
     }
     gtk_widget_show(box);
-}
-
-void CHtmlView::OnAlertResponse(GtkDialog* box, gint, gpointer) {
-    // OK, Enter and Escape all answer an alert.
-    gtk_widget_destroy(GTK_WIDGET(box));
 }
 
 void CHtmlView::OnAlertDestroyed(GtkWidget* box) {

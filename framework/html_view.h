@@ -54,7 +54,6 @@ class CHtmlView : public CView {
     void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event);
     gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error);
     gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog);
-    static void OnAlertResponse(GtkDialog* box, gint, gpointer);
     void OnAlertDestroyed(GtkWidget* box);
     gboolean OnVisibilityNotify(GtkWidget*, GdkEventVisibility* event);
     void ShowAlert(WebKitScriptDialog* dialog);

@@ -4,10 +4,11 @@
 
 #include "framework/frame_wnd.h"
 #include "framework/gobject_ptr.h"
+#include "framework/modal_box_host.h"
 #include "framework/win_app.h"
-#include "framework/window_system.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace marrowbay {
@@ -60,11 +61,17 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
     CWinApp* app = AfxGetApp();
     GtkWindow* owner = MessageBoxOwner();
     const std::string caption = app != nullptr ? app->AppName() : std::string();
-    GtkWidget* dialog = gtk_dialog_new_with_buttons(caption.c_str(), owner, GTK_DIALOG_MODAL, "OK",
-                                                    GTK_RESPONSE_OK, nullptr);
-    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-    CentreOnOwner(GTK_WINDOW(dialog), owner);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    // Answered however it is (OK, Enter, Escape, its close box), the box goes. Its cancel is
+    // called only while the box lives, which owns it.
+    auto self = std::make_shared<GtkWidget*>(nullptr);
+    const ModalBox box = CreateModalBox(owner,
+                                        {.title = caption,
+                                         .role = ModalBoxRole::Alert,
+                                         .closeBox = true,
+                                         .inTaskbar = true,
+                                         .place = std::nullopt},
+                                        [self] { gtk_widget_destroy(*self); });
+    *self = box.top;
 
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(row), 12);
@@ -101,22 +108,24 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
 
     gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(row), scroller, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE,
-                       0);
+    gtk_box_pack_start(GTK_BOX(box.content), row, TRUE, TRUE, 0);
     gtk_widget_show_all(row);
+    GtkWidget* ok = AddModalBoxButton(box, "OK");
+    g_signal_connect_swapped(ok, "clicked", G_CALLBACK(gtk_widget_destroy), box.top);
+    SetModalBoxDefault(box, ok);
     // The OK button starts with the focus, so Enter answers the box.
-    if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK)) {
-        gtk_widget_grab_focus(ok);
-    }
-    FocusWhenMapped(GTK_WINDOW(dialog));
-    return dialog;
+    gtk_widget_grab_focus(ok);
+    return box.top;
 }
 
 void AfxMessageBox(std::string_view text) {
     const ModalScope modal;
-    GtkWidget* dialog = AfxCreateMessageBox(text);
-    gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
+    GtkWidget* box = AfxCreateMessageBox(text);
+    // Its own loop until the box goes, answered or with its owner.
+    const OwnedPtr<GMainLoop, g_main_loop_unref> loop(g_main_loop_new(nullptr, FALSE));
+    g_signal_connect_swapped(box, "destroy", G_CALLBACK(g_main_loop_quit), loop.get());
+    gtk_widget_show(box);
+    g_main_loop_run(loop.get());
 }
 
 void AfxMessageBox(unsigned stringId) {

@@ -85,6 +85,11 @@ Accessible Application(int pid) {
     return {};
 }
 
+// The web page's own objects, which only the web process answers for.
+bool IsPage(const std::string& role) {
+    return role == "document web" || role == "internal frame";
+}
+
 // What a visit of one object says about the walk.
 enum class Visit { Found, Descend, Skip };
 
@@ -206,6 +211,32 @@ bool DoAccessibleAction(int pid, const std::string& window, const std::string& r
     return done;
 }
 
+std::optional<AccessibleBox> FindAccessibleBox(int pid, const std::string& window,
+                                               const std::string& title) {
+    Accessible app = Application(pid);
+    if (!app) {
+        return std::nullopt;
+    }
+    for (Accessible& top : Windows(app.get(), window, false)) {
+        Accessible box = Find(top.get(), [&](AtspiAccessible* object) {
+            const std::string role = RoleOf(object);
+            if (IsPage(role)) {
+                return Visit::Skip; // nor can it answer while its alert is open
+            }
+            return (role == "dialog" || role == "alert") && NameOf(object) == title
+                       ? Visit::Found
+                       : Visit::Descend;
+        });
+        if (box) {
+            const bool focused = static_cast<bool>(Find(box.get(), [](AtspiAccessible* object) {
+                return HasState(object, ATSPI_STATE_FOCUSED) ? Visit::Found : Visit::Descend;
+            }));
+            return AccessibleBox{RoleOf(box.get()), focused};
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> TitleBarButtons(int pid, const std::string& window) {
     std::vector<std::string> found;
     Accessible app = Application(pid);
@@ -215,7 +246,7 @@ std::vector<std::string> TitleBarButtons(int pid, const std::string& window) {
     for (Accessible& top : Windows(app.get(), window, false)) {
         Find(top.get(), [&](AtspiAccessible* object) {
             const std::string role = RoleOf(object);
-            if (role == "document web" || role == "internal frame") {
+            if (IsPage(role)) {
                 return Visit::Skip; // the page's own buttons are the game's, not the caption's
             }
             const std::string name = NameOf(object);

@@ -7,6 +7,7 @@
 // no virtual keyboard this is the way in from outside; everywhere it tells which windows the
 // program has open when the compositor will not list them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ struct AccessibleWindow {
 // The top-level windows of the program with this process id, in the tree's order; empty when the
 // program is not (or no longer) in the tree.
 std::vector<AccessibleWindow> AccessibleWindows(int pid);
+
+// A box shown inside a window of the program, over its content, rather than as a window of its
+// own.
+struct AccessibleBox {
+    std::string role;     // "dialog", "alert"
+    bool focused = false; // one of its controls has the keyboard focus
+};
+
+// The first box with this title inside the program's window with this title; nullopt when there
+// is none.
+std::optional<AccessibleBox> FindAccessibleBox(int pid, const std::string& window,
+                                               const std::string& title);
 
 // Whether a window with this title is open.
 bool HasAccessibleWindow(int pid, const std::string& name);

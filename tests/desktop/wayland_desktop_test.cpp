@@ -14,6 +14,7 @@
 #include "tests/support/trace_lines.h"
 #include "tests/support/wayland_session.h"
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -71,7 +72,24 @@ bool SplashOpen(const WaylandProgram&) {
     return screen && FindPicture(screen.get(), lane->splash.get(), lane->empty.get()).has_value();
 }
 
-// A box of the program (a message box, an alert, the about box) with this title.
+// The light pixels a box adds to the page, at least: the about box (400 by 130) and an alert
+// are mostly face.
+constexpr long kBoxShownFace = kNoBoxFace + kBoxPixels / 2;
+
+bool MainWindowFocusedUnderSway() {
+    for (const SwayWindow& window : SwayWindows()) {
+        if (window.title == kMainTitle && !window.floating && window.focused) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A box of the program (a message box, an alert, the about box) with this title: a window of
+// its own while no main window shows (the missing-file box), a layer inside the main window once
+// it does. sway lists the window; its session has no accessibility bus, so there a layer is
+// seen on the screen, as the face it adds to the page. Elsewhere the accessibility tree holds
+// both, a layer as a dialog or alert inside the main window.
 bool BoxOpen(const WaylandProgram& program, const std::string& title) {
     if (lane->desktop.Kind() == Compositor::Sway) {
         for (const SwayWindow& window : SwayWindows()) {
@@ -79,7 +97,12 @@ bool BoxOpen(const WaylandProgram& program, const std::string& title) {
                 return true;
             }
         }
-        return false;
+        const GObjectPtr<GdkPixbuf> screen = lane->desktop.Screenshot();
+        return MainWindowFocusedUnderSway() && screen &&
+               BoxFacePixels(screen.get()) >= kBoxShownFace;
+    }
+    if (FindAccessibleBox(program.Pid(), kMainTitle, title)) {
+        return true;
     }
     for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
         if (window.name == title && window.role != "frame") {
@@ -90,11 +113,20 @@ bool BoxOpen(const WaylandProgram& program, const std::string& title) {
 }
 
 // Whether the box with this title has the keyboard: keys typed before go to the window under it.
+// A layer has it with a control of its own focused in the focused main window.
 bool BoxActive(const WaylandProgram& program, const std::string& title) {
     if (lane->desktop.Kind() == Compositor::Sway) {
         for (const SwayWindow& window : SwayWindows()) {
             if (window.title == title && window.floating && window.focused) {
                 return true;
+            }
+        }
+        return BoxOpen(program, title);
+    }
+    if (const auto box = FindAccessibleBox(program.Pid(), kMainTitle, title)) {
+        for (const AccessibleWindow& window : AccessibleWindows(program.Pid())) {
+            if (window.name == kMainTitle && window.role == "frame" && window.active) {
+                return box->focused;
             }
         }
         return false;
@@ -309,7 +341,8 @@ void CtrlNRestarts() {
     EXPECT_EQ(StepRight(game), 1); // Ctrl+N itself never reached the page
 }
 
-// The page's Instructions button: its alert is a window of its own, modal to the main window.
+// The page's Instructions button: its alert is a box inside the main window, announced as an
+// alert, which holds the window's keys until it is answered.
 void AlertIsModalWindow() {
     ASSERT_TRUE(lane->game);
     WaylandProgram& game = *lane->game;
@@ -319,16 +352,12 @@ void AlertIsModalWindow() {
         ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "push button", "Instructions"))
             << "no Instructions button in the page";
     }
-    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kBoxTitle); })) << "no alert window";
+    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kBoxTitle); })) << "no alert";
     KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("alert-is-modal-window"));
-    if (lane->desktop.Kind() == Compositor::Sway) {
-        EXPECT_TRUE(WaitForWindow(kBoxTitle, [](const SwayWindow& w) { return w.focused; }));
-    } else {
-        bool modal = false;
-        for (const AccessibleWindow& window : AccessibleWindows(game.Pid())) {
-            modal = modal || (window.name == kBoxTitle && window.role != "frame" && window.modal);
-        }
-        EXPECT_TRUE(modal) << "the alert is not modal";
+    if (lane->desktop.Kind() != Compositor::Sway) {
+        const auto box = FindAccessibleBox(game.Pid(), kMainTitle, kBoxTitle);
+        ASSERT_TRUE(box) << "the alert is not a box inside the main window";
+        EXPECT_EQ(box->role, "alert");
     }
     const int keys = game.Latest().Number("keys");
     if (lane->desktop.CanType()) {
@@ -349,24 +378,6 @@ void AlertIsModalWindow() {
 void AboutBoxOpensAndCloses() {
     ASSERT_TRUE(lane->game);
     WaylandProgram& game = *lane->game;
-    if (lane->desktop.Kind() == Compositor::Sway) {
-        // F10 and Right to Help: under sway Alt+H opens File.
-        ASSERT_TRUE(lane->desktop.Type({"F10", "Right", "Right", "a"}));
-        ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box";
-        KeepScreenshot(lane->desktop.Screenshot().get(), ShotName("about-box-opens-and-closes"));
-        for (const SwayWindow& window : SwayWindows()) {
-            const Area box{window.x, window.y - window.titleHeight, window.width,
-                           window.height + window.titleHeight};
-            if (window.title == kAboutTitle && window.floating) {
-                lane->aboutBox = box;
-            } else if (window.title == kMainTitle && !window.floating) {
-                lane->mainBox = box;
-            }
-        }
-        AnswerBox(game, kAboutTitle);
-        EXPECT_TRUE(MainWindowOpen(game));
-        return;
-    }
     // Help > About through the accessibility tree, as a screen reader chooses it (under
     // mutter, Right in an open menu closes it rather than opening the next). The program
     // answers the action at once and opens the box from its loop, so the tree keeps answering
@@ -387,28 +398,32 @@ void AboutBoxOpensAndCloses() {
     }
     ASSERT_TRUE(settled) << "the screen does not settle without a box: "
                          << (before ? BoxFacePixels(before.get()) : -1) << " pixels of faces";
-    ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
-        << "no Help > About menu item";
-    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box window";
+    if (lane->desktop.Kind() == Compositor::Sway) {
+        // F10 and Right to Help: under sway Alt+H opens File; its session has no accessibility
+        // bus.
+        ASSERT_TRUE(lane->desktop.Type({"F10", "Right", "Right", "a"}));
+    } else {
+        ASSERT_TRUE(DoAccessibleAction(game.Pid(), kMainTitle, "menu item", "About Marrowbay..."))
+            << "no Help > About menu item";
+    }
+    ASSERT_TRUE(WaitFor([&] { return BoxOpen(game, kAboutTitle); })) << "no about box";
     GObjectPtr<GdkPixbuf> after;
     ASSERT_TRUE(WaitFor([&] {
         after = lane->desktop.Screenshot();
         return after && BoxFacePixels(after.get()) - BoxFacePixels(before.get()) > kBoxPixels;
     })) << "no about box on the screen";
     KeepScreenshot(after.get(), ShotName("about-box-opens-and-closes"));
+    // The box's face, its own title bar included, on the main window's surface; the main window
+    // as the player sees it, without the compositor's frame.
+    lane->aboutBox = NewBoxOutline(after.get(), before.get());
     if (lane->desktop.Kind() == Compositor::Kwin) {
         for (const KwinWindow& window : KwinWindows()) {
-            const Area box{window.x, window.y, window.width, window.height};
-            if (window.caption == kAboutTitle) {
-                lane->aboutBox = box;
-            } else if (window.caption == kMainTitle) {
-                lane->mainBox = box;
+            if (window.caption == kMainTitle) {
+                lane->mainBox = Area{window.x, window.clientY, window.width,
+                                     window.y + window.height - window.clientY};
             }
         }
     } else {
-        // The compositor draws no frame: the box's face, its own title bar included, on the
-        // main window's surface.
-        lane->aboutBox = NewBoxOutline(after.get(), before.get());
         lane->mainBox = MainWindowArea(after.get());
     }
     // Enter where the desktop types, the OK button's action where it does not.
@@ -750,19 +765,8 @@ void NoToolkitCriticals() {
     EXPECT_EQ(complaints, std::vector<std::string>{});
 }
 
-// What the compositors of the lane do that the program cannot change: Wayland lets a client place
-// no window of its own, so where a compositor puts a dialog is its choice.
-constexpr KnownFault kKnownFaults[] = {
-    {"sway", "about-box-centred",
-     "sway centres the box's surface and puts its own title above it: high by that title"},
-    {"mutter", "about-box-centred", "mutter places dialogs by its own rule, near the top"},
-    {"gnome-shell", "about-box-centred",
-     "GNOME Shell attaches modal dialogs below the main window's title, by its own rule"},
-    {"weston", "about-box-centred", "weston places dialogs by its own rule"},
-    {"cage", "about-box-centred",
-     "cage centres a dialog's size but puts its surface's corner there, not its frame's: the box "
-     "sits right and low by the shadow GTK draws round it (26,23)"},
-};
+// What the compositors of the lane do that the program cannot change: nothing at present.
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 
 // Each check's known fault on this desktop, for the table.
 std::map<std::string, std::string>& KnownFaultsSeen() {

@@ -156,16 +156,21 @@ bool TypeKeysWayland(const std::string& keys) {
     return lines.back() == "ok";
 }
 
-long ScreenPixelsOfPicture(GdkPixbuf* picture, int x, int y,
-                           const std::optional<OutputArea>& within) {
+GObjectPtr<GdkPixbuf> ScreenPicture() {
     const std::string tmp = Environment("MARROWBAY_TEST_TMP");
     GCharPtr path(
         g_build_filename(tmp.empty() ? g_get_tmp_dir() : tmp.c_str(), "screen.png", nullptr));
     if (!RunTool({"grim", path.get()})) {
-        return 0;
+        return nullptr;
     }
     GObjectPtr<GdkPixbuf> screen = adopt(gdk_pixbuf_new_from_file(path.get(), nullptr));
     g_unlink(path.get());
+    return screen;
+}
+
+long ScreenPixelsOfPicture(GdkPixbuf* picture, int x, int y,
+                           const std::optional<OutputArea>& within) {
+    GObjectPtr<GdkPixbuf> screen = ScreenPicture();
     if (!screen) {
         return 0;
     }

@@ -7,6 +7,7 @@
 // and their titles read from the compositor (swaymsg -t get_tree), screenshots with grim. The page
 // hook (tests/pages/hook) reports the page's state after every key press and tick.
 
+#include "framework/gobject_ptr.h"
 #include "tests/support/launcher.h"
 #include "tests/support/policies.h"
 
@@ -55,6 +56,9 @@ bool WaitUntilGone(const std::string& title);
 // "d" presses and releases d, "+Control_L n -Control_L" is Ctrl+N, "F10 Right" two keys. True
 // once the compositor has taken them.
 bool TypeKeysWayland(const std::string& keys);
+
+// The whole output as the compositor shows it now (grim); null when no screenshot could be taken.
+GObjectPtr<GdkPixbuf> ScreenPicture();
 
 // How many pixels of the whole output, as the compositor shows it now (grim), are those of the
 // picture placed with its top-left corner at x, y; only those inside the area when one is given

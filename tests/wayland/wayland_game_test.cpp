@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The real program as a native Wayland client under headless sway, played with keys typed into
 // the focused window: the splash screen and Level I, one point per press of d, Ctrl+N, the about
-// box through the menu bar by keyboard (F10, and Alt with a popup's letter), a start-up message
-// box, a page alert, and no toolkit warnings on the way. Screenshots are kept in
-// MARROWBAY_SCREENSHOT_DIR when it is set.
+// box through the menu bar by keyboard (F10, and Alt with a popup's letter) inside the main
+// window, a start-up message box, a page alert, and no toolkit warnings on the way. Screenshots are
+// kept in MARROWBAY_SCREENSHOT_DIR when it is set.
 
 #include "framework/build_config.h"
 #include "framework/gobject_ptr.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "shell/splash_placement.h"
+#include "tests/desktop/wayland_desktop.h"
 #include "tests/support/program_facts.h"
 #include "tests/support/trace_lines.h"
 #include "tests/support/wayland_session.h"
@@ -77,6 +78,54 @@ bool SplashSeen() {
 }
 bool SplashGone(bool withMainWindow = true) {
     return WaitForSplashOnScreen(false, withMainWindow) == false;
+}
+
+// A box over the main window (the about box, the page's alert) is drawn inside the main window's
+// own surface, which sway lists no window for: the screen shows it, as the light face it adds
+// to the page (tests/desktop/wayland_desktop.h). Light pixels of the page alone, at most, and of
+// a page under a box, at least (the about box is 400 by 130).
+constexpr long kNoBoxFace = 25'000;
+constexpr long kBoxFace = 40'000;
+// Pixels that the sprites' own animation changes between two pictures, at most.
+constexpr long kAnimation = 15'000;
+
+long FaceNow() {
+    const GObjectPtr<GdkPixbuf> screen = ScreenPicture();
+    return screen ? BoxFacePixels(screen.get()) : -1;
+}
+bool BoxShows() {
+    return WaitUntil([] { return FaceNow() >= kBoxFace; }, {.interval = 100ms});
+}
+bool BoxGone() {
+    return WaitUntil(
+        [] {
+            const long face = FaceNow();
+            return face >= 0 && face < kNoBoxFace;
+        },
+        {.interval = 100ms});
+}
+bool FloatingWindow() {
+    for (const SwayWindow& window : SwayWindows()) {
+        if (window.floating) {
+            return true;
+        }
+    }
+    return false;
+}
+// The screen once no box shows and two pictures in a row differ by the sprites' animation at
+// most; null when it never settles.
+GObjectPtr<GdkPixbuf> ScreenWithoutBox() {
+    GObjectPtr<GdkPixbuf> before = ScreenPicture();
+    const bool settled = WaitUntil(
+        [&] {
+            GObjectPtr<GdkPixbuf> next = ScreenPicture();
+            const bool still = before && next && Different(before.get(), next.get()) < kAnimation &&
+                               BoxFacePixels(next.get()) < kNoBoxFace;
+            before = std::move(next);
+            return still;
+        },
+        {.interval = 100ms});
+    return settled ? std::move(before) : nullptr;
 }
 
 // The program started, its Level I page loaded, the splash screen gone (the first key pressed
@@ -183,20 +232,29 @@ TEST_F(WaylandGame, CtrlNBringsThePageBackToItsStart) {
 }
 
 TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
+    const GObjectPtr<GdkPixbuf> before = ScreenWithoutBox();
+    ASSERT_TRUE(before) << "the screen never settles without a box";
     // F10 opens the menu bar's first popup, Right twice moves to Help, A chooses "About
     // Marrowbay...".
     ASSERT_TRUE(TypeKeysWayland("F10 Right Right a"));
-    const auto about = WaitForWindow(kAboutTitle);
-    ASSERT_TRUE(about) << "no about box";
-    EXPECT_TRUE(about->floating);
-    EXPECT_TRUE(WaitForWindow(kAboutTitle, [](const SwayWindow& w) { return w.focused; }));
+    GObjectPtr<GdkPixbuf> after;
+    ASSERT_TRUE(WaitUntil([&] {
+        after = ScreenPicture();
+        return after && BoxFacePixels(after.get()) >= kBoxFace;
+    })) << "no about box on the screen";
     Screenshot("wayland-about");
+    // Inside the main window, in its middle: no window of its own for the compositor to place.
+    EXPECT_FALSE(FloatingWindow());
+    const auto box = NewBoxOutline(after.get(), before.get());
+    const auto main = WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; });
+    ASSERT_TRUE(box && main);
+    EXPECT_NEAR(2 * box->x + box->width, 2 * main->contentX + main->contentWidth, 4);
+    EXPECT_NEAR(2 * box->y + box->height, 2 * main->contentY + main->contentHeight, 4);
 
     // While it is open neither a key nor Ctrl+N reaches the page.
     ASSERT_TRUE(TypeKeysWayland("d +Control_L n -Control_L"));
     ASSERT_TRUE(TypeKeysWayland("Return"));
-    EXPECT_TRUE(WaitUntilGone(kAboutTitle));
-    EXPECT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
+    EXPECT_TRUE(BoxGone());
     // Closed, the page has the keys again, and it is still the same game.
     EXPECT_EQ(StepRight(), 1);
     EXPECT_EQ(program_.Latest().Number("keys"), 1);
@@ -212,30 +270,36 @@ TEST_F(WaylandGame, AltAndALetterOpenThatPopup) {
     };
     for (const Case& c : {Case{"h", "Return"}, Case{"v", "Right Return"}}) {
         SCOPED_TRACE(c.letter);
+        ASSERT_TRUE(ScreenWithoutBox());
         ASSERT_TRUE(TypeKeysWayland(std::string("+Alt_L ") + c.letter + " -Alt_L"));
         ASSERT_TRUE(TypeKeysWayland(c.then));
-        ASSERT_TRUE(WaitForWindow(kAboutTitle, [](const SwayWindow& w) { return w.focused; }))
-            << "Alt+" << c.letter << " opened another popup";
+        ASSERT_TRUE(BoxShows()) << "Alt+" << c.letter << " opened another popup";
         ASSERT_TRUE(TypeKeysWayland("Return"));
-        ASSERT_TRUE(WaitUntilGone(kAboutTitle));
-        ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
+        ASSERT_TRUE(BoxGone());
     }
+    // Every box gone, the page has the keys.
+    EXPECT_EQ(StepRight(), 1);
 }
 
 TEST_F(WaylandGame, PageAlertIsTheProgramsMessageBoxAndEnterGivesThePageTheKeysAgain) {
-    // Tab to the Instructions button (after Start New Game) and press it: its alert shows as a
-    // window titled "Marrowbay"; Enter closes it and the page has the keys again.
+    // Tab to the Instructions button (after Start New Game) and press it: its alert shows inside
+    // the main window; Enter closes it and the page has the keys again.
+    ASSERT_TRUE(ScreenWithoutBox());
     ASSERT_TRUE(TypeKeysWayland("Tab Tab Return"));
-    ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.floating; }));
+    ASSERT_TRUE(BoxShows()) << "no alert on the screen";
+    EXPECT_FALSE(FloatingWindow());
     for (const SwayWindow& window : SwayWindows()) {
         EXPECT_EQ(window.title.find("res:"), std::string::npos) << window.title;
     }
     Screenshot("wayland-alert");
-    ASSERT_TRUE(TypeKeysWayland("Return"));
-    ASSERT_TRUE(WaitForWindow(kMainTitle, [](const SwayWindow& w) { return w.focused; }));
     const int keys = program_.Latest().Number("keys");
+    ASSERT_TRUE(TypeKeysWayland("d Return")); // the alert holds d back
+    ASSERT_TRUE(BoxGone());
     ASSERT_TRUE(TypeKeysWayland("d"));
-    EXPECT_TRUE(program_.WaitForPage([&](const PageReport& r) { return r.Number("keys") > keys; }));
+    const auto report =
+        program_.WaitForPage([&](const PageReport& r) { return r.Number("keys") > keys; });
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->Number("keys"), keys + 1) << "a key reached the page under the alert";
 }
 
 TEST(WaylandStart, MessageBoxOfAFileThatCannotBeOpenedShowsAndClosesWithEnter) {
