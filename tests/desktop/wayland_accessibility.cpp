@@ -189,13 +189,35 @@ bool HasAccessibleObject(int pid, const std::string& window, const std::string& 
     return static_cast<bool>(FindObject(pid, window, role, name));
 }
 
-bool DoAccessibleAction(int pid, const std::string& window, const std::string& role,
-                        const std::string& name) {
-    Accessible target = FindObject(pid, window, role, name);
-    if (!target) {
-        return false;
+namespace {
+
+// The first box with this title inside the program's window with this title, its page passed
+// by: it cannot answer while its alert is open.
+Accessible FindBox(int pid, const std::string& window, const std::string& title) {
+    Accessible app = Application(pid);
+    if (!app) {
+        return {};
     }
-    GObjectPtr<AtspiAction> action = adopt(atspi_accessible_get_action_iface(target.get()));
+    for (Accessible& top : Windows(app.get(), window, false)) {
+        Accessible box = Find(top.get(), [&](AtspiAccessible* object) {
+            const std::string role = RoleOf(object);
+            if (IsPage(role)) {
+                return Visit::Skip;
+            }
+            return (role == "dialog" || role == "alert") && NameOf(object) == title
+                       ? Visit::Found
+                       : Visit::Descend;
+        });
+        if (box) {
+            return box;
+        }
+    }
+    return {};
+}
+
+// Runs the first action of the object; false when it has none or refused.
+bool DoFirstAction(AtspiAccessible* target) {
+    GObjectPtr<AtspiAction> action = adopt(atspi_accessible_get_action_iface(target));
     if (!action || atspi_action_get_n_actions(action.get(), nullptr) < 1) {
         return false;
     }
@@ -211,30 +233,36 @@ bool DoAccessibleAction(int pid, const std::string& window, const std::string& r
     return done;
 }
 
+} // namespace
+
+bool DoAccessibleAction(int pid, const std::string& window, const std::string& role,
+                        const std::string& name) {
+    Accessible target = FindObject(pid, window, role, name);
+    return target && DoFirstAction(target.get());
+}
+
 std::optional<AccessibleBox> FindAccessibleBox(int pid, const std::string& window,
                                                const std::string& title) {
-    Accessible app = Application(pid);
-    if (!app) {
+    Accessible box = FindBox(pid, window, title);
+    if (!box) {
         return std::nullopt;
     }
-    for (Accessible& top : Windows(app.get(), window, false)) {
-        Accessible box = Find(top.get(), [&](AtspiAccessible* object) {
-            const std::string role = RoleOf(object);
-            if (IsPage(role)) {
-                return Visit::Skip; // nor can it answer while its alert is open
-            }
-            return (role == "dialog" || role == "alert") && NameOf(object) == title
-                       ? Visit::Found
-                       : Visit::Descend;
-        });
-        if (box) {
-            const bool focused = static_cast<bool>(Find(box.get(), [](AtspiAccessible* object) {
-                return HasState(object, ATSPI_STATE_FOCUSED) ? Visit::Found : Visit::Descend;
-            }));
-            return AccessibleBox{RoleOf(box.get()), focused};
-        }
+    const bool focused = static_cast<bool>(Find(box.get(), [](AtspiAccessible* object) {
+        return HasState(object, ATSPI_STATE_FOCUSED) ? Visit::Found : Visit::Descend;
+    }));
+    return AccessibleBox{RoleOf(box.get()), focused};
+}
+
+bool DoAccessibleBoxAction(int pid, const std::string& window, const std::string& title,
+                           const std::string& role, const std::string& name) {
+    Accessible box = FindBox(pid, window, title);
+    if (!box) {
+        return false;
     }
-    return std::nullopt;
+    Accessible target = Find(box.get(), [&](AtspiAccessible* object) {
+        return NameOf(object) == name && RoleOf(object) == role ? Visit::Found : Visit::Descend;
+    });
+    return target && DoFirstAction(target.get());
 }
 
 std::vector<std::string> TitleBarButtons(int pid, const std::string& window) {

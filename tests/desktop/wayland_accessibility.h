@@ -36,6 +36,11 @@ struct AccessibleBox {
 std::optional<AccessibleBox> FindAccessibleBox(int pid, const std::string& window,
                                                const std::string& title);
 
+// Runs the first action of the first object with this role and name in that box; false when
+// there is none or it refused.
+bool DoAccessibleBoxAction(int pid, const std::string& window, const std::string& title,
+                           const std::string& role, const std::string& name);
+
 // Whether a window with this title is open.
 bool HasAccessibleWindow(int pid, const std::string& name);
 

@@ -198,7 +198,9 @@ void AnswerBox(const WaylandProgram& program, const std::string& title) {
             << title << " never has the keyboard";
         ASSERT_TRUE(lane->desktop.Type({"Return"}));
     } else {
-        ASSERT_TRUE(DoAccessibleAction(program.Pid(), title, "push button", "OK"))
+        // A box inside the main window, or a window of its own.
+        ASSERT_TRUE(DoAccessibleBoxAction(program.Pid(), kMainTitle, title, "push button", "OK") ||
+                    DoAccessibleAction(program.Pid(), title, "push button", "OK"))
             << "no OK button to press in " << title;
     }
     EXPECT_TRUE(WaitFor([&] { return !BoxOpen(program, title); })) << title << " stays open";

@@ -16,6 +16,7 @@
 #include "tests/support/wayland_session.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -258,6 +259,31 @@ TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
     // Closed, the page has the keys again, and it is still the same game.
     EXPECT_EQ(StepRight(), 1);
     EXPECT_EQ(program_.Latest().Number("keys"), 1);
+}
+
+// Each key that answers a dialog answers the box inside the window: Enter its default button,
+// Escape cancels, Tab keeps the focus among its own controls (the one button here).
+TEST_F(WaylandGame, AboutBoxAnswersItsKeysAndLeavesTheGameAsItWas) {
+    for (const char* answer : {"Escape", "Tab Return", "+Shift_L Tab -Shift_L space"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(ScreenWithoutBox());
+        ASSERT_TRUE(TypeKeysWayland("F10 Right Right a"));
+        ASSERT_TRUE(BoxShows()) << "no about box";
+        ASSERT_TRUE(TypeKeysWayland(answer));
+        ASSERT_TRUE(BoxGone()) << "the about box stays";
+    }
+    EXPECT_EQ(StepRight(), 1);
+}
+
+// The session ending with the box open ends the box first, then the program, as File > Exit.
+TEST_F(WaylandGame, SigtermOverTheAboutBoxEndsTheProgram) {
+    ASSERT_TRUE(ScreenWithoutBox());
+    ASSERT_TRUE(TypeKeysWayland("F10 Right Right a"));
+    ASSERT_TRUE(BoxShows()) << "no about box";
+    ASSERT_EQ(kill(program_.Pid(), SIGTERM), 0);
+    const auto status = program_.WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_EQ(*status, 0);
 }
 
 // Alt and a popup's letter open that popup, with its first item highlighted: the keys that
