@@ -110,8 +110,7 @@ GtkWidget* AfxCreateMessageBox(std::string_view text) {
     gtk_box_pack_start(GTK_BOX(row), scroller, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(box.content), row, TRUE, TRUE, 0);
     gtk_widget_show_all(row);
-    GtkWidget* ok = AddModalBoxButton(box, "OK");
-    g_signal_connect_swapped(ok, "clicked", G_CALLBACK(gtk_widget_destroy), box.top);
+    GtkWidget* ok = AddModalBoxButton(box, "OK", [self] { gtk_widget_destroy(*self); });
     SetModalBoxDefault(box, ok);
     // The OK button starts with the focus, so Enter answers the box.
     gtk_widget_grab_focus(ok);

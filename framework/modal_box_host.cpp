@@ -15,6 +15,8 @@ namespace marrowbay {
 
 namespace {
 
+using Action = std::function<void()>;
+
 constexpr char kCancelKey[] = "marrowbay-modal-box-cancel";
 constexpr char kLayerClass[] = "marrowbay-modal-box";
 // A box on the window's own face needs an edge of its own to read as a box over it.
@@ -202,6 +204,8 @@ void Layer::OnShow(GtkWidget*) {
     if (FocusInside() == nullptr) {
         MoveFocus(false);
     }
+    // What the window draws over its content gives way to the box.
+    gtk_widget_queue_draw(GTK_WIDGET(owner_));
 }
 
 void Layer::OnHide(GtkWidget*) {
@@ -219,6 +223,9 @@ void Layer::ReleaseInput() {
         gtk_widget_get_toplevel(before) == GTK_WIDGET(owner_) &&
         !gtk_widget_in_destruction(GTK_WIDGET(owner_))) {
         gtk_widget_grab_focus(before);
+    }
+    if (!gtk_widget_in_destruction(GTK_WIDGET(owner_))) {
+        gtk_widget_queue_draw(GTK_WIDGET(owner_));
     }
 }
 
@@ -361,11 +368,23 @@ GtkWidget* LayerHolder(GtkWindow* owner) {
 
 gboolean OnDialogDelete(GtkWidget* dialog, GdkEvent*, gpointer) {
     // The close box and Escape (which GtkDialog turns into a close request) mean Cancel.
-    if (auto* cancel =
-            static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(dialog), kCancelKey))) {
+    if (auto* cancel = static_cast<Action*>(g_object_get_data(G_OBJECT(dialog), kCancelKey))) {
         (*cancel)();
     }
     return TRUE;
+}
+
+void OnLayerButton(GtkButton*, gpointer action) {
+    (*static_cast<Action*>(action))();
+}
+
+void OnDialogResponse(GtkDialog* dialog, gint response, gpointer action) {
+    if (response == GTK_RESPONSE_OK) {
+        (*static_cast<Action*>(action))();
+    } else if (auto* cancel =
+                   static_cast<Action*>(g_object_get_data(G_OBJECT(dialog), kCancelKey))) {
+        (*cancel)();
+    }
 }
 
 struct DialogHints {
@@ -395,8 +414,8 @@ ModalBox CreateDialogWindow(GtkWindow* owner, const ModalBoxFrame& frame,
         gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
     }
     g_object_set_data_full(
-        G_OBJECT(dialog), kCancelKey, new std::function<void()>(std::move(onCancel)),
-        +[](gpointer kept) { delete static_cast<std::function<void()>*>(kept); });
+        G_OBJECT(dialog), kCancelKey, new Action(std::move(onCancel)),
+        +[](gpointer kept) { delete static_cast<Action*>(kept); });
     g_signal_connect(dialog, "delete-event", G_CALLBACK(OnDialogDelete), nullptr);
     g_signal_connect_data(
         dialog, "realize", G_CALLBACK(OnDialogRealize),
@@ -435,11 +454,21 @@ ModalBox CreateModalBox(GtkWindow* owner, const ModalBoxFrame& frame,
     return box;
 }
 
-GtkWidget* AddModalBoxButton(const ModalBox& box, const char* mnemonicLabel) {
+GtkWidget* AddModalBoxButton(const ModalBox& box, const char* mnemonicLabel,
+                             std::function<void()> onPressed) {
+    auto* action = new Action(std::move(onPressed));
+    const GClosureNotify free =
+        +[](gpointer kept, GClosure*) { delete static_cast<Action*>(kept); };
     if (Layer* layer = LayerOf(box.top)) {
-        return layer->AddButton(mnemonicLabel);
+        GtkWidget* button = layer->AddButton(mnemonicLabel);
+        g_signal_connect_data(button, "clicked", G_CALLBACK(OnLayerButton), action, free,
+                              G_CONNECT_DEFAULT);
+        return button;
     }
-    return gtk_dialog_add_button(GTK_DIALOG(box.top), mnemonicLabel, GTK_RESPONSE_OK);
+    GtkWidget* button = gtk_dialog_add_button(GTK_DIALOG(box.top), mnemonicLabel, GTK_RESPONSE_OK);
+    g_signal_connect_data(box.top, "response", G_CALLBACK(OnDialogResponse), action, free,
+                          G_CONNECT_DEFAULT);
+    return button;
 }
 
 void SetModalBoxDefault(const ModalBox& box, GtkWidget* button) {
@@ -449,6 +478,12 @@ void SetModalBoxDefault(const ModalBox& box, GtkWidget* button) {
     }
     gtk_widget_set_can_default(button, TRUE);
     gtk_window_set_default(GTK_WINDOW(box.top), button);
+}
+
+bool ModalBoxShowsIn(GtkWindow* window) {
+    return std::any_of(Layers().begin(), Layers().end(), [window](const auto& layer) {
+        return layer->Owner() == window && gtk_widget_get_visible(layer->Top());
+    });
 }
 
 void CancelModalBoxesIn(GtkWindow* window) {

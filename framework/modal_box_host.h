@@ -21,7 +21,7 @@ enum class ModalBoxRole { Dialog, Alert };
 
 struct ModalBoxFrame {
     std::string title;
-    // What a screen reader announces it as.
+    // What a screen reader announces a layer as (a dialog window is the toolkit's dialog).
     ModalBoxRole role = ModalBoxRole::Dialog;
     bool caption = true;
     bool closeBox = false; // on the caption; it cancels the box
@@ -46,11 +46,18 @@ struct ModalBox {
 ModalBox CreateModalBox(GtkWindow* owner, const ModalBoxFrame& frame,
                         std::function<void()> onCancel);
 
-// A push button at the end of the box's button row, under its content.
-GtkWidget* AddModalBoxButton(const ModalBox& box, const char* mnemonicLabel);
+// A push button at the end of the box's button row, under its content; pressed, it calls
+// onPressed. A dialog window takes any other answer sent to it (a response of the toolkit's) as
+// a cancel.
+GtkWidget* AddModalBoxButton(const ModalBox& box, const char* mnemonicLabel,
+                             std::function<void()> onPressed);
 
 // The button that Enter presses wherever the focus is in the box.
 void SetModalBoxDefault(const ModalBox& box, GtkWidget* button);
+
+// Whether a box shows inside the window as a layer: what the window draws over all of its own
+// content (the splash screen's picture) waits until it has gone.
+bool ModalBoxShowsIn(GtkWindow* window);
 
 // A close request to every box shown inside the window as a layer, as their close boxes would
 // send: the session ending closes them before the window. (Boxes that are windows of their own

@@ -2,6 +2,7 @@
 
 #include "shell/splash_window.h"
 
+#include "framework/modal_box_host.h"
 #include "framework/resource_images.h"
 #include "framework/trace.h"
 #include "resources/resource_ids.h"
@@ -87,8 +88,10 @@ bool CSplashWindow::FilterAppMessage(GdkEvent* event) {
     if (!current || event == nullptr || !current->drawnAt_ || !IsSplashDismissingInput(*event)) {
         return false;
     }
+    // Under a box drawn inside the window the picture is not seen: the input is the box's.
+    const bool underBox = ModalBoxShowsIn(GTK_WINDOW(current->owner_.get()));
     current->HideSplashWindow();
-    return true;
+    return !underBox;
 }
 
 void CSplashWindow::HideSplashWindow() {
@@ -144,6 +147,9 @@ void CSplashWindow::QueuePictureDraw(PixelPoint origin) {
 }
 
 gboolean CSplashWindow::OnOwnerDraw(GtkWidget* widget, cairo_t* cr) {
+    if (ModalBoxShowsIn(GTK_WINDOW(widget))) {
+        return FALSE; // the box drawn inside the window is above the picture, as a box window is
+    }
     const PixelPoint origin = PictureOrigin();
     cairo_save(cr);
     gdk_cairo_set_source_pixbuf(cr, bitmap_.get(), origin.x, origin.y);

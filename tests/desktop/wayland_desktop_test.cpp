@@ -2,9 +2,10 @@
 // The desktop lane's table of checks on one Wayland desktop (MARROWBAY_DESKTOP, started by
 // tests/desktop/wayland-session.sh): what a player sees of the real program, judged from outside
 // it. Pictures are whole-screen screenshots taken through the compositor; windows come from the
-// compositor's list where it gives one (sway) and from the accessibility tree elsewhere; keys go
-// through the desktop's keyboard where it offers one, menu items and buttons through the
-// accessibility tree where it does not. Each check is a test named after it, in the table's
+// compositor's list where it gives one (sway) and from the accessibility tree elsewhere, the boxes
+// drawn inside the main window from the tree and the screen; keys go through the desktop's
+// keyboard where it offers one, menu items and buttons through the accessibility tree where it
+// does not. Each check is a test named after it, in the table's
 // order; one game runs through the first seven, as a player's session would.
 
 #include "tests/desktop/wayland_accessibility.h"
