@@ -252,8 +252,9 @@ TEST_F(WaylandGame, HelpAboutOpensTheModalAboutBoxAndEnterClosesIt) {
     EXPECT_NEAR(2 * box->x + box->width, 2 * main->contentX + main->contentWidth, 4);
     EXPECT_NEAR(2 * box->y + box->height, 2 * main->contentY + main->contentHeight, 4);
 
-    // While it is open neither a key nor Ctrl+N reaches the page.
-    ASSERT_TRUE(TypeKeysWayland("d +Control_L n -Control_L"));
+    // While it is open neither a key nor Ctrl+N reaches the page, and neither F10 nor a menu's
+    // letter opens the menu bar under it (Return would then choose File > New, not close it).
+    ASSERT_TRUE(TypeKeysWayland("d +Control_L n -Control_L F10 +Alt_L f -Alt_L"));
     ASSERT_TRUE(TypeKeysWayland("Return"));
     EXPECT_TRUE(BoxGone());
     // Closed, the page has the keys again, and it is still the same game.
