@@ -280,6 +280,15 @@ bool WaylandDesktop::Type(const std::vector<std::string>& keys) const {
     return TypeKeysWayland(line);
 }
 
+bool WaylandDesktop::Click(int x, int y) const {
+    if (!CanClick()) {
+        return false;
+    }
+    return RunTool({"env", "DISPLAY=" + Environment("MARROWBAY_NESTED_DISPLAY"), "xdotool",
+                    "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"})
+        .has_value();
+}
+
 namespace {
 
 // Runs a KWin script whose lines print "TAG ..." and last "TAG end"; the rest of each line

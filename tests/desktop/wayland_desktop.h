@@ -41,6 +41,12 @@ class WaylandDesktop {
     // Types keys into the focused window, in order, by their X keysym names, a chord as
     // "ctrl+n"; true once the desktop has taken them.
     bool Type(const std::vector<std::string>& keys) const;
+    // Whether the pointer can be moved and clicked here: in the nested compositors, through
+    // their host X server, whose screen is theirs.
+    bool CanClick() const { return Nested(); }
+    // Moves the pointer to this place of the screen and clicks its first button there; true once
+    // the desktop has taken it.
+    bool Click(int x, int y) const;
 
   private:
     WaylandDesktop(std::string name, Compositor kind) : name_(std::move(name)), kind_(kind) {}

@@ -429,6 +429,12 @@ void AboutBoxOpensAndCloses() {
     } else {
         lane->mainBox = MainWindowArea(after.get());
     }
+    if (lane->desktop.CanClick() && lane->aboutBox && lane->mainBox) {
+        // A click on the page beside the box, low at its left, reaches nothing under the box:
+        // the keyboard stays in the box, and Enter below still answers it.
+        const Area& main = *lane->mainBox;
+        ASSERT_TRUE(lane->desktop.Click(main.x + 20, main.y + main.height - 60));
+    }
     // Enter where the desktop types, the OK button's action where it does not.
     AnswerBox(game, kAboutTitle);
     EXPECT_TRUE(MainWindowOpen(game));
