@@ -4,14 +4,18 @@
 
 namespace marrowbay {
 
-FrameCentring::Step FrameCentring::Look(const ScreenBox& frame, bool framed,
+FrameCentring::Step FrameCentring::Look(const ScreenBox& frame, ScreenPoint window, bool framed,
                                         const ScreenBox& area) {
     const ScreenPoint at{frame.x, frame.y};
     if (asked_) {
         if (at == before_) {
             return {};
         }
-        landing_ = {at.x - asked_->x, at.y - asked_->y};
+        if (at == *asked_) {
+            landing_ = {};
+        } else if (window == *asked_) {
+            landing_ = {at.x - window.x, at.y - window.y};
+        }
         asked_.reset();
     }
     if (area.width <= 0 || area.height <= 0) {

@@ -168,6 +168,12 @@ GdkRectangle CentringArea(GtkWidget* widget) {
     return area;
 }
 
+ScreenPoint WindowOrigin(GdkWindow* window) {
+    ScreenPoint origin;
+    gdk_window_get_origin(window, &origin.x, &origin.y);
+    return origin;
+}
+
 ScreenBox ToScreenBox(const GdkRectangle& box) {
     return {box.x, box.y, box.width, box.height};
 }
@@ -200,8 +206,8 @@ class CentreFrameWhenShown : public WindowTask {
         const GdkRectangle frame = OuterBox(window);
         const bool framed = frame.width != gdk_window_get_width(window) ||
                             frame.height != gdk_window_get_height(window);
-        const FrameCentring::Step step =
-            centring_.Look(ToScreenBox(frame), framed, ToScreenBox(CentringArea(widget)));
+        const FrameCentring::Step step = centring_.Look(ToScreenBox(frame), WindowOrigin(window),
+                                                        framed, ToScreenBox(CentringArea(widget)));
         if (step.done) {
             // A box the player moves from now on stays where it is put.
             Detach();

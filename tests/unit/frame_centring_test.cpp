@@ -24,25 +24,34 @@ struct Outcome {
     bool done = false;
 };
 
+ScreenPoint Less(ScreenPoint a, ScreenPoint b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+ScreenPoint Plus(ScreenPoint a, ScreenPoint b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+// The frame at a place, and the window inside it.
+FrameCentring::Step LookAt(FrameCentring& centring, ScreenPoint frame, const ScreenBox& area) {
+    return centring.Look({frame.x, frame.y, kWidth, kHeight}, Plus(frame, kWindowInFrame), true,
+                         area);
+}
+
 // Shows the box where the manager first put it, then carries out each move the centring asks
 // for, looking once before the manager has moved the frame and once after.
 Outcome Centre(ScreenPoint first, const Manager& manager) {
     FrameCentring centring;
     Outcome outcome{first};
-    auto step = centring.Look({first.x, first.y, kWidth, kHeight}, true, kArea);
+    auto step = LookAt(centring, first, kArea);
     while (step.move && outcome.moves < 10) {
         ++outcome.moves;
-        const ScreenBox before{outcome.at.x, outcome.at.y, kWidth, kHeight};
-        EXPECT_FALSE(centring.Look(before, true, kArea).move) << "a move before the last landed";
+        EXPECT_FALSE(LookAt(centring, outcome.at, kArea).move) << "a move before the last landed";
         outcome.at = manager(*step.move, outcome.moves);
-        step = centring.Look({outcome.at.x, outcome.at.y, kWidth, kHeight}, true, kArea);
+        step = LookAt(centring, outcome.at, kArea);
     }
     outcome.done = step.done;
     return outcome;
-}
-
-ScreenPoint Less(ScreenPoint a, ScreenPoint b) {
-    return {a.x - b.x, a.y - b.y};
 }
 
 TEST(FrameCentring, EndsCentredWhereverTheManagerPutsWhatItIsAsked) {
@@ -66,6 +75,12 @@ TEST(FrameCentring, EndsCentredWhereverTheManagerPutsWhatItIsAsked) {
              return move == 1 ? Less(asked, kWindowInFrame) : asked;
          },
          3},
+        {"places the box by a rule of its own, late, then the frame where asked",
+         {0, 0},
+         [](ScreenPoint asked, int move) {
+             return move == 1 ? ScreenPoint{510, 402} : asked;
+         },
+         2},
         {"already centred", kCentred, [](ScreenPoint asked, int) { return asked; }, 0},
     };
     for (const auto& c : cases) {
@@ -87,12 +102,12 @@ TEST(FrameCentring, GivesUpOnAManagerThatPutsItElsewhereEachTime) {
 
 TEST(FrameCentring, WaitsForAMoveTheManagerNeverCarriesOut) {
     FrameCentring centring;
-    const ScreenBox stays{10, 10, kWidth, kHeight};
-    const auto first = centring.Look(stays, true, kArea);
+    const ScreenPoint stays{10, 10};
+    const auto first = LookAt(centring, stays, kArea);
     ASSERT_TRUE(first.move);
     EXPECT_EQ(*first.move, kCentred);
     for (int look = 0; look < 3; ++look) {
-        const auto step = centring.Look(stays, true, kArea);
+        const auto step = LookAt(centring, stays, kArea);
         EXPECT_FALSE(step.move);
         EXPECT_FALSE(step.done);
     }
@@ -101,18 +116,19 @@ TEST(FrameCentring, WaitsForAMoveTheManagerNeverCarriesOut) {
 TEST(FrameCentring, KeepsLookingUntilTheCentredBoxIsFramed) {
     FrameCentring centring;
     // Centred as a bare window, the manager has not framed it yet.
-    const auto bare = centring.Look({300, 275, kWidth, kHeight}, false, kArea);
+    const auto bare = centring.Look({300, 275, kWidth, kHeight}, {300, 275}, false, kArea);
     EXPECT_FALSE(bare.move);
     EXPECT_FALSE(bare.done);
     // Then the frame comes round it, 28 rows taller, and moves it up by its title.
-    const auto framed = centring.Look({295, 252, kWidth + 10, kHeight + 28}, true, kArea);
+    const auto framed =
+        centring.Look({295, 252, kWidth + 10, kHeight + 28}, {300, 275}, true, kArea);
     ASSERT_TRUE(framed.move);
     EXPECT_EQ(*framed.move, (ScreenPoint{295, 261}));
 }
 
 TEST(FrameCentring, NothingOnAnAreaNotKnownYet) {
     FrameCentring centring;
-    const auto step = centring.Look({10, 10, kWidth, kHeight}, true, {0, 0, 0, 0});
+    const auto step = LookAt(centring, {10, 10}, {0, 0, 0, 0});
     EXPECT_FALSE(step.move);
     EXPECT_FALSE(step.done);
 }
