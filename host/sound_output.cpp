@@ -4,6 +4,7 @@
 
 #include "framework/trace.h"
 #include "host/sound_pipeline.h"
+#include "host/sound_plugins.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,7 +68,7 @@ struct SoundOutput::Shared {
 };
 
 void SoundOutput::Shared::Run(std::stop_token stop) {
-    gst_init(nullptr, nullptr);
+    StartSoundGStreamer();
     std::unique_ptr<SoundPipeline> pipeline;
     bool unavailable = false; // GStreamer could make no pipeline at all
     std::uint64_t applied = 0;

@@ -4,6 +4,7 @@
 
 #include "framework/gobject_ptr.h"
 #include "host/element_ptr.h"
+#include "host/sound_plugins.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -23,7 +24,7 @@ Result<DecodedSound> DecodeWave(GBytes* bytes, std::stop_token stop) {
     if (!bytes || g_bytes_get_size(bytes) == 0) {
         return Error{"no bytes"};
     }
-    gst_init(nullptr, nullptr);
+    StartSoundGStreamer();
     const GCharPtr description(
         g_strdup_printf("appsrc name=in ! decodebin ! audioconvert ! audioresample ! "
                         "audio/x-raw,format=S16LE,layout=interleaved,channels=%d,rate=%d ! "

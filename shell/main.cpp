@@ -3,6 +3,7 @@
 #include "framework/process_start.h"
 #include "framework/win_app.h"
 #include "host/gl_driver.h"
+#include "host/sound_plugins.h"
 #include "host/web_process_identity.h"
 #include "shell/marrowbay_app.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     }
     // Nothing of the program draws through GL; the web processes find the driver all the same.
     marrowbay::KeepGlDriverOutOfThisProcess();
+    // GStreamer without the registry of every installed plug-in; the sounds load their own.
+    marrowbay::StartGStreamerWithoutRegistry();
     // The one application object, made here so that nothing runs before main: its constructor
     // reads the resource tables, which are then surely there.
     marrowbay::CMarrowbayApp theApp;
