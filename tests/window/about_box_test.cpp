@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace marrowbay::testing {
@@ -82,6 +83,17 @@ GdkRectangle FrameOf(GtkWidget* window) {
     GdkRectangle frame;
     gdk_window_get_frame_extents(gtk_widget_get_window(window), &frame);
     return frame;
+}
+
+// The middle of a frame on the middle of another, within a pixel (halves).
+bool CentredOn(const GdkRectangle& frame, const GdkRectangle& on) {
+    return std::abs((frame.x + frame.width / 2) - (on.x + on.width / 2)) <= 1 &&
+           std::abs((frame.y + frame.height / 2) - (on.y + on.height / 2)) <= 1;
+}
+
+std::string Describe(const GdkRectangle& box) {
+    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
+           std::to_string(box.x) + "+" + std::to_string(box.y);
 }
 
 class AboutBox : public AppFixture {
@@ -241,10 +253,8 @@ TEST_F(AboutBox, ShowsItsTextsAndIconWhereTheTemplatePutsThemCentredOnTheMainWin
         // Centred on the main window.
         const GdkRectangle boxFrame = FrameOf(GTK_WIDGET(box));
         const GdkRectangle mainFrame = FrameOf(frame_->GetSafeHwnd());
-        EXPECT_LE(std::abs((boxFrame.x + boxFrame.width / 2) - (mainFrame.x + mainFrame.width / 2)),
-                  1);
-        EXPECT_LE(
-            std::abs((boxFrame.y + boxFrame.height / 2) - (mainFrame.y + mainFrame.height / 2)), 1);
+        EXPECT_TRUE(CentredOn(boxFrame, mainFrame))
+            << "the box " << Describe(boxFrame) << " on the main window " << Describe(mainFrame);
 
         EXPECT_TRUE(TypeKeysX11(XWindowOf(GTK_WIDGET(box)), {"Return"}));
         Settle();
@@ -352,16 +362,21 @@ class AboutBoxWithWindowManager : public AboutBox {
 TEST_F(AboutBoxWithWindowManager, TheCloseBoxClosesIt) {
     const bool closed = WithAboutBoxOpen([](GtkWindow* box) {
         // The close box: the right-most button of the caption bar, as square as the bar is high.
-        ASSERT_TRUE(WaitUntil(
+        // Framed, the box is moved until its frame is centred on the main window; a click before
+        // it has got there would land beside the button.
+        GdkRectangle frame{};
+        const bool settled = WaitUntil(
             [&] {
-                const GdkRectangle frame = FrameOf(GTK_WIDGET(box));
+                frame = FrameOf(GTK_WIDGET(box));
                 GtkAllocation client;
                 gtk_widget_get_allocation(GTK_WIDGET(box), &client);
-                return frame.height > client.height;
+                return frame.height > client.height &&
+                       CentredOn(frame, FrameOf(frame_->GetSafeHwnd()));
             },
-            kOnMainLoop))
-            << "no caption bar: frame " << FrameOf(GTK_WIDGET(box)).height << " high";
-        const GdkRectangle frame = FrameOf(GTK_WIDGET(box));
+            kOnMainLoop);
+        ASSERT_TRUE(settled) << "the box's frame " << Describe(frame)
+                             << " is not framed and centred on the main window "
+                             << Describe(FrameOf(frame_->GetSafeHwnd()));
         int clientY = 0;
         gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(box)), nullptr, &clientY);
         const int captionHeight = clientY - frame.y;
