@@ -208,6 +208,16 @@ std::pair<int, int> ScreenCenter(GtkWidget* widget) {
     return {originX + x, originY + y};
 }
 
+bool CentredOn(const GdkRectangle& box, const GdkRectangle& on) {
+    return std::abs((box.x + box.width / 2) - (on.x + on.width / 2)) <= 1 &&
+           std::abs((box.y + box.height / 2) - (on.y + on.height / 2)) <= 1;
+}
+
+std::string Describe(const GdkRectangle& box) {
+    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
+           std::to_string(box.x) + "+" + std::to_string(box.y);
+}
+
 } // namespace marrowbay::testing
 
 namespace marrowbay::testing {

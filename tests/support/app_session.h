@@ -61,6 +61,13 @@ void Settle();
 // The middle of a widget on the screen, for xdotool mousemove.
 std::pair<int, int> ScreenCenter(GtkWidget* widget);
 
+// The middle of a box on the middle of another, within a pixel (halves). A box is moved until its
+// frame is centred: where it is clicked once it is, is where the player sees it.
+bool CentredOn(const GdkRectangle& box, const GdkRectangle& on);
+
+// "WIDTHxHEIGHT+X+Y", for failure messages.
+std::string Describe(const GdkRectangle& box);
+
 // The dialog window on the screen, if any (the last one when several show).
 GtkWindow* ShownDialog();
 // The window that has the input focus, as the X server says.

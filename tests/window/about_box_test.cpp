@@ -85,17 +85,6 @@ GdkRectangle FrameOf(GtkWidget* window) {
     return frame;
 }
 
-// The middle of a frame on the middle of another, within a pixel (halves).
-bool CentredOn(const GdkRectangle& frame, const GdkRectangle& on) {
-    return std::abs((frame.x + frame.width / 2) - (on.x + on.width / 2)) <= 1 &&
-           std::abs((frame.y + frame.height / 2) - (on.y + on.height / 2)) <= 1;
-}
-
-std::string Describe(const GdkRectangle& box) {
-    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
-           std::to_string(box.x) + "+" + std::to_string(box.y);
-}
-
 class AboutBox : public AppFixture {
   protected:
     void SetUp() override { ASSERT_TRUE(ShowPage(WebView(), kInputLogPage, kFixtureBase)); }

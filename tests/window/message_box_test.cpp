@@ -43,13 +43,20 @@ gboolean LookAtBox(gpointer data) {
     if (FocusedWindow() != XWindowOf(box)) {
         return G_SOURCE_CONTINUE;
     }
-    watch.box = box;
-    ++watch.boxes;
     GdkWindow* window = gtk_widget_get_window(box);
     gdk_window_get_frame_extents(window, &watch.frame);
     GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(window), window);
     gdk_monitor_get_workarea(monitor, &watch.workArea);
     gdk_monitor_get_geometry(monitor, &watch.monitor);
+    // Framed, the box is moved until its frame is centred on the work area: OK is clicked where
+    // the box ends up (or, should it never get there, where it is once the test's patience ends).
+    const bool framed = watch.frame.height > gdk_window_get_height(window);
+    if (!(framed && CentredOn(watch.frame, watch.workArea)) &&
+        std::chrono::steady_clock::now() - watch.started < kPatience) {
+        return G_SOURCE_CONTINUE;
+    }
+    watch.box = box;
+    ++watch.boxes;
     GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     if (ok == nullptr) {
         return G_SOURCE_CONTINUE;
@@ -100,9 +107,10 @@ TEST(MessageBox, OverlongPathIsReportedInABoxThatFitsTheScreenAndOKAnswersIt) {
     ASSERT_EQ(watch.boxes, 1);
     EXPECT_TRUE(watch.clicked);
     EXPECT_LT(std::chrono::steady_clock::now() - watch.started, kPatience) << "OK was not hit";
+    EXPECT_TRUE(CentredOn(watch.frame, watch.workArea))
+        << Describe(watch.frame) << " in " << Describe(watch.workArea);
     EXPECT_TRUE(Inside(watch.frame, watch.workArea))
-        << watch.frame.x << "," << watch.frame.y << " " << watch.frame.width << "x"
-        << watch.frame.height << " in " << watch.workArea.width << "x" << watch.workArea.height;
+        << Describe(watch.frame) << " in " << Describe(watch.workArea);
     EXPECT_TRUE(Inside(watch.ok, watch.monitor))
         << watch.ok.x << "," << watch.ok.y << " " << watch.ok.width << "x" << watch.ok.height;
     EXPECT_EQ(app.GetMainWnd(), nullptr);
