@@ -118,6 +118,9 @@ bool ProgramSession::ReachLevelOne() {
 }
 
 bool ProgramSession::PassTheSplashScreen() {
+    // From the newest report on: the ones not read yet come from before the key was sent, and
+    // their ticks would be taken for the second it is given.
+    CatchUp();
     for (int i = 0; i < 20 && Latest().Number("keys") < 1; ++i) {
         const int ticks = Latest().Number("ticks");
         Send({"x"});
@@ -126,6 +129,7 @@ bool ProgramSession::PassTheSplashScreen() {
                 return s.Number("keys") >= 1 || s.Number("ticks") > ticks + 5;
             },
             "the key or a second");
+        CatchUp();
     }
     return Latest().Number("keys") >= 1;
 }
