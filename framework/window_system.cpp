@@ -295,16 +295,6 @@ void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints) {
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
 }
 
-void DrawNoCompositorDecorations(GdkWindow* window) {
-#ifdef GDK_WINDOWING_WAYLAND
-    if (window != nullptr && GDK_IS_WAYLAND_WINDOW(window)) {
-        gdk_wayland_window_announce_csd(window);
-    }
-#else
-    (void)window;
-#endif
-}
-
 namespace {
 
 const char* applicationId = nullptr;

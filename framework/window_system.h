@@ -58,11 +58,6 @@ struct WindowManagerHints {
 // compositor decorates by the window's resizable and deletable states alone.
 void SetWindowManagerHints(GdkWindow* window, const WindowManagerHints& hints);
 
-// For a realized window without decorations: tells a Wayland compositor that the window draws all
-// of itself, so that it adds no title bar or border of its own (GTK asks for the compositor's
-// decorations for every undecorated window). Nothing elsewhere.
-void DrawNoCompositorDecorations(GdkWindow* window);
-
 // From now on every top-level window of the program's is known by this application id, the name
 // of the desktop file installed with the program, so that docks and task bars show that file's
 // name and icon for it: a Wayland compositor as the window's app_id, an X window manager as its
