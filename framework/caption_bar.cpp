@@ -30,4 +30,18 @@ GtkWidget* NewCaptionBar(const std::string& title) {
     return bar;
 }
 
+GdkRectangle ShownWindowArea(GtkWindow* window) {
+    GtkAllocation area{0, 0, 0, 0};
+    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(window))) {
+        gtk_widget_get_allocation(child, &area);
+    }
+    GtkWidget* caption = gtk_window_get_titlebar(window);
+    if (caption != nullptr && gtk_widget_get_visible(caption)) {
+        GtkAllocation captionArea;
+        gtk_widget_get_allocation(caption, &captionArea);
+        gdk_rectangle_union(&area, &captionArea, &area);
+    }
+    return area;
+}
+
 } // namespace marrowbay

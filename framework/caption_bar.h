@@ -14,4 +14,9 @@ namespace marrowbay {
 // A new caption bar with this title, shown.
 GtkWidget* NewCaptionBar(const std::string& title);
 
+// The part of a window that shows as the window, in its own coordinates: its caption bar and its
+// content, not the shadow or the resize border round them that the toolkit may draw. What the
+// window draws in its middle (the splash picture, a box inside it) is centred on this.
+GdkRectangle ShownWindowArea(GtkWindow* window);
+
 } // namespace marrowbay

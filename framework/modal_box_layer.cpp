@@ -206,15 +206,7 @@ gboolean ModalBoxLayer::OnPlace(GtkOverlay*, GtkWidget* child, GdkRectangle* pla
         place->y = std::clamp(place_->y, 0, std::max(0, holder.height - place->height));
         return TRUE;
     }
-    // The window's shown area, as a player sees it: its caption bar with its content (not the
-    // shadow or the resize border the toolkit may draw round them).
-    GdkRectangle shown = holder;
-    GtkWidget* caption = gtk_window_get_titlebar(owner_);
-    if (caption != nullptr && gtk_widget_get_visible(caption)) {
-        GtkAllocation captionArea;
-        gtk_widget_get_allocation(caption, &captionArea);
-        gdk_rectangle_union(&shown, &captionArea, &shown);
-    }
+    const GdkRectangle shown = ShownWindowArea(owner_);
     place->x = CentredStart(place->width, shown.x, shown.width, holder.x, holder.width);
     place->y = CentredStart(place->height, shown.y, shown.height, holder.y, holder.height);
     return TRUE;

@@ -2,6 +2,7 @@
 
 #include "shell/splash_window.h"
 
+#include "framework/caption_bar.h"
 #include "framework/modal_box_host.h"
 #include "framework/resource_images.h"
 #include "framework/trace.h"
@@ -29,19 +30,9 @@ std::string NowMilliseconds() {
     return std::to_string(g_get_real_time() / 1000);
 }
 
-// The part of a window that shows as the window: its caption bar and its content, not the
-// shadow or the resize border around them that the toolkit may draw.
+// The window's shown area as the picture's rule takes it: right and bottom exclusive.
 WindowRect ShownArea(GtkWindow* window) {
-    GtkAllocation area{0, 0, 0, 0};
-    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(window))) {
-        gtk_widget_get_allocation(child, &area);
-    }
-    GtkWidget* caption = gtk_window_get_titlebar(window);
-    if (caption != nullptr && gtk_widget_get_visible(caption)) {
-        GtkAllocation captionArea;
-        gtk_widget_get_allocation(caption, &captionArea);
-        gdk_rectangle_union(&area, &captionArea, &area);
-    }
+    const GdkRectangle area = ShownWindowArea(window);
     return {area.x, area.y, area.x + area.width, area.y + area.height};
 }
 
